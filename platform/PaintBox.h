@@ -1,0 +1,52 @@
+// A paint box: a widget that shows a surface image of its own size. Drawing
+// goes into the surface through its canvas; changed pixels reach the screen
+// at the next event processing, or at once through showNow(). When the
+// window system asks for a repaint, onPaint runs first so that the owner can
+// draw the whole picture again.
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+class PaintBox : public QWidget {
+    Q_OBJECT
+public:
+    // The paint box has a fixed size; its surface is made white at once.
+    PaintBox(QWidget *parent, QSize size);
+
+    Canvas &canvas() { return canvas_; }
+    const QImage &surface() const { return surface_; }
+
+    // Brings every pixel drawn since the last paint to the screen now.
+    void showNow();
+
+    std::function<void()> onPaint;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> onMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void surfaceChanged(const QRect &rect);
+    void requestUpdate();
+
+    QImage surface_;
+    Canvas canvas_;
+    // Drawn but not yet handed to Qt: kept as one bounding box, because the
+    // solver's quick path draws a million small rectangles a second.
+    QRect pending_;
+    bool updateQueued_ = false;
+    QRegion drawnSincePaint_;
+    bool painting_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/UpDown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace platform {
+
+bool ParseWholeNumber(const QString &text, int minimum, int maximum, int &value)
+{
+    if (text.isEmpty())
+        return false;
+    qsizetype i = 0;
+    const bool negative = text.front() == QLatin1Char('-');
+    if (negative)
+        ++i;
+    if (i == text.size())
+        return false;
+    long long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > 1'000'000'000LL)
+            return false; // far outside any range a control uses
+    }
+    const long long v = negative ? -magnitude : magnitude;
+    if (v < minimum || v > maximum)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+UpDown::UpDown(QWidget *parent)
+    : QWidget(parent)
+    , up_(new QToolButton(this))
+    , down_(new QToolButton(this))
+{
+    for (QToolButton *button : {up_, down_}) {
+        button->setArrowType(button == up_ ? Qt::UpArrow : Qt::DownArrow);
+        button->setAutoRepeat(true);
+        button->setAutoRepeatDelay(400);
+        button->setAutoRepeatInterval(60);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(false);
+    }
+    up_->setObjectName(QStringLiteral("up"));
+    down_->setObjectName(QStringLiteral("down"));
+    connect(up_, &QToolButton::clicked, this, [this] { step(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void UpDown::resizeEvent(QResizeEvent *)
+{
+    const int half = height() / 2;
+    up_->setGeometry(0, 0, width(), half);
+    down_->setGeometry(0, half, width(), height() - half);
+}
+
+void UpDown::setAssociate(QLineEdit *edit)
+{
+    if (edit_)
+        edit_->removeEventFilter(this);
+    edit_ = edit;
+    if (edit_) {
+        edit_->installEventFilter(this);
+        edit_->setText(QString::number(position_));
+    }
+}
+
+void UpDown::setRange(int minimum, int maximum)
+{
+    min_ = minimum;
+    max_ = maximum;
+    position_ = std::clamp(position_, min_, max_);
+}
+
+std::int16_t UpDown::Position()
+{
+    int value = 0;
+    if (edit_ && ParseWholeNumber(edit_->text(), min_, max_, value))
+        position_ = value;
+    return static_cast<std::int16_t>(position_);
+}
+
+void UpDown::setPosition(int position)
+{
+    position_ = std::clamp(position, min_, max_);
+    if (edit_)
+        edit_->setText(QString::number(position_));
+}
+
+void UpDown::step(int delta)
+{
+    const int before = Position();
+    const int after = std::clamp(before + delta, min_, max_);
+    // The edit always shows the position after a step, even at a limit.
+    setPosition(after);
+    if (after != before && onClick)
+        onClick();
+}
+
+bool UpDown::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            step(key->key() == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace platform

@@ -1,0 +1,89 @@
+#include "puzzle/ManualMove.h"
+
+#include "puzzle/State.h"
+
+#include <charconv>
+
+namespace hanoi {
+
+std::string MoveLine(std::int64_t number, int from, int to)
+{
+    char buffer[40];
+    char *end = std::to_chars(buffer, buffer + 24, number).ptr;
+    *end++ = '\t';
+    *end++ = RodLetter(from);
+    *end++ = ' ';
+    *end++ = 't';
+    *end++ = 'o';
+    *end++ = ' ';
+    *end++ = RodLetter(to);
+    return std::string(buffer, end);
+}
+
+std::string ErrorLine(int from, int to)
+{
+    std::string line = "Fehler: ";
+    line += RodLetter(from);
+    line += " to ";
+    line += RodLetter(to);
+    return line;
+}
+
+int HitRod(bool fourRods, int paintBoxWidth, int x)
+{
+    const int rods = RodsInPlay(fourRods);
+    const int spacing = paintBoxWidth / (fourRods ? 5 : 4);
+    const int h = fourRods ? 80 : 100;
+    int hit = 0;
+    for (int i = 1; i <= rods; ++i)
+        if (i * spacing - h < x && x < i * spacing + h)
+            hit = i;
+    return hit;
+}
+
+ClickOutcome BoardClick(bool fourRods, int paintBoxWidth, int x)
+{
+    using Kind = ClickOutcome::Kind;
+    // While a solve runs the board, the count and the list belong to it.
+    if (!Idle)
+        return {Kind::Ignored, {}};
+
+    const int rods = RodsInPlay(fourRods);
+    auto inPlay = [rods](int r) { return r >= 1 && r <= rods; };
+    if (const int hit = HitRod(fourRods, paintBoxWidth, x))
+        (SourceSelected ? TargetRod : SourceRod) = hit;
+
+    if (!SourceSelected) {
+        SourceSelected = inPlay(SourceRod) && Rods[SourceRod][0] > 0;
+        return {Kind::Pick, {}};
+    }
+
+    // A target that names no rod in play makes no attempt; the pick stays.
+    if (!inPlay(TargetRod))
+        return {Kind::Pick, {}};
+
+    const int s = SourceRod;
+    const int t = TargetRod;
+    ClickOutcome outcome;
+    // A pick left over from a four-rod game, or a picked rod that has lost
+    // its disks since, has nothing to move: the attempt is illegal.
+    const bool sourceHasDisk = inPlay(s) && Rods[s][0] > 0;
+    const int d = sourceHasDisk ? Rods[s][Rods[s][0]] : 0;
+    const int targetCount = Rods[t][0];
+    if (sourceHasDisk && (targetCount == 0 || Rods[t][targetCount] < d)) {
+        Rods[t][targetCount + 1] = d;
+        Rods[s][Rods[s][0]] = 0;
+        --Rods[s][0];
+        ++Rods[t][0];
+        outcome.kind = Kind::Legal;
+        outcome.line = MoveLine(MoveCount + 1, s, t);
+    } else {
+        outcome.kind = Kind::Illegal;
+        outcome.line = ErrorLine(s, t);
+    }
+    ++MoveCount;
+    SourceSelected = false;
+    return outcome;
+}
+
+} // namespace hanoi

@@ -1,0 +1,34 @@
+// The player's two-click moves on the board, and the move-list lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hanoi {
+
+// "<number>\t<from> to <to>", the line of a move.
+std::string MoveLine(std::int64_t number, int from, int to);
+// "Fehler: <from> to <to>", the line of an illegal attempt.
+std::string ErrorLine(int from, int to);
+
+// The rod whose zone contains x, or 0 for none. Rod i is hit when
+// i*spacing - h < x < i*spacing + h, h being 100 (three rods) or 80.
+int HitRod(bool fourRods, int paintBoxWidth, int x);
+
+struct ClickOutcome {
+    enum class Kind {
+        Ignored,  // a solve is running: nothing changes
+        Pick,     // a first click, or a second click that hit no rod in play
+        Legal,    // a disk moved; line is the numbered move line
+        Illegal,  // an attempt that broke the rules; line is the "Fehler: " line
+    };
+    Kind kind = Kind::Ignored;
+    std::string line;
+    bool attempt() const { return kind == Kind::Legal || kind == Kind::Illegal; }
+};
+
+// One click on the board at x. Updates Rods, MoveCount, SourceRod,
+// TargetRod and SourceSelected; never reads or writes a rod outside play.
+ClickOutcome BoardClick(bool fourRods, int paintBoxWidth, int x);
+
+} // namespace hanoi

@@ -1,0 +1,116 @@
+#include "solver/Sequences.h"
+
+#include "platform/ListBox.h"
+#include "platform/Messages.h"
+#include "puzzle/ManualMove.h"
+#include "solver/MoveStep.h"
+
+namespace hanoi {
+
+namespace {
+
+// The line goes in before the move, numbered with the number the move
+// will get; a stop that came during the previous call writes nothing.
+template <bool FourRods>
+inline void announceAndMove(SolveContext &context, int from, int to)
+{
+    if (context.ListMoves && !Idle)
+        context.Window.lb2->addLine(MoveLine(MoveCount + 1, from, to));
+    detail::MoveStep<FourRods>(context, from, to);
+}
+
+template <bool FourRods>
+void moveTower(SolveContext &context, int from, int to, int via, int n)
+{
+    if (Idle)
+        return;
+    if (n > 1) {
+        moveTower<FourRods>(context, from, via, to, n - 1);
+        announceAndMove<FourRods>(context, from, to);
+        moveTower<FourRods>(context, via, to, from, n - 1);
+    } else {
+        announceAndMove<FourRods>(context, from, to);
+    }
+    // Every call lets waiting events in once as it ends; the throttle keeps
+    // that to about once a millisecond of real time.
+    platform::ProcessMessagesSometimes();
+}
+
+} // namespace
+
+void MoveTower(SolveContext &context, int from, int to, int via, int n)
+{
+    moveTower<false>(context, from, to, via, n);
+}
+
+void MoveTower4(SolveContext &context, int from, int to, int via, int n)
+{
+    moveTower<true>(context, from, to, via, n);
+}
+
+void MovePairs4(SolveContext &context, int from, int to, int via1, int via2, int n)
+{
+    if (Idle)
+        return;
+    // The upper n - 2 disks go to via1, the two largest reach `to` in three
+    // single moves over via2, and the n - 2 disks follow.
+    if (n > 4)
+        MovePairs4(context, from, via1, to, via2, n - 2);
+    else
+        MoveTower4(context, from, via1, via2, n - 2);
+    MoveTower4(context, from, via2, to, 1);
+    MoveTower4(context, from, to, via2, 1);
+    MoveTower4(context, via2, to, from, 1);
+    if (n > 4)
+        MovePairs4(context, via1, to, from, via2, n - 2);
+    else
+        MoveTower4(context, via1, to, via2, n - 2);
+}
+
+int SplitSize(int n)
+{
+    if (n >= 6 && n <= 7)
+        return 3;
+    if (n >= 8 && n <= 10)
+        return n - 4;
+    if (n >= 11 && n <= 15)
+        return n - 5;
+    if (n >= 16 && n <= 21)
+        return n - 6;
+    if (n >= 22 && n <= 31)
+        return n - 7;
+    if (n >= 32 && n <= 37)
+        return n - 8;
+    return 3;
+}
+
+void MoveSplit4(SolveContext &context, int from, int to, int via1, int via2, int n)
+{
+    if (n >= 3 && n <= 5) {
+        MovePairs4(context, from, to, via1, via2, n);
+        return;
+    }
+    const int k = SplitSize(n);
+    MoveSplit4(context, from, via1, to, via2, k);
+    MoveTower4(context, from, to, via2, n - k);
+    MoveSplit4(context, via1, to, via2, from, k);
+}
+
+void SolveThreeRods(SolveContext &context, int n)
+{
+    MoveTower(context, 1, 3, 2, n);
+}
+
+void SolveFourRods(SolveContext &context, int n)
+{
+    if (n >= 3 && n <= 5) {
+        MovePairs4(context, 1, 4, 2, 3, n);
+        return;
+    }
+    const int k = SplitSize(n);
+    MoveSplit4(context, 1, 2, 3, 4, k);
+    MoveTower4(context, 1, 4, 3, n - k);
+    MoveSplit4(context, 2, 4, 1, 3, k);
+}
+
+} // namespace hanoi

@@ -1,0 +1,336 @@
+#include "window/Tfhano.h"
+
+#include "drawing/BoardRenderer.h"
+#include "drawing/Images.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/NumberFormat.h"
+#include "platform/PaintBox.h"
+#include "platform/SaveFile.h"
+#include "platform/UpDown.h"
+#include "puzzle/ManualMove.h"
+#include "puzzle/Reset.h"
+#include "puzzle/State.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace hanoi {
+
+namespace {
+
+const QColor kPanelColor(240, 240, 240); // 15790320
+const QColor kNavy(0, 0, 128);
+const QString kTitle = QStringLiteral("Tower of Hanoi");
+
+template <typename W>
+W *place(W *widget, const char *name, int x, int y, int w, int h)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QWidget *makePanel(QWidget *parent, const char *name, int x, int y, int w, int h, const QColor &colour)
+{
+    auto *panel = place(new QWidget(parent), name, x, y, w, h);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, int x, int y, const QString &text, bool navy = false)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(x, y);
+    label->setAutoFillBackground(true); // opaque, in the panel's colour
+    label->setWordWrap(false);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (navy) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, kNavy);
+        label->setPalette(palette);
+    }
+    platform::SetCaption(label, text);
+    return label;
+}
+
+QFont pixelFont(const QString &family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+Tfhano::Tfhano(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("fhano"));
+    setWindowTitle(kTitle);
+    setFixedSize(kClientWidth, kClientHeight);
+    buildLayout();
+    wireEvents();
+
+    // Centre the whole window on the desktop spanned by all screens.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->virtualGeometry();
+        move(desktop.left() + std::max(0, (desktop.width() - kClientWidth) / 2),
+             desktop.top() + std::max(0, (desktop.height() - kClientHeight) / 2));
+    }
+
+    FormCreate();
+    // The images and the first game must exist before the first paint. A
+    // window under some window systems is painted without ever being
+    // activated, so this happens here, once, rather than on activation.
+    FormActivate();
+}
+
+Tfhano::~Tfhano() = default;
+
+void Tfhano::buildLayout()
+{
+    p1 = makePanel(this, "p1", 0, 0, 1008, 684, Qt::white);
+    p1->setFont(pixelFont(QStringLiteral("Verdana"), 12));
+
+    Panel1 = makePanel(p1, "Panel1", 0, 0, 193, 684, kPanelColor);
+    PB1 = new platform::PaintBox(p1, QSize(815, 684));
+    place(PB1, "PB1", 193, 0, 815, 684);
+    Panel2 = makePanel(Panel1, "Panel2", 0, 0, 193, 445, kPanelColor);
+    Panel3 = makePanel(Panel1, "Panel3", 0, 445, 193, 239, kPanelColor);
+    Panel4 = makePanel(Panel3, "Panel4", 0, 0, 12, 239, kPanelColor);
+
+    lb2 = place(new platform::ListBox(Panel3), "lb2", 12, 0, 181, 17 * platform::ListBox::kItemHeight);
+    {
+        QPalette palette = lb2->palette();
+        palette.setColor(QPalette::Base, kPanelColor);
+        lb2->setPalette(palette);
+    }
+
+    L8 = makeLabel(Panel2, "L8", 16, 16, QStringLiteral("Programm settings"), true);
+    L1 = makeLabel(Panel2, "L1", 16, 44, QStringLiteral("Disks"));
+    Edit1 = place(new QLineEdit(Panel2), "Edit1", 104, 40, 41, 22);
+    UpDown1 = place(new platform::UpDown(Panel2), "UpDown1", 145, 40, 17, 22);
+    L12 = makeLabel(Panel2, "L12", 16, 72, QStringLiteral("Rods"));
+    R1 = place(new QRadioButton(QStringLiteral("3 "), Panel2), "R1", 88, 72, 32, 17);
+    R2 = place(new QRadioButton(QStringLiteral("4 "), Panel2), "R2", 128, 72, 32, 17);
+    L2 = makeLabel(Panel2, "L2", 16, 96, QStringLiteral("Min.Moves"));
+    L7 = makeLabel(Panel2, "L7", 104, 96, QStringLiteral("..."));
+    L5 = makeLabel(Panel2, "L5", 16, 118, QStringLiteral("Moves"));
+    p2L5 = makeLabel(Panel2, "p2L5", 104, 118, QStringLiteral("0"));
+    L6 = makeLabel(Panel2, "L6", 16, 140, QStringLiteral("Time"));
+    L4 = makeLabel(Panel2, "L4", 104, 140, QString());
+    Anteil = makeLabel(Panel2, "Anteil", 16, 162, QStringLiteral("Part in %"));
+    L9 = makeLabel(Panel2, "L9", 104, 162, QString());
+    Button1 = place(new QPushButton(QStringLiteral("Reset"), Panel2), "Button1", 32, 192, 121, 25);
+    L11 = makeLabel(Panel2, "L11", 14, 228,
+                    QStringLiteral("To convert a disk click on \nthen first output column \nand then on the target \ncolumn"));
+    Button2 = place(new QPushButton(QStringLiteral("Solution"), Panel2), "Button2", 32, 304, 121, 25);
+    L10 = makeLabel(Panel2, "L10", 16, 348, QStringLiteral("Delay factor"));
+    Edit2 = place(new QLineEdit(Panel2), "Edit2", 104, 344, 41, 22);
+    UpDown2 = place(new platform::UpDown(Panel2), "UpDown2", 145, 344, 16, 22);
+    CB1 = place(new QCheckBox(QStringLiteral("Animated moves"), Panel2), "CB1", 24, 380, 145, 17);
+    c12 = place(new QCheckBox(QStringLiteral("Show list of moves"), Panel2), "c12", 24, 400, 137, 17);
+    L3 = makeLabel(Panel2, "L3", 16, 430, QStringLiteral("List of moves"), true);
+
+    UpDown1->setRange(3, 36);
+    UpDown1->setAssociate(Edit1);
+    UpDown1->setPosition(5);
+    UpDown2->setRange(-1, 20);
+    UpDown2->setAssociate(Edit2);
+    UpDown2->setPosition(2);
+    R1->setChecked(true);
+
+    for (QWidget *w : {static_cast<QWidget *>(PB1), p1, Panel1, Panel2, Panel3, Panel4})
+        w->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(c12, CB1);
+    setTabOrder(CB1, R1);
+    setTabOrder(R1, R2);
+    setTabOrder(R2, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, lb2);
+    c12->setFocus();
+}
+
+void Tfhano::wireEvents()
+{
+    connect(Button1, &QPushButton::clicked, this, [this] { D1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { D2Click(); });
+    for (QRadioButton *radio : {R1, R2})
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                R1Click();
+        });
+    UpDown1->onClick = [this] { UpDown1Click(); };
+    UpDown2->onClick = [this] { UpDown1Click(); };
+    PB1->onPaint = [this] { PB1Paint(); };
+    PB1->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        PB1MouseDown(button, shift, x, y);
+    };
+    connect(lb2, &QAbstractItemView::pressed, this, [this] { lb2Click(); });
+    connect(lb2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // Keyboard moves of the selected line save the list too; a mouse
+        // click has already saved it through `pressed`.
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) && lb2->hasFocus())
+            lb2Click();
+    });
+
+    solveControls_.view = {PB1, lb2, p2L5, L4, L9};
+    solveControls_.Button2 = Button2;
+    solveControls_.CB1 = CB1;
+    solveControls_.c12 = c12;
+    solveControls_.UpDown2 = UpDown2;
+    solveControls_.reset = [this] { D1Click(); };
+    solveControls_.paint = [this] { PB1Paint(); };
+}
+
+bool Tfhano::fourRods() const
+{
+    return R2->isChecked();
+}
+
+void Tfhano::FormCreate()
+{
+    Idle = true;
+    SourceSelected = false;
+}
+
+void Tfhano::FormActivate()
+{
+    if (activated_)
+        return;
+    activated_ = true;
+    MakeImages(PB1->width(), PB1->height());
+    D1Click();
+}
+
+void Tfhano::D1Click()
+{
+    if (!Idle) {
+        // A solve is running: only ask it to stop.
+        Idle = true;
+        return;
+    }
+    NewGame(fourRods(), UpDown1->Position());
+    lb2->clear();
+    platform::SetCaption(L7, MinMovesText(MinMoves));
+    PB1Paint();
+}
+
+void Tfhano::PB1Paint()
+{
+    if (!ImagesExist())
+        return; // not made yet, or released on closing
+    RenderBoard(BoardBitmap->canvas(), fourRods(), PB1->width(), PB1->height());
+    PB1->canvas().Draw(0, 0, *BoardBitmap);
+}
+
+void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)
+{
+    const ClickOutcome outcome = BoardClick(fourRods(), PB1->width(), x);
+    if (outcome.kind == ClickOutcome::Kind::Ignored)
+        return;
+    if (outcome.attempt()) {
+        lb2->addLine(outcome.line);
+        platform::SetCaption(p2L5, platform::IntText(MoveCount));
+        platform::SetCaption(L9, platform::FormatGeneral(static_cast<double>(MoveCount) * 100.0 / MinMoves, 4, 2));
+    }
+    PB1Paint();
+}
+
+void Tfhano::D2Click()
+{
+    if (fourRods()) {
+        d2click4();
+        return;
+    }
+    if (Idle && closePending_)
+        return; // closing: start nothing new
+    ++runningSolves_;
+    RunSolve(solveControls_, false);
+    --runningSolves_;
+    if (closePending_ && runningSolves_ == 0)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void Tfhano::d2click4()
+{
+    if (Idle && closePending_)
+        return;
+    ++runningSolves_;
+    RunSolve(solveControls_, true);
+    --runningSolves_;
+    if (closePending_ && runningSolves_ == 0)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void Tfhano::R1Click()
+{
+    if (!Idle)
+        Idle = true;
+    D1Click();
+}
+
+void Tfhano::UpDown1Click()
+{
+    D1Click();
+}
+
+bool Tfhano::FormClose()
+{
+    if (Idle && runningSolves_ == 0) {
+        ReleaseImages();
+        return true;
+    }
+    // A solve is running below this handler: ask it to stop; the images stay
+    // until it has unwound.
+    Idle = true;
+    return false;
+}
+
+void Tfhano::closeEvent(QCloseEvent *event)
+{
+    if (FormClose()) {
+        event->accept();
+        return;
+    }
+    closePending_ = true;
+    event->ignore();
+}
+
+void Tfhano::lb2Click()
+{
+    if (lb2->count() == 0)
+        return;
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("xxx.xxx"));
+    const platform::SaveResult result = platform::ReplaceFile(path, lb2->lines().textWithCrLf());
+    if (result.ok())
+        return;
+    QString message = result.status == platform::SaveResult::Status::ShortWrite
+        ? QStringLiteral("Stream-Schreibfehler")
+        : QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, result.systemError);
+    // The error box ends a message with a period unless it ends in one
+    // already or in a character that sorts before it.
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        message += QLatin1Char('.');
+    QMessageBox::critical(this, kTitle, message);
+}
+
+} // namespace hanoi

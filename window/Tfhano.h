@@ -1,0 +1,93 @@
+// The main window: a side panel with the settings, counters, buttons and
+// the list of moves, and the board. Every control carries its layout name
+// as its object name.
+#pragma once
+
+#include "solver/SolveRun.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform {
+class ListBox;
+class PaintBox;
+class UpDown;
+} // namespace platform
+
+namespace hanoi {
+
+class Tfhano : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfhano(QWidget *parent = nullptr);
+    ~Tfhano() override;
+
+    static constexpr int kClientWidth = 1008;
+    static constexpr int kClientHeight = 684;
+
+    // Controls, in the layout's order.
+    platform::PaintBox *PB1;
+    QWidget *p1;
+    QWidget *Panel1;
+    QWidget *Panel2;
+    QLabel *p2L5;
+    QLabel *L1;
+    QWidget *Panel3;
+    QWidget *Panel4;
+    platform::ListBox *lb2;
+    QLabel *L3;
+    QCheckBox *c12;
+    QLabel *L4;
+    QLabel *L5;
+    QLabel *L6;
+    QLabel *L2;
+    QLabel *L7;
+    QLabel *Anteil;
+    QLabel *L9;
+    QLabel *L8;
+    QLabel *L10;
+    QLabel *L11;
+    QCheckBox *CB1;
+    QRadioButton *R1;
+    QRadioButton *R2;
+    QLabel *L12;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    platform::UpDown *UpDown1;
+    QLineEdit *Edit1;
+    QLineEdit *Edit2;
+    platform::UpDown *UpDown2;
+
+    // Handlers.
+    void FormCreate();
+    void D1Click();
+    void PB1Paint();
+    void PB1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void FormActivate();
+    bool FormClose();
+    void D2Click();
+    void d2click4();
+    void R1Click();
+    void UpDown1Click();
+    void lb2Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLayout();
+    void wireEvents();
+    bool fourRods() const;
+
+    SolveRunControls solveControls_;
+    bool activated_ = false;
+    int runningSolves_ = 0;
+    bool closePending_ = false;
+};
+
+} // namespace hanoi

@@ -1,6 +1,8 @@
 #include "platform/ListBox.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextOption>
@@ -128,6 +130,26 @@ QString ListBox::line(std::size_t index) const
 {
     const std::string_view text = store_.line(index);
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace platform
+
+namespace platform {
+
+void ListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && viewport()->rect().contains(event->position().toPoint())
+        && store_.count() > 0 && onClick)
+        onClick();
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    if (currentIndex() != before && currentIndex().isValid() && onClick)
+        onClick();
 }
 
 } // namespace platform

@@ -56,6 +56,14 @@ public:
 
     static constexpr int kItemHeight = 14;
 
+    // A click in the list while it holds a line, or a change of the
+    // selected line by the keyboard.
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     LineStore store_;
 };

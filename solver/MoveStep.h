@@ -13,11 +13,16 @@ namespace detail {
 void AnimateMove(SolveContext &context, bool fourRods, int from, int to, int k, int t);
 void QuickMove(SolveContext &context, bool fourRods, int from, int to, int k, int t, int d);
 
-template <bool FourRods>
-inline void MoveStep(SolveContext &context, int from, int to)
+// Moves the top disk of `from` onto `to` and counts the move; k and t are
+// the counts before the move, d the disk.
+struct AppliedMove {
+    int k;
+    int t;
+    int d;
+};
+
+inline AppliedMove ApplyMove(int from, int to)
 {
-    if (Idle)
-        return;
     ++MoveCount;
     const int k = Rods[from][0];
     const int t = Rods[to][0];
@@ -25,6 +30,15 @@ inline void MoveStep(SolveContext &context, int from, int to)
     Rods[to][t + 1] = d;
     Rods[from][0] = k - 1;
     Rods[to][0] = t + 1;
+    return {k, t, d};
+}
+
+template <bool FourRods>
+inline void MoveStep(SolveContext &context, int from, int to)
+{
+    if (Idle)
+        return;
+    const auto [k, t, d] = ApplyMove(from, to);
     if (context.Animated)
         AnimateMove(context, FourRods, from, to, k, t);
     else if (FourRods || context.DelayFactor >= 0)

@@ -9,43 +9,64 @@ namespace hanoi {
 
 namespace {
 
+// A solve that neither lists nor shows its moves (three rods, delay factor
+// below zero, not animated) only has to update the board. It gets a path of
+// its own so that it runs as fast as the bare recursion.
+enum class Path { Full, BoardOnly };
+
 // The line goes in before the move, numbered with the number the move
 // will get; a stop that came during the previous call writes nothing.
-template <bool FourRods>
+template <bool FourRods, Path P>
 inline void announceAndMove(SolveContext &context, int from, int to)
 {
-    if (context.ListMoves && !Idle)
-        context.Window.lb2->addLine(MoveLine(MoveCount + 1, from, to));
-    detail::MoveStep<FourRods>(context, from, to);
+    if constexpr (P == Path::BoardOnly) {
+        if (!Idle)
+            detail::ApplyMove(from, to);
+    } else {
+        if (context.ListMoves && !Idle)
+            context.Window.lb2->addLine(MoveLine(MoveCount + 1, from, to));
+        detail::MoveStep<FourRods>(context, from, to);
+    }
 }
 
-template <bool FourRods>
+template <bool FourRods, Path P>
 void moveTower(SolveContext &context, int from, int to, int via, int n)
 {
     if (Idle)
         return;
     if (n > 1) {
-        moveTower<FourRods>(context, from, via, to, n - 1);
-        announceAndMove<FourRods>(context, from, to);
-        moveTower<FourRods>(context, via, to, from, n - 1);
+        moveTower<FourRods, P>(context, from, via, to, n - 1);
+        announceAndMove<FourRods, P>(context, from, to);
+        moveTower<FourRods, P>(context, via, to, from, n - 1);
     } else {
-        announceAndMove<FourRods>(context, from, to);
+        announceAndMove<FourRods, P>(context, from, to);
     }
-    // Every call lets waiting events in once as it ends; the throttle keeps
-    // that to about once a millisecond of real time.
-    platform::ProcessMessagesSometimes();
+    // Every call lets waiting events in as it ends, throttled to about once
+    // a millisecond of real time. Where a move costs a few nanoseconds the
+    // small subtrees skip even the throttle's counter: the next call up
+    // takes their turn a few dozen nanoseconds later.
+    if (P == Path::Full || n >= 4)
+        platform::ProcessMessagesSometimes();
+}
+
+bool boardOnly(const SolveContext &context)
+{
+    return !context.ListMoves && !context.Animated && context.DelayFactor < 0;
 }
 
 } // namespace
 
 void MoveTower(SolveContext &context, int from, int to, int via, int n)
 {
-    moveTower<false>(context, from, to, via, n);
+    if (boardOnly(context))
+        moveTower<false, Path::BoardOnly>(context, from, to, via, n);
+    else
+        moveTower<false, Path::Full>(context, from, to, via, n);
 }
 
 void MoveTower4(SolveContext &context, int from, int to, int via, int n)
 {
-    moveTower<true>(context, from, to, via, n);
+    moveTower<true, Path::Full>(context, from, to, via, n);
 }
 
 void MovePairs4(SolveContext &context, int from, int to, int via1, int via2, int n)

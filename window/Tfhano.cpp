@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -184,13 +183,7 @@ void Tfhano::wireEvents()
     PB1->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
         PB1MouseDown(button, shift, x, y);
     };
-    connect(lb2, &QAbstractItemView::pressed, this, [this] { lb2Click(); });
-    connect(lb2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        // Keyboard moves of the selected line save the list too; a mouse
-        // click has already saved it through `pressed`.
-        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) && lb2->hasFocus())
-            lb2Click();
-    });
+    lb2->onClick = [this] { lb2Click(); };
 
     solveControls_.view = {PB1, lb2, p2L5, L4, L9};
     solveControls_.Button2 = Button2;

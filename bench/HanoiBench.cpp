@@ -1,0 +1,273 @@
+// The game's speed figures, measured offscreen on the real code paths.
+// Run through scripts/bench.sh; every figure is printed as a counter.
+
+#include "drawing/AnimationFrame.h"
+#include "drawing/Images.h"
+#include "platform/Canvas.h"
+#include "platform/ListBox.h"
+#include "platform/PaintBox.h"
+#include "platform/UpDown.h"
+#include "puzzle/State.h"
+#include "solver/MoveStep.h"
+#include "window/Tfhano.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using namespace hanoi;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// Resident memory of this process, in bytes: now and the peak so far.
+long residentBytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field) {
+            long kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+        std::getline(status, key);
+    }
+    return 0;
+}
+
+// A window set up as the player would: disks, rods, delay, options.
+std::unique_ptr<Tfhano> makeWindow(int disks, bool fourRods, int delay, bool animated, bool list)
+{
+    Idle = true;
+    SourceSelected = false;
+    ReleaseImages();
+    auto w = std::make_unique<Tfhano>();
+    (fourRods ? w->R2 : w->R1)->setChecked(true);
+    w->Edit1->setText(QString::number(disks));
+    w->Edit2->setText(QString::number(delay));
+    w->CB1->setChecked(animated);
+    w->c12->setChecked(list);
+    w->D1Click();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+// The plain three-rod recursion over the same board, with a stop flag: the
+// yardstick for the real solve.
+bool bareStop = false;
+
+void bareMove(int from, int to)
+{
+    const int k = Rods[from][0];
+    const int t = Rods[to][0];
+    Rods[to][t + 1] = Rods[from][k];
+    Rods[from][0] = k - 1;
+    Rods[to][0] = t + 1;
+    ++MoveCount;
+}
+
+void bareTower(int from, int to, int via, int n)
+{
+    if (bareStop)
+        return;
+    if (n > 1) {
+        bareTower(from, via, to, n - 1);
+        bareMove(from, to);
+        bareTower(via, to, from, n - 1);
+    } else {
+        bareMove(from, to);
+    }
+}
+
+void postClick(QWidget *target)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    const QPointF global = target->mapToGlobal(at);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
+// One animation frame of the board, and the floor under it: clearing the
+// same image and copying it to the screen.
+void BM_AnimationFrame(benchmark::State &state)
+{
+    auto w = makeWindow(5, false, 2, true, false);
+    int x = 203;
+    for (auto _ : state) {
+        DrawAnimationFrame(*w->PB1, 3, 1, x, 128);
+        x = x < 609 ? x + 1 : 203;
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ClearAndCopyFloor(benchmark::State &state)
+{
+    auto w = makeWindow(5, false, 2, true, false);
+    for (auto _ : state) {
+        BoardBitmap->canvas().FillAll(platform::clWhite);
+        w->PB1->canvas().Draw(0, 0, *BoardBitmap);
+        w->PB1->showNow();
+    }
+}
+BENCHMARK(BM_ClearAndCopyFloor)->Unit(benchmark::kMicrosecond);
+
+// A whole animated move (5 disks, A to C: 557 frames) through the move step.
+void BM_AnimatedMove(benchmark::State &state)
+{
+    auto w = makeWindow(5, false, 2, true, false);
+    SolveContext context;
+    context.Window = {w->PB1, w->lb2, w->p2L5, w->L4, w->L9};
+    context.Animated = true;
+    context.ColumnSpacing = w->PB1->width() / 4;
+    context.BaseLine = w->PB1->height() - BaseOffset;
+    const int frames = 39 + 407 + 111;
+    double total = 0;
+    for (auto _ : state) {
+        Idle = false;
+        const auto start = Clock::now();
+        ExecuteMove(context, 1, 3);
+        total += seconds(Clock::now() - start);
+        Idle = true;
+        state.PauseTiming();
+        w->D1Click();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_frame"] = total * 1e6 / (static_cast<double>(state.iterations()) * frames);
+}
+BENCHMARK(BM_AnimatedMove)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Three rods, 18 disks, every move listed, nothing drawn per move: the
+// whole solve and the memory its 262,143 lines take.
+void BM_ListedSolve18(benchmark::State &state)
+{
+    double worst = 0;
+    long extra = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = makeWindow(18, false, -1, false, true);
+        const long before = residentBytes("VmRSS:");
+        const long peakBefore = residentBytes("VmHWM:");
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        w->D2Click();
+        QCoreApplication::processEvents(); // the list view takes in its rows
+        worst = std::max(worst, seconds(Clock::now() - start));
+        state.PauseTiming();
+        extra = std::max(extra, residentBytes("VmRSS:") - before);
+        peak = std::max(peak, residentBytes("VmHWM:") - peakBefore);
+        if (w->lb2->count() != 262143)
+            state.SkipWithError("the list does not hold every move");
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_s"] = worst;
+    state.counters["extra_rss_MB"] = static_cast<double>(extra) / (1 << 20);
+    state.counters["peak_rise_MB"] = static_cast<double>(peak) / (1 << 20);
+}
+BENCHMARK(BM_ListedSolve18)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Three rods, 25 disks, delay factor -1, no list, through the real button
+// handler, against the bare recursion over the same board in the same run.
+void BM_Solve25VersusBare(benchmark::State &state)
+{
+    double real = 0;
+    double bare = 0;
+    const double moves = 33554431.0;
+    for (auto _ : state) {
+        auto w = makeWindow(25, false, -1, false, false);
+        auto start = Clock::now();
+        w->D2Click();
+        real += seconds(Clock::now() - start);
+        if (MoveCount != 33554431 || Rods[3][0] != 25)
+            state.SkipWithError("the solve did not complete");
+
+        w->D1Click();
+        start = Clock::now();
+        bareStop = false;
+        bareTower(1, 3, 2, 25);
+        bare += seconds(Clock::now() - start);
+        benchmark::DoNotOptimize(Rods);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["real_Mmoves_per_s"] = moves * n / real / 1e6;
+    state.counters["bare_Mmoves_per_s"] = moves * n / bare / 1e6;
+    state.counters["real_over_bare"] = bare / real;
+}
+BENCHMARK(BM_Solve25VersusBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From a "Stop" click, posted as a real mouse event during a 30-disk solve,
+// to the button handler having returned.
+void BM_StopLatency(benchmark::State &state)
+{
+    double worst = 0;
+    for (auto _ : state) {
+        auto w = makeWindow(30, false, -1, false, false);
+        Clock::time_point clicked;
+        QTimer::singleShot(300, w.get(), [&] {
+            clicked = Clock::now();
+            postClick(w->Button2);
+        });
+        w->D2Click();
+        const double latency = seconds(Clock::now() - clicked);
+        worst = std::max(worst, latency);
+        if (Rods[3][0] == 30)
+            state.SkipWithError("the solve ended before the stop");
+    }
+    state.counters["worst_latency_ms"] = worst * 1e3;
+}
+BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The quick path with delay factor 0: every move erased and drawn on the
+// paint box, shown as Qt gets its turn.
+void BM_QuickPath(benchmark::State &state)
+{
+    const bool four = state.range(0) == 4;
+    const int disks = four ? 36 : 20;
+    const double movesPerSolve = four ? 1793.0 : 1048575.0;
+    double total = 0;
+    for (auto _ : state) {
+        auto w = makeWindow(disks, four, 0, false, false);
+        const auto start = Clock::now();
+        w->D2Click();
+        total += seconds(Clock::now() - start);
+    }
+    state.counters["Mmoves_per_s"] = movesPerSolve * static_cast<double>(state.iterations()) / total / 1e6;
+}
+BENCHMARK(BM_QuickPath)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ReleaseImages();
+    return 0;
+}

@@ -20,9 +20,11 @@ void DrawPlateRodsAndLetters(platform::Canvas &c, const BoardGeometry &g)
     for (int r = 1; r <= g.rods; ++r)
         c.Rectangle(r * g.columnSpacing - 4, rodTop, r * g.columnSpacing + 5, g.baseLine + 1);
 
+    static const QString letters[] = {{}, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                      QStringLiteral("D")};
     c.setBrushClear();
     for (int r = 1; r <= g.rods; ++r)
-        c.TextOut(r * g.columnSpacing - 7, g.baseLine + 25, QString(QLatin1Char(RodLetter(r))));
+        c.TextOut(r * g.columnSpacing - 7, g.baseLine + 25, letters[r]);
 }
 
 void DrawDisk(platform::Canvas &c, const BoardGeometry &g, int disk, int x, int height)

@@ -141,7 +141,7 @@ namespace {
 // Rendered text runs, kept so that repeated letters cost a blend, not a
 // trip through the font engine. The board draws only a handful of runs.
 struct TextRun {
-    QString key;
+    QFont font;
     QString text;
     Color color;
     QImage glyphs; // premultiplied ARGB, top-left = character cell corner
@@ -150,9 +150,8 @@ struct TextRun {
 const TextRun &renderRun(const QFont &font, Color color, const QString &text)
 {
     static std::vector<TextRun> cache;
-    const QString key = font.key();
     for (const TextRun &run : cache)
-        if (run.color == color && run.text == text && run.key == key)
+        if (run.color == color && run.text == text && run.font == font)
             return run;
 
     const QFontMetrics metrics(font);
@@ -168,7 +167,7 @@ const TextRun &renderRun(const QFont &font, Color color, const QString &text)
     }
     if (cache.size() > 64)
         cache.clear();
-    cache.push_back({key, text, color, std::move(glyphs)});
+    cache.push_back({font, text, color, std::move(glyphs)});
     return cache.back();
 }
 

@@ -228,7 +228,7 @@ void Canvas::Draw(int x, int y, const Bitmap &source)
         std::memcpy(row(ya), src.constScanLine(ya - y), bytes * static_cast<std::size_t>(yb - ya));
     } else {
         for (int yy = ya; yy < yb; ++yy)
-            std::memcpy(row(yy), reinterpret_cast<const Color *>(src.constScanLine(yy - y)) + (xa - x), bytes);
+            std::memcpy(row(yy) + xa, reinterpret_cast<const Color *>(src.constScanLine(yy - y)) + (xa - x), bytes);
     }
     changed(xa, ya, xb, yb);
 }

@@ -1,0 +1,266 @@
+#include "BoardFixture.h"
+
+#include "drawing/AnimationFrame.h"
+#include "drawing/BoardRenderer.h"
+#include "drawing/Images.h"
+#include "platform/PaintBox.h"
+#include "puzzle/Reset.h"
+#include "puzzle/State.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace hanoi::test {
+namespace {
+
+using platform::Bitmap;
+using platform::Color;
+using platform::Rgb;
+
+constexpr Color kMarker = Rgb(255, 0, 255);
+
+// ---- Erase strips ------------------------------------------------------------
+
+struct StripCase {
+    bool fourRods;
+    int width;
+    int leftBlack; // first black column; the rod is 9 columns wide
+};
+
+// One row of a strip as it must be: white, black, seven rod columns,
+// black, white.
+Color stripPixel(const StripCase &s, int x)
+{
+    if (x == s.leftBlack || x == s.leftBlack + 8)
+        return platform::clBlack;
+    if (x > s.leftBlack && x < s.leftBlack + 8)
+        return kRodColor;
+    return platform::clWhite;
+}
+
+class EraseStripTest : public BoardTest {};
+
+TEST_F(EraseStripTest, AreRodCrossSections)
+{
+    MakeImages(W, H);
+    ASSERT_TRUE(ImagesExist());
+    EXPECT_EQ(BoardBitmap->width(), W);
+    EXPECT_EQ(BoardBitmap->height(), H);
+    EXPECT_EQ(BoardBitmap->image().pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(BoardBitmap->image().pixel(W - 1, H - 1), 0xFFFFFFFFu);
+
+    for (const StripCase s : {StripCase{false, 202, 96}, StripCase{true, 162, 76}}) {
+        const Bitmap &strip = s.fourRods ? *EraseStrip4 : *EraseStrip;
+        ASSERT_EQ(strip.width(), s.width);
+        ASSERT_EQ(strip.height(), 19);
+        int wrong = 0;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < s.width; ++x)
+                if (PixelAt(strip, x, y) != stripPixel(s, x) && ++wrong <= 5)
+                    ADD_FAILURE() << (s.fourRods ? "EraseStrip4 " : "EraseStrip ")
+                                  << PixelIs(strip, x, y, stripPixel(s, x)).message();
+        EXPECT_EQ(wrong, 0);
+    }
+    ReleaseImages();
+    EXPECT_FALSE(ImagesExist());
+}
+
+// The quick path wipes a disk by stretching a strip over its level plus the
+// free row: 19 rows with disk height 18, squeezed to 15 with 14.
+TEST_F(EraseStripTest, WipesALevelAtAnyDiskHeight)
+{
+    MakeImages(W, H);
+    for (const StripCase s : {StripCase{false, 202, 96}, StripCase{true, 162, 76}}) {
+        for (const int rows : {19, 18, 15}) {
+            NewGame(s.fourRods, 3);
+            const auto board = render(s.fourRods);
+            const int centre = 2 * geometry(s.fourRods).columnSpacing; // rod B, empty
+            const int left = centre - (s.fourRods ? 80 : 100);
+            const int top = 564 - rows; // over the lowest level
+            board->canvas().StretchDraw(QRect(left, top, s.width, rows), s.fourRods ? *EraseStrip4 : *EraseStrip);
+            SCOPED_TRACE(std::to_string(rows) + (s.fourRods ? " rows, four rods" : " rows, three rods"));
+            for (int y = top; y < top + rows; ++y)
+                for (int x = left; x < left + s.width; ++x)
+                    ASSERT_TRUE(PixelIs(*board, x, y, stripPixel(s, x - left)));
+            // The rod's columns line up with the rod above and below.
+            EXPECT_TRUE(PixelIs(*board, centre - 4, top - 1, platform::clBlack));
+            EXPECT_TRUE(PixelIs(*board, centre + 4, top - 1, platform::clBlack));
+            EXPECT_TRUE(PixelIs(*board, centre - 4, top + rows, platform::clBlack)); // plate's top row
+            EXPECT_TRUE(PixelIs(*board, left - 1, top + 5, platform::clWhite));
+            EXPECT_TRUE(PixelIs(*board, left + s.width, top + 5, platform::clWhite));
+        }
+    }
+}
+
+// ---- Frames ------------------------------------------------------------------
+
+class FrameTest : public BoardTest {
+protected:
+    // Renders the board for the state (which leaves the canvas as a solve
+    // finds it), scribbles over the image, then draws the frame.
+    static std::unique_ptr<Bitmap> frame(bool fourRods, int rod, int level, int x, int height)
+    {
+        auto image = std::make_unique<Bitmap>(W, H);
+        RenderBoard(image->canvas(), fourRods, W, H);
+        image->canvas().FillAll(kMarker);
+        RenderAnimationFrame(image->canvas(), geometry(fourRods), rod, level, x, height);
+        return image;
+    }
+
+    static ::testing::AssertionResult equalImages(const Bitmap &a, const Bitmap &b)
+    {
+        std::string where;
+        const int n = DifferingPixels(a, b, &where);
+        if (n == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << n << " pixels differ, " << where;
+    }
+};
+
+struct FlightCase {
+    int x, height;
+};
+
+// Five disks, disk 5 moving from rod A to rod C and already stored at
+// level 1 of rod C, shown in flight at several points.
+TEST_F(FrameTest, MovingDiskIsDrawnAtItsFlightPosition)
+{
+    NewGame(false, 5);
+    moveTop(1, 3);
+    const auto atRest = render(false);
+    const Color disk5 = DiskColor(5);
+
+    for (const FlightCase f : {FlightCase{300, 128}, FlightCase{406, 128}, FlightCase{203, 54}, FlightCase{609, 300}}) {
+        SCOPED_TRACE("x " + std::to_string(f.x) + ", height " + std::to_string(f.height));
+        const auto image = frame(false, 3, 1, f.x, f.height);
+        const Bitmap &b = *image;
+        const int x1 = f.x - 40, y1 = 564 - f.height, x2 = f.x + 41, y2 = 564 - f.height + 17;
+        // Above everything drawn earlier: rods, and rod A's disks.
+        EXPECT_TRUE(Box(b, x1, y1, x2, y2, disk5));
+        // No disk at rest on rod C: its rod shows at level 1.
+        EXPECT_TRUE(PixelIs(b, 609, 550, kRodColor));
+        EXPECT_TRUE(PixelIs(b, 580, 550, kWhite));
+        // Everywhere else the board at rest, rows 615 and below included.
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool moving = x >= x1 && x < x2 && y >= y1 && y < y2;
+                const bool resting = x >= 569 && x < 650 && y >= 546 && y < 563;
+                if (!moving && !resting && PixelAt(b, x, y) != PixelAt(*atRest, x, y) && ++wrong <= 3)
+                    ADD_FAILURE() << PixelIs(b, x, y, PixelAt(*atRest, x, y)).message();
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(image->canvas().pen().color, kBlack);
+        EXPECT_EQ(image->canvas().pen().width, 1);
+        EXPECT_EQ(image->canvas().font().family(), QStringLiteral("Verdana"));
+        EXPECT_EQ(image->canvas().font().pixelSize(), 21);
+    }
+    // The example position in full.
+    const auto image = frame(false, 3, 1, 300, 128);
+    EXPECT_TRUE(Box(*image, 260, 436, 341, 453, disk5));
+}
+
+// A frame with the disk at its resting place is the board itself, whatever
+// the position, rod count or pick.
+TEST_F(FrameTest, FrameAtRestEqualsTheBoard)
+{
+    struct Game {
+        bool fourRods;
+        int disks;
+    };
+    std::mt19937 random(20240611u);
+    for (const Game game : {Game{false, 5}, Game{true, 6}, Game{false, 33}, Game{true, 36}}) {
+        NewGame(game.fourRods, game.disks);
+        const int rods = game.fourRods ? 4 : 3;
+        for (int state = 0; state < 6; ++state) {
+            // A few legal moves between the states checked.
+            for (int step = 0; step < 3 + state; ++step) {
+                for (;;) {
+                    const int from = 1 + static_cast<int>(random() % static_cast<std::uint32_t>(rods));
+                    const int to = 1 + static_cast<int>(random() % static_cast<std::uint32_t>(rods));
+                    if (from == to || Rods[from][0] == 0)
+                        continue;
+                    if (Rods[to][0] > 0 && Rods[to][Rods[to][0]] > Rods[from][Rods[from][0]])
+                        continue;
+                    moveTop(from, to);
+                    break;
+                }
+            }
+            SourceSelected = state % 2 == 1;
+            SourceRod = 1 + state % rods;
+            const auto board = render(game.fourRods);
+            for (int rod = 1; rod <= rods; ++rod) {
+                for (const int level : {1, Rods[rod][0]}) {
+                    if (level == 0)
+                        continue;
+                    SCOPED_TRACE(::testing::Message() << (game.fourRods ? "four" : "three") << " rods, " << game.disks
+                                                      << " disks, state " << state << ", pick " << SourceSelected
+                                                      << " rod " << SourceRod << ", frame rod " << rod << " level "
+                                                      << level);
+                    const BoardGeometry g = geometry(game.fourRods);
+                    EXPECT_TRUE(equalImages(*frame(game.fourRods, rod, level, rod * g.columnSpacing, level * DiskHeight),
+                                            *board));
+                }
+            }
+        }
+    }
+}
+
+// A level above the rod's count names no disk: the frame is the board.
+TEST_F(FrameTest, LevelAboveTheCountDrawsNoMovingDisk)
+{
+    NewGame(false, 5);
+    moveTop(1, 3);
+    SourceRod = 1;
+    SourceSelected = true;
+    const auto board = render(false);
+    EXPECT_TRUE(equalImages(*frame(false, 3, 2, 300, 128), *board));
+    EXPECT_TRUE(equalImages(*frame(false, 2, 1, 300, 128), *board));
+}
+
+// The selection frame stays on the picked rod's top disk at rest while
+// another disk flies.
+TEST_F(FrameTest, SelectionFrameMarksThePickedRod)
+{
+    NewGame(false, 5);
+    moveTop(1, 3);
+    SourceRod = 1;
+    SourceSelected = true;
+    const auto image = frame(false, 3, 1, 300, 128);
+    // Disk 4 at level 4 of rod A: half-width 52, rows 492..508.
+    EXPECT_TRUE(Box(*image, 203 - 52 - 1, 564 - 72 - 1, 203 + 52 + 3, 564 - 72 + 18, kWhite, kBlack, 2, false));
+    EXPECT_EQ(image->canvas().pen().width, 1);
+}
+
+// The frame is drawn into the board image and shown on the paint box at
+// once, with the geometry of the rod count.
+TEST_F(FrameTest, DrawAnimationFrameShowsTheFrameOnThePaintBox)
+{
+    MakeImages(W, H);
+    platform::PaintBox paintBox(nullptr, QSize(W, H));
+    struct Mode {
+        bool fourRods;
+        int toRod;
+    };
+    for (const Mode m : {Mode{false, 3}, Mode{true, 4}}) {
+        SCOPED_TRACE(m.fourRods ? "four rods" : "three rods");
+        NewGame(m.fourRods, 4);
+        moveTop(1, m.toRod);
+        RenderBoard(BoardBitmap->canvas(), m.fourRods, W, H);
+        if (m.fourRods)
+            DrawAnimationFrame4(paintBox, m.toRod, 1, 500, 100);
+        else
+            DrawAnimationFrame(paintBox, m.toRod, 1, 500, 100);
+        const auto expected = frame(m.fourRods, m.toRod, 1, 500, 100);
+        EXPECT_TRUE(paintBox.surface() == expected->image());
+        EXPECT_TRUE(BoardBitmap->image() == expected->image());
+    }
+}
+
+} // namespace
+} // namespace hanoi::test

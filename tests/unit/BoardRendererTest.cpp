@@ -1,0 +1,354 @@
+#include "BoardFixture.h"
+
+#include "drawing/BoardRenderer.h"
+#include "drawing/Geometry.h"
+#include "puzzle/Reset.h"
+#include "puzzle/State.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace hanoi::test {
+namespace {
+
+using platform::Bitmap;
+using platform::Color;
+using platform::Rgb;
+
+constexpr Color kMarker = Rgb(255, 0, 255);
+
+class BoardRendererTest : public BoardTest {
+protected:
+    // The rod letters alone, drawn as the board draws them, for comparison.
+    static std::unique_ptr<Bitmap> lettersAlone(bool fourRods)
+    {
+        const BoardGeometry g = geometry(fourRods);
+        auto image = std::make_unique<Bitmap>(W, H);
+        image->canvas().setFont(QStringLiteral("Verdana"), 16);
+        image->canvas().setBrushClear();
+        for (int r = 1; r <= g.rods; ++r)
+            image->canvas().TextOut(r * g.columnSpacing - 7, g.baseLine + 25, QString(QLatin1Char(RodLetter(r))));
+        return image;
+    }
+
+    // Rows from the plate's bottom edge down to the cleared area's last row
+    // hold nothing but the letters.
+    static void expectLetterRows(const Bitmap &board, bool fourRods)
+    {
+        const auto letters = lettersAlone(fourRods);
+        int wrong = 0;
+        for (int y = 584; y <= 614; ++y)
+            for (int x = 0; x < W; ++x)
+                if (PixelAt(board, x, y) != PixelAt(*letters, x, y) && ++wrong <= 3)
+                    ADD_FAILURE() << "letter rows: " << PixelIs(board, x, y, PixelAt(*letters, x, y)).message();
+        EXPECT_EQ(wrong, 0);
+        // and the letters are there at all
+        int ink = 0;
+        for (int y = 589; y < 614; ++y)
+            for (int x = 0; x < W; ++x)
+                ink += PixelAt(*letters, x, y) != kWhite;
+        EXPECT_GT(ink, 60 * geometry(fourRods).rods);
+    }
+
+    // The visible parts of a rod that carries `disks` disks of height DH
+    // from the base line up (rod rectangle (x1, top, x1 + 9, 565)).
+    static void expectRodAround(const Bitmap &board, int centre, int top, int disks, int dh)
+    {
+        EXPECT_TRUE(PixelIs(board, centre, top - 1, kWhite));
+        for (int x = centre - 4; x <= centre + 4; ++x)
+            EXPECT_TRUE(PixelIs(board, x, top, kBlack));
+        auto visibleRow = [&](int y) {
+            EXPECT_TRUE(PixelIs(board, centre - 5, y, kWhite));
+            EXPECT_TRUE(PixelIs(board, centre - 4, y, kBlack));
+            for (int x = centre - 3; x <= centre + 3; ++x)
+                EXPECT_TRUE(PixelIs(board, x, y, kRodColor));
+            EXPECT_TRUE(PixelIs(board, centre + 4, y, kBlack));
+            EXPECT_TRUE(PixelIs(board, centre + 5, y, kWhite));
+        };
+        for (int y = top + 1; y < 564 - disks * dh; ++y)
+            visibleRow(y);
+        for (int k = 1; k <= disks; ++k) // the free last row of every level
+            visibleRow(564 - k * dh + dh - 1);
+        EXPECT_TRUE(PixelIs(board, centre, 564, kBlack)); // on the plate's top row
+    }
+};
+
+TEST_F(BoardRendererTest, ThreeRodsThreeDisks)
+{
+    NewGame(false, 3);
+    auto board = std::make_unique<Bitmap>(W, H);
+    board->canvas().FillAll(kMarker);
+    RenderBoard(board->canvas(), false, W, H);
+    const Bitmap &b = *board;
+    EXPECT_EQ(DiskHeight, 18);
+
+    // Base plate (67, 564, 748, 584) with rounded corners.
+    EXPECT_TRUE(PixelIs(b, 67, 574, kBlack));
+    EXPECT_TRUE(PixelIs(b, 68, 574, kPlateColor));
+    EXPECT_TRUE(PixelIs(b, 66, 574, kWhite));
+    EXPECT_TRUE(PixelIs(b, 747, 574, kBlack));
+    EXPECT_TRUE(PixelIs(b, 746, 574, kPlateColor));
+    EXPECT_TRUE(PixelIs(b, 748, 574, kWhite));
+    EXPECT_TRUE(PixelIs(b, 300, 563, kWhite));
+    EXPECT_TRUE(PixelIs(b, 300, 564, kBlack));
+    EXPECT_TRUE(PixelIs(b, 300, 565, kPlateColor));
+    EXPECT_TRUE(PixelIs(b, 300, 582, kPlateColor));
+    EXPECT_TRUE(PixelIs(b, 300, 583, kBlack));
+    EXPECT_TRUE(PixelIs(b, 67, 564, kWhite));
+    EXPECT_TRUE(PixelIs(b, 747, 583, kWhite));
+
+    // Rods (199, 500, 208, 565), (402, ...), (605, ...); B and C are empty.
+    EXPECT_TRUE(Box(b, 402, 500, 411, 565, kRodColor));
+    EXPECT_TRUE(Box(b, 605, 500, 614, 565, kRodColor));
+    EXPECT_TRUE(PixelIs(b, 406, 499, kWhite));
+    expectRodAround(b, 203, 500, 3, 18);
+
+    // Disks 1 to 3 on rod A, each with white on both sides.
+    struct DiskBox {
+        int x1, y1, x2, y2;
+        Color color;
+    };
+    for (const DiskBox d : {DiskBox{119, 546, 288, 563, Rgb(204, 204, 51)},
+                            DiskBox{135, 528, 272, 545, Rgb(153, 153, 102)},
+                            DiskBox{151, 510, 256, 527, Rgb(102, 102, 153)}}) {
+        EXPECT_TRUE(Box(b, d.x1, d.y1, d.x2, d.y2, d.color));
+        EXPECT_TRUE(PixelIs(b, d.x1 - 1, d.y1 + 5, kWhite));
+        EXPECT_TRUE(PixelIs(b, d.x2, d.y1 + 5, kWhite));
+        EXPECT_TRUE(PixelIs(b, d.x1 + 2, d.y2, kWhite)); // the free row below
+        EXPECT_TRUE(PixelIs(b, d.x1 + 2, d.y1 - 1, kWhite));
+    }
+
+    expectLetterRows(b, false);
+
+    // Everything down to row 614 is drawn, nothing below it.
+    int markedAbove = 0, unmarkedBelow = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool marked = PixelAt(b, x, y) == kMarker;
+            if (y <= 614)
+                markedAbove += marked;
+            else
+                unmarkedBelow += !marked;
+        }
+    EXPECT_EQ(markedAbove, 0);
+    EXPECT_EQ(unmarkedBelow, 0);
+    EXPECT_TRUE(PixelIs(b, 0, 0, kWhite));
+    EXPECT_TRUE(PixelIs(b, W - 1, 614, kWhite));
+
+    // What the animation frames rely on: black 1-pixel pen, the board's
+    // font, the brush of the last disk.
+    const platform::Canvas &c = board->canvas();
+    EXPECT_EQ(board->canvas().pen().color, kBlack);
+    EXPECT_EQ(board->canvas().pen().width, 1);
+    EXPECT_EQ(c.font().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(c.font().pixelSize(), 21);
+    EXPECT_FALSE(c.brush().clear);
+    EXPECT_EQ(c.brush().color, Rgb(102, 102, 153));
+}
+
+TEST_F(BoardRendererTest, FourRodsThreeDisks)
+{
+    NewGame(true, 3);
+    const auto board = render(true);
+    const Bitmap &b = *board;
+
+    // Plate (40, 564, 775, 584).
+    EXPECT_TRUE(PixelIs(b, 39, 574, kWhite));
+    EXPECT_TRUE(PixelIs(b, 40, 574, kBlack));
+    EXPECT_TRUE(PixelIs(b, 41, 574, kPlateColor));
+    EXPECT_TRUE(PixelIs(b, 773, 574, kPlateColor));
+    EXPECT_TRUE(PixelIs(b, 774, 574, kBlack));
+    EXPECT_TRUE(PixelIs(b, 775, 574, kWhite));
+
+    // Rods at 163, 326, 489, 652.
+    EXPECT_TRUE(Box(b, 322, 500, 331, 565, kRodColor));
+    EXPECT_TRUE(Box(b, 485, 500, 494, 565, kRodColor));
+    EXPECT_TRUE(Box(b, 648, 500, 657, 565, kRodColor));
+    expectRodAround(b, 163, 500, 3, 18);
+    // Nothing where the three-rod board has its rods.
+    EXPECT_TRUE(PixelIs(b, 406, 520, kWhite));
+    EXPECT_TRUE(PixelIs(b, 609, 520, kWhite));
+
+    EXPECT_TRUE(Box(b, 96, 546, 231, 563, Rgb(204, 204, 51)));
+    EXPECT_TRUE(Box(b, 109, 528, 218, 545, Rgb(153, 153, 102)));
+    EXPECT_TRUE(Box(b, 122, 510, 205, 527, Rgb(102, 102, 153)));
+    EXPECT_TRUE(PixelIs(b, 95, 550, kWhite));
+    EXPECT_TRUE(PixelIs(b, 231, 550, kWhite));
+
+    expectLetterRows(b, true);
+}
+
+// The tallest towers: disk height 14, rod tops at row 50.
+TEST_F(BoardRendererTest, ThirtySixDisks)
+{
+    struct Mode {
+        bool fourRods;
+        int centre;
+        int largestHalf, smallestHalf;
+    };
+    for (const Mode m : {Mode{false, 203, 98, 28}, Mode{true, 163, 78, 8}}) {
+        SCOPED_TRACE(m.fourRods ? "four rods" : "three rods");
+        NewGame(m.fourRods, 36);
+        const auto board = render(m.fourRods);
+        const Bitmap &b = *board;
+        const BoardGeometry g = geometry(m.fourRods);
+        EXPECT_EQ(DiskHeight, 14);
+        EXPECT_EQ(HalfWidth(g, 1), m.largestHalf);
+        EXPECT_EQ(HalfWidth(g, 36), m.smallestHalf);
+
+        // Rod A's top at row 50 shows above the top disk (rows 60 to 72).
+        EXPECT_TRUE(PixelIs(b, m.centre, 49, kWhite));
+        EXPECT_TRUE(PixelIs(b, m.centre, 50, kBlack));
+        EXPECT_TRUE(PixelIs(b, m.centre, 55, kRodColor));
+        EXPECT_TRUE(PixelIs(b, m.centre, 59, kRodColor));
+        EXPECT_TRUE(Box(b, g.columnSpacing * 2 - 4, 50, g.columnSpacing * 2 + 5, 565, kRodColor));
+
+        const int s = m.smallestHalf, l = m.largestHalf;
+        EXPECT_TRUE(Box(b, m.centre - s, 60, m.centre + s + 1, 73, DiskColor(36)));
+        EXPECT_TRUE(Box(b, m.centre - l, 550, m.centre + l + 1, 563, DiskColor(1)));
+        EXPECT_EQ(DiskColor(36), Rgb(39, 39, 216));
+        EXPECT_EQ(DiskColor(1), Rgb(249, 249, 6));
+        for (int k = 1; k <= 36; ++k) { // the free row of every level
+            EXPECT_TRUE(PixelIs(b, m.centre - 3, 564 - k * 14 + 13, kRodColor)) << "level " << k;
+            EXPECT_TRUE(PixelIs(b, m.centre - 3, 564 - k * 14, kBlack)) << "level " << k;
+        }
+    }
+}
+
+struct HeightCase {
+    int disks;
+    int diskHeight;
+};
+
+std::ostream &operator<<(std::ostream &os, const HeightCase &c)
+{
+    return os << c.disks << " disks: " << c.diskHeight;
+}
+
+class DiskHeightFit : public BoardTest, public ::testing::WithParamInterface<HeightCase> {};
+
+TEST_P(DiskHeightFit, ForTheBoardHeight)
+{
+    DiskCount = GetParam().disks;
+    DiskHeight = 3; // whatever the last game left
+    FitDiskHeight(H);
+    EXPECT_EQ(DiskHeight, GetParam().diskHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, DiskHeightFit,
+                         ::testing::Values(HeightCase{3, 18}, HeightCase{5, 18}, HeightCase{29, 18},
+                                           HeightCase{30, 17}, HeightCase{31, 16}, HeightCase{32, 16},
+                                           HeightCase{33, 15}, HeightCase{34, 15}, HeightCase{35, 14},
+                                           HeightCase{36, 14}),
+                         [](const ::testing::TestParamInfo<HeightCase> &p) { return std::to_string(p.param.disks) + "disks"; });
+
+// For every game: the tallest height up to 18 whose tower leaves 40 pixels
+// above it, so the rods' tops stay at least 30 rows below the top edge.
+class BoardQuantities : public BoardTest {};
+
+TEST_F(BoardQuantities, DiskHeightIsTheLargestThatFits)
+{
+    for (int n = kMinDisks; n <= kMaxDisks; ++n) {
+        DiskCount = n;
+        FitDiskHeight(H);
+        EXPECT_LE(DiskHeight, 18) << n;
+        EXPECT_LE(n * DiskHeight, H - BaseOffset - 40) << n;
+        if (DiskHeight < 18) {
+            EXPECT_GT(n * (DiskHeight + 1), H - BaseOffset - 40) << n;
+        }
+        EXPECT_GE(H - BaseOffset - n * DiskHeight - 10, 30) << n;
+    }
+}
+
+TEST_F(BoardQuantities, DiskColours)
+{
+    struct ColourCase {
+        int colorStep, disk;
+        Color color;
+    };
+    for (const ColourCase c : {ColourCase{51, 1, Rgb(204, 204, 51)}, ColourCase{51, 2, Rgb(153, 153, 102)},
+                               ColourCase{51, 3, Rgb(102, 102, 153)}, ColourCase{36, 5, Rgb(75, 75, 180)},
+                               ColourCase{51, 6, Rgb(205, 205, 50)},     // 306 wraps to 50
+                               ColourCase{6, 36, Rgb(39, 39, 216)}, ColourCase{7, 36, Rgb(3, 3, 252)},
+                               ColourCase{300, 1, Rgb(211, 211, 44)}}) { // only the low 8 bits count
+        ColorStep = c.colorStep;
+        EXPECT_EQ(ColorName(DiskColor(c.disk)), ColorName(c.color)) << c.disk << " at step " << c.colorStep;
+    }
+}
+
+// ---- Selection frame ---------------------------------------------------------
+
+struct FrameCase {
+    const char *name;
+    bool fourRods;
+    int moveToRod;  // the top disk of rod A is moved there first (0: none)
+    int leftOnRod4; // disks left on rod 4 from an earlier four-rod game
+    int sourceRod;
+    bool selected;
+    int x1, y1, x2, y2; // expected frame; x2 == 0: no frame
+};
+
+std::ostream &operator<<(std::ostream &os, const FrameCase &c)
+{
+    return os << c.name;
+}
+
+class SelectionFrame : public BoardTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(SelectionFrame, FramesTheTopDiskOfThePickedRod)
+{
+    const FrameCase c = GetParam();
+    NewGame(c.fourRods, 3);
+    if (c.moveToRod)
+        moveTop(1, c.moveToRod);
+    for (int k = 1; k <= c.leftOnRod4; ++k)
+        Rods[4][++Rods[4][0]] = k;
+    SourceRod = 0;
+    SourceSelected = false;
+    const auto plain = render(c.fourRods);
+
+    SourceRod = c.sourceRod;
+    SourceSelected = c.selected;
+    auto framedImage = std::make_unique<Bitmap>(W, H);
+    RenderBoard(framedImage->canvas(), c.fourRods, W, H);
+    const Bitmap &framed = *framedImage;
+    EXPECT_EQ(framedImage->canvas().pen().width, 1);
+    EXPECT_EQ(framedImage->canvas().pen().color, kBlack);
+
+    if (c.x2 == 0) {
+        std::string where;
+        EXPECT_EQ(DifferingPixels(*plain, framed, &where), 0) << where;
+        return;
+    }
+    EXPECT_TRUE(framedImage->canvas().brush().clear);
+    // A 2-pixel black ring along the rectangle, nothing changed inside it
+    // or anywhere else.
+    EXPECT_TRUE(Box(framed, c.x1, c.y1, c.x2, c.y2, kWhite, kBlack, 2, false));
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool ring = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2
+                && (x < c.x1 + 2 || x >= c.x2 - 2 || y < c.y1 + 2 || y >= c.y2 - 2);
+            if (!ring && PixelAt(framed, x, y) != PixelAt(*plain, x, y) && ++wrong <= 3)
+                ADD_FAILURE() << "changed outside the frame: " << PixelIs(framed, x, y, PixelAt(*plain, x, y)).message();
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, SelectionFrame,
+    ::testing::Values(FrameCase{"RodA", false, 0, 0, 1, true, 150, 509, 258, 528},
+                      FrameCase{"RodCOneDisk", false, 3, 0, 3, true, 556, 545, 664, 564},
+                      FrameCase{"FourRodsRodA", true, 0, 0, 1, true, 121, 509, 207, 528},
+                      FrameCase{"FourRodsRodD", true, 4, 0, 4, true, 610, 545, 696, 564},
+                      FrameCase{"NotSelected", false, 0, 0, 1, false, 0, 0, 0, 0},
+                      FrameCase{"EmptyRod", false, 0, 0, 2, true, 0, 0, 0, 0},
+                      FrameCase{"FourRodsEmptyRodD", true, 0, 0, 4, true, 0, 0, 0, 0},
+                      FrameCase{"RodDWithThreeRods", false, 0, 2, 4, true, 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<FrameCase> &p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace hanoi::test

@@ -1,0 +1,468 @@
+#include "Pixels.h"
+
+#include "platform/Canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QRegion>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using hanoi::test::Box;
+using hanoi::test::ColorName;
+using hanoi::test::PixelAt;
+using hanoi::test::PixelIs;
+using platform::Bitmap;
+using platform::Color;
+using platform::Rgb;
+
+constexpr Color kBackground = Rgb(10, 200, 10);
+constexpr Color kPen = Rgb(200, 0, 0);
+constexpr Color kFill = Rgb(0, 0, 200);
+
+// ---- Rectangle -------------------------------------------------------------
+
+struct RectCase {
+    int x1, y1, x2, y2;
+};
+
+std::ostream &operator<<(std::ostream &os, const RectCase &r)
+{
+    return os << "(" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ")";
+}
+
+class RectangleRule : public ::testing::TestWithParam<std::tuple<RectCase, int, bool>> {};
+
+// Every pixel of a 20 x 12 image against the rule: x1 <= x < x2 and
+// y1 <= y < y2 are covered, the outer `width` rings take the pen, the rest
+// the brush (nothing with a clear brush), and nothing outside changes.
+TEST_P(RectangleRule, CoversHalfOpenBoxWithOutlineRing)
+{
+    const auto [r, penWidth, clear] = GetParam();
+    Bitmap b(20, 12);
+    platform::Canvas &c = b.canvas();
+    c.FillAll(kBackground);
+    c.pen() = {kPen, penWidth};
+    c.setBrushColor(kFill);
+    if (clear)
+        c.setBrushClear();
+    c.Rectangle(r.x1, r.y1, r.x2, r.y2);
+
+    int wrong = 0;
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+            Color expected = kBackground;
+            if (x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2) {
+                const bool ring = x < r.x1 + penWidth || x >= r.x2 - penWidth || y < r.y1 + penWidth
+                    || y >= r.y2 - penWidth;
+                expected = ring ? kPen : (clear ? kBackground : kFill);
+            }
+            if (PixelAt(b, x, y) != expected && ++wrong <= 5)
+                ADD_FAILURE() << PixelIs(b, x, y, expected).message();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, RectangleRule,
+    ::testing::Combine(::testing::Values(RectCase{2, 3, 9, 8},      // inside
+                                         RectCase{0, 0, 20, 12},    // exactly the image
+                                         RectCase{-1, -1, 21, 13},  // outline just outside: all fill
+                                         RectCase{-3, -2, 5, 4},    // over the top-left corner
+                                         RectCase{15, 9, 25, 20},   // over the bottom-right corner
+                                         RectCase{4, -5, 9, 30},    // taller than the image
+                                         RectCase{25, 0, 30, 5},    // wholly outside
+                                         RectCase{5, 5, 6, 6},      // one pixel
+                                         RectCase{5, 5, 7, 7},      // two by two
+                                         RectCase{5, 5, 8, 8},      // one inner pixel
+                                         RectCase{3, 2, 4, 10},     // one column
+                                         RectCase{5, 5, 5, 9},      // empty
+                                         RectCase{5, 5, 9, 5}),     // empty
+                       ::testing::Values(1, 2), ::testing::Bool()));
+
+TEST(CanvasSettings, PenAndBrushPersistAndBrushColourMakesClearBrushSolid)
+{
+    Bitmap b(40, 20);
+    platform::Canvas &c = b.canvas();
+    c.FillAll(kBackground);
+    c.pen() = {kPen, 1};
+    c.setBrushColor(kFill);
+    c.Rectangle(0, 0, 5, 5);
+    c.RoundRect(20, 0, 40, 20, 20, 20);
+    c.Rectangle(6, 0, 11, 5); // same pen and brush, nothing set in between
+    EXPECT_TRUE(Box(b, 6, 0, 11, 5, kFill, kPen));
+
+    c.setBrushClear();
+    c.setFont(QStringLiteral("Verdana"), 16);
+    c.TextOut(0, 6, QStringLiteral("A"));
+    c.Rectangle(12, 0, 17, 5); // still clear after the text
+    EXPECT_TRUE(Box(b, 12, 0, 17, 5, kBackground, kPen));
+
+    c.setBrushColor(Rgb(1, 2, 3)); // solid again
+    EXPECT_FALSE(c.brush().clear);
+    c.Rectangle(0, 12, 5, 17);
+    EXPECT_TRUE(Box(b, 0, 12, 5, 17, Rgb(1, 2, 3), kPen));
+    EXPECT_EQ(c.pen().color, kPen);
+    EXPECT_EQ(c.pen().width, 1);
+}
+
+// ---- RoundRect -------------------------------------------------------------
+
+struct RoundCase {
+    int width, height; // of the image
+    int x1, y1, x2, y2;
+};
+
+std::ostream &operator<<(std::ostream &os, const RoundCase &r)
+{
+    return os << "(" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ") in " << r.width << "x" << r.height;
+}
+
+class RoundRectShape : public ::testing::TestWithParam<RoundCase> {};
+
+// The shape is read back from the image: a span per row, symmetric about
+// both axes, its corners along a quarter ellipse of radius 10, the pixels
+// at its border in the pen colour and all others in the brush colour.
+TEST_P(RoundRectShape, HasEllipticCornersAndClosedOutline)
+{
+    const RoundCase r = GetParam();
+    Bitmap b(r.width, r.height);
+    platform::Canvas &c = b.canvas();
+    c.FillAll(kBackground);
+    c.pen() = {kPen, 1};
+    c.setBrushColor(kFill);
+    c.RoundRect(r.x1, r.y1, r.x2, r.y2, 20, 20);
+
+    auto inShape = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < b.width() && y < b.height() && PixelAt(b, x, y) != kBackground;
+    };
+
+    std::vector<int> left, right; // per row of the box
+    for (int y = 0; y < b.height(); ++y) {
+        int first = -1, last = -1, count = 0;
+        for (int x = 0; x < b.width(); ++x)
+            if (inShape(x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                ++count;
+            }
+        if (y < r.y1 || y >= r.y2) {
+            EXPECT_EQ(count, 0) << "row " << y << " is outside the box";
+            continue;
+        }
+        ASSERT_GE(first, r.x1) << "row " << y;
+        ASSERT_LT(last, r.x2) << "row " << y;
+        EXPECT_EQ(count, last - first + 1) << "row " << y << " has a gap";
+        left.push_back(first);
+        right.push_back(last + 1);
+    }
+
+    const int rows = r.y2 - r.y1;
+    const double ry = std::min(20, rows) / 2.0;
+    for (int i = 0; i < rows; ++i) {
+        const int inset = left[i] - r.x1;
+        EXPECT_EQ(inset, r.x2 - right[i]) << "row " << r.y1 + i << " is not symmetric left-right";
+        EXPECT_EQ(left[i], left[rows - 1 - i]) << "rows " << r.y1 + i << " and " << r.y2 - 1 - i;
+        // Distance of the row's centre from the corner ellipses' centre row.
+        double dy = 0.0;
+        if (i + 0.5 < ry)
+            dy = ry - (i + 0.5);
+        else if (i + 0.5 > rows - ry)
+            dy = (i + 0.5) - (rows - ry);
+        const double ideal = 10.0 - 10.0 * std::sqrt(std::max(0.0, 1.0 - (dy / ry) * (dy / ry)));
+        EXPECT_LE(std::abs(inset - ideal), 1.0) << "row " << r.y1 + i << ": inset " << inset << ", ellipse " << ideal;
+        if (i > 0 && i < rows / 2) {
+            EXPECT_LE(inset, left[i - 1] - r.x1) << "row " << r.y1 + i << " widens upwards";
+        }
+    }
+    EXPECT_GT(left.front(), r.x1 + 4) << "the corners are not cut";
+
+    int wrong = 0;
+    for (int y = r.y1; y < r.y2; ++y) {
+        for (int x = r.x1; x < r.x2; ++x) {
+            if (!inShape(x, y))
+                continue;
+            const bool border = !inShape(x - 1, y) || !inShape(x + 1, y) || !inShape(x, y - 1) || !inShape(x, y + 1);
+            const Color expected = border ? kPen : kFill;
+            if (PixelAt(b, x, y) != expected && ++wrong <= 5)
+                ADD_FAILURE() << (border ? "border " : "inside ") << PixelIs(b, x, y, expected).message();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RoundRectShape,
+                         ::testing::Values(RoundCase{100, 80, 10, 10, 70, 50},      // taller than the corners
+                                           RoundCase{815, 684, 67, 564, 748, 584},  // the base plate
+                                           RoundCase{60, 40, 5, 5, 40, 30},
+                                           RoundCase{60, 40, 3, 4, 33, 33}));
+
+TEST(RoundRect, ClearBrushKeepsTheInside)
+{
+    Bitmap b(100, 40);
+    platform::Canvas &c = b.canvas();
+    c.FillAll(kBackground);
+    c.pen() = {kPen, 1};
+    c.setBrushClear();
+    c.RoundRect(10, 5, 90, 35, 20, 20);
+    EXPECT_TRUE(PixelIs(b, 50, 5, kPen));
+    EXPECT_TRUE(PixelIs(b, 50, 34, kPen));
+    EXPECT_TRUE(PixelIs(b, 10, 20, kPen));
+    EXPECT_TRUE(PixelIs(b, 89, 20, kPen));
+    EXPECT_TRUE(PixelIs(b, 50, 20, kBackground));
+    EXPECT_TRUE(PixelIs(b, 12, 20, kBackground));
+    EXPECT_TRUE(PixelIs(b, 10, 5, kBackground)); // the cut corner
+}
+
+// A rounded rectangle over the image's edges shows exactly the part of the
+// same shape drawn whole.
+TEST(RoundRect, IsClippedAtTheEdges)
+{
+    Bitmap whole(140, 100);
+    whole.canvas().FillAll(kBackground);
+    whole.canvas().setBrushColor(kFill);
+    whole.canvas().RoundRect(20, 20, 120, 70, 20, 20);
+
+    struct Shift {
+        int dx, dy;
+    };
+    for (const Shift s : {Shift{-25, 0}, Shift{0, -27}, Shift{-60, -45}, Shift{-30, -10}}) {
+        Bitmap part(60, 40);
+        part.canvas().FillAll(kBackground);
+        part.canvas().setBrushColor(kFill);
+        part.canvas().RoundRect(20 + s.dx, 20 + s.dy, 120 + s.dx, 70 + s.dy, 20, 20);
+        int wrong = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                if (PixelAt(part, x, y) != PixelAt(whole, x - s.dx, y - s.dy))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0) << "shifted by " << s.dx << ", " << s.dy;
+    }
+}
+
+// ---- TextOut ---------------------------------------------------------------
+
+struct Extent {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1, count = 0, dark = 0;
+};
+
+Extent changedPixels(const Bitmap &b, Color background)
+{
+    Extent e;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const Color p = PixelAt(b, x, y);
+            if (p == background)
+                continue;
+            e.minX = std::min(e.minX, x);
+            e.maxX = std::max(e.maxX, x);
+            e.minY = std::min(e.minY, y);
+            e.maxY = std::max(e.maxY, y);
+            ++e.count;
+            if (((p >> 8) & 0xFF) < 60)
+                ++e.dark;
+        }
+    return e;
+}
+
+TEST(TextOut, DrawsGlyphsInsideTheCharacterCellAtThePoint)
+{
+    EXPECT_EQ(platform::PointsToPixels(16), 21);
+    Bitmap b(120, 80);
+    platform::Canvas &c = b.canvas();
+    c.FillAll(kBackground);
+    c.setFont(QStringLiteral("Verdana"), 16);
+    EXPECT_EQ(c.font().pixelSize(), 21);
+    c.setBrushClear();
+    c.TextOut(40, 30, QStringLiteral("A"));
+
+    const QFontMetrics metrics(c.font());
+    const Extent e = changedPixels(b, kBackground);
+    ASSERT_GT(e.count, 20) << "no glyph drawn";
+    EXPECT_GT(e.dark, 5) << "the glyph is not drawn in black";
+    EXPECT_GE(e.minX, 40);
+    EXPECT_LE(e.maxX, 40 + metrics.horizontalAdvance(QStringLiteral("A")));
+    EXPECT_GE(e.minY, 30) << "the text is drawn above its cell (baseline at y?)";
+    EXPECT_LE(e.maxY, 30 + metrics.ascent()) << "a capital A reaches below the baseline";
+    EXPECT_GE(e.maxY, 30 + metrics.ascent() - 3) << "the capital does not stand on the baseline";
+    // With a clear brush everything but the glyph keeps the background.
+    EXPECT_TRUE(PixelIs(b, 40, 30, kBackground));
+    EXPECT_LT(e.count, metrics.horizontalAdvance(QStringLiteral("A")) * metrics.height() / 2);
+}
+
+TEST(TextOut, SolidBrushFillsTheCell)
+{
+    Bitmap b(120, 80);
+    platform::Canvas &c = b.canvas();
+    c.FillAll(kBackground);
+    c.setFont(QStringLiteral("Verdana"), 16);
+    c.setBrushColor(kFill);
+    c.TextOut(40, 30, QStringLiteral("A"));
+    const QFontMetrics metrics(c.font());
+    const int right = 40 + metrics.horizontalAdvance(QStringLiteral("A")) - 1;
+    const int bottom = 30 + metrics.height() - 1;
+    EXPECT_TRUE(PixelIs(b, 40, 30, kFill));
+    EXPECT_TRUE(PixelIs(b, right, bottom, kFill));
+    EXPECT_TRUE(PixelIs(b, 39, 30, kBackground));
+    EXPECT_TRUE(PixelIs(b, 40, 29, kBackground));
+    EXPECT_TRUE(PixelIs(b, 40, bottom + 1, kBackground));
+    EXPECT_GT(changedPixels(b, kFill).dark, 5) << "no glyph on the filled cell";
+}
+
+TEST(TextOut, IsClippedAtTheEdges)
+{
+    Bitmap b(30, 20);
+    platform::Canvas &c = b.canvas();
+    c.FillAll(kBackground);
+    c.setFont(QStringLiteral("Verdana"), 16);
+    c.setBrushClear();
+    c.TextOut(-6, -8, QStringLiteral("W"));
+    c.TextOut(22, 10, QStringLiteral("W"));
+    EXPECT_GT(changedPixels(b, kBackground).count, 10);
+}
+
+// ---- Draw and StretchDraw --------------------------------------------------
+
+Color patternColor(int x, int y)
+{
+    return Rgb(x * 7, y * 11, 77);
+}
+
+void fillPattern(Bitmap &b)
+{
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            b.canvas().pen() = {patternColor(x, y), 1};
+            b.canvas().Rectangle(x, y, x + 1, y + 1);
+        }
+}
+
+struct DrawCase {
+    int sourceWidth, sourceHeight, x, y;
+};
+
+std::ostream &operator<<(std::ostream &os, const DrawCase &d)
+{
+    return os << d.sourceWidth << "x" << d.sourceHeight << " at (" << d.x << ", " << d.y << ")";
+}
+
+class DrawCopy : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawCopy, CopiesPixelForPixelAndClips)
+{
+    const DrawCase d = GetParam();
+    Bitmap source(d.sourceWidth, d.sourceHeight);
+    fillPattern(source);
+    Bitmap target(50, 40);
+    target.canvas().FillAll(kBackground);
+    target.canvas().Draw(d.x, d.y, source);
+
+    int wrong = 0;
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x) {
+            const int sx = x - d.x, sy = y - d.y;
+            const bool covered = sx >= 0 && sy >= 0 && sx < d.sourceWidth && sy < d.sourceHeight;
+            const Color expected = covered ? patternColor(sx, sy) : kBackground;
+            if (PixelAt(target, x, y) != expected && ++wrong <= 5)
+                ADD_FAILURE() << PixelIs(target, x, y, expected).message();
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, DrawCopy,
+                         ::testing::Values(DrawCase{30, 20, 5, 7}, DrawCase{30, 20, -10, -5},
+                                           DrawCase{30, 20, 35, 30}, DrawCase{30, 20, 0, 0},
+                                           DrawCase{50, 20, 0, 10},    // full rows
+                                           DrawCase{50, 20, 0, -6},    // full rows, clipped at the top
+                                           DrawCase{50, 40, 0, 0},     // the whole image
+                                           DrawCase{60, 50, -5, -5},   // larger than the target
+                                           DrawCase{30, 20, 50, 0}));  // wholly outside
+
+// Squeezing a 19-row strip: every target row is one whole source row, taken
+// in order from the first row on; nothing outside the rectangle changes.
+TEST(StretchDraw, SqueezesRowsInOrder)
+{
+    Bitmap source(202, 19);
+    fillPattern(source);
+    for (const int rows : {19, 17, 15}) {
+        Bitmap target(260, 40);
+        target.canvas().FillAll(kBackground);
+        target.canvas().StretchDraw(QRect(30, 10, 202, rows), source);
+        int previous = -1;
+        for (int y = 0; y < target.height(); ++y) {
+            if (y < 10 || y >= 10 + rows) {
+                for (int x = 0; x < target.width(); ++x)
+                    ASSERT_TRUE(PixelIs(target, x, y, kBackground)) << rows << " rows";
+                continue;
+            }
+            // Which source row is this?
+            const int sy = static_cast<int>((PixelAt(target, 30, y) >> 8) & 0xFF) / 11;
+            EXPECT_GE(sy, previous + 1) << "row " << y << " of " << rows << " repeats or goes back";
+            EXPECT_LE(sy, previous + 2) << "row " << y << " of " << rows << " skips more than one row";
+            previous = sy;
+            for (int x = 0; x < target.width(); ++x) {
+                const Color expected = x >= 30 && x < 232 ? patternColor(x - 30, sy) : kBackground;
+                ASSERT_TRUE(PixelIs(target, x, y, expected)) << rows << " rows";
+            }
+        }
+        EXPECT_GE(previous, 17) << "the last rows of the source are lost";
+        if (rows == 19) {
+            EXPECT_EQ(previous, 18);
+        }
+    }
+}
+
+// ---- Change notification ---------------------------------------------------
+
+// The paint box shows only what the canvas reports as changed, so every
+// pixel an operation changes must lie in a reported rectangle.
+TEST(CanvasChanges, ReportEveryChangedPixel)
+{
+    Bitmap strip(202, 19);
+    fillPattern(strip);
+    const std::vector<std::pair<const char *, std::function<void(platform::Canvas &)>>> operations = {
+        {"Rectangle", [](platform::Canvas &c) { c.Rectangle(-3, 20, 50, 60); }},
+        {"Rectangle 2px", [](platform::Canvas &c) { c.pen().width = 2; c.setBrushClear(); c.Rectangle(100, 5, 140, 30); }},
+        {"RoundRect", [](platform::Canvas &c) { c.RoundRect(40, 110, 290, 130, 20, 20); }},
+        {"TextOut clear", [](platform::Canvas &c) { c.setBrushClear(); c.TextOut(196, 135, QStringLiteral("A")); }},
+        {"TextOut solid", [](platform::Canvas &c) { c.TextOut(100, 60, QStringLiteral("B")); }},
+        {"Draw", [&strip](platform::Canvas &c) { c.Draw(120, 140, strip); }},
+        {"StretchDraw", [&strip](platform::Canvas &c) { c.StretchDraw(QRect(-20, 80, 202, 15), strip); }},
+        {"FillAll", [](platform::Canvas &c) { c.FillAll(platform::clWhite); }},
+    };
+    for (const auto &[name, operation] : operations) {
+        Bitmap b(300, 150);
+        platform::Canvas &c = b.canvas();
+        c.FillAll(kBackground);
+        c.setFont(QStringLiteral("Verdana"), 16);
+        c.setBrushColor(kFill);
+        const QImage before = b.image().copy();
+        QRegion reported;
+        c.onChanged = [&reported](const QRect &r) { reported += r; };
+        operation(c);
+        c.onChanged = nullptr;
+        int changed = 0, missed = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (before.pixel(x, y) != b.image().pixel(x, y)) {
+                    ++changed;
+                    if (!reported.contains(QPoint(x, y)) && ++missed <= 3)
+                        ADD_FAILURE() << name << ": (" << x << ", " << y << ") changed but was not reported";
+                }
+        EXPECT_GT(changed, 0) << name;
+        EXPECT_EQ(missed, 0) << name;
+    }
+}
+
+} // namespace

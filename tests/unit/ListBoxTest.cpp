@@ -1,0 +1,122 @@
+#include "platform/ListBox.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ListBoxTest : public ::testing::Test {
+protected:
+    int viewRows() const { return box.model()->rowCount(); }
+    QString viewText(int row) const { return box.model()->index(row, 0).data(Qt::DisplayRole).toString(); }
+
+    platform::ListBox box;
+};
+
+TEST_F(ListBoxTest, KeepsLinesInOrderAndWritesThemWithCrLf)
+{
+    box.addLine(QStringLiteral("1\tA to C"));
+    box.addLine(QStringLiteral("Fehler: A to C"));
+    box.addLine(std::string_view("3\tA to B"));
+    box.addLine(QString());
+    box.addLine(QStringLiteral("too many moves"));
+    ASSERT_EQ(box.count(), 5u);
+    EXPECT_EQ(box.line(0), QStringLiteral("1\tA to C"));
+    EXPECT_EQ(box.line(1), QStringLiteral("Fehler: A to C"));
+    EXPECT_EQ(box.line(2), QStringLiteral("3\tA to B"));
+    EXPECT_EQ(box.line(3), QString());
+    EXPECT_EQ(box.line(4), QStringLiteral("too many moves"));
+    EXPECT_EQ(box.lines().textWithCrLf(), "1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n\r\ntoo many moves\r\n");
+}
+
+TEST_F(ListBoxTest, StoresLatinOneCharactersAndMarksOthers)
+{
+    box.addLine(QStringLiteral("Gr\u00FC\u00DFe"));
+    box.addLine(QStringLiteral("1 \u20AC"));
+    EXPECT_EQ(box.line(0), QStringLiteral("Gr\u00FC\u00DFe"));
+    EXPECT_EQ(box.line(1), QStringLiteral("1 ?"));
+    EXPECT_EQ(box.lines().textWithCrLf(), "Gr\xFC\xDF" "e\r\n1 ?\r\n");
+}
+
+TEST_F(ListBoxTest, ClearRemovesEveryLine)
+{
+    for (int i = 1; i <= 10; ++i)
+        box.addLine(std::to_string(i) + "\tA to B");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(viewRows(), 10);
+    box.clear();
+    EXPECT_EQ(box.count(), 0u);
+    EXPECT_EQ(viewRows(), 0);
+    EXPECT_EQ(box.lines().textWithCrLf(), "");
+
+    box.addLine(std::string_view("1\tA to C"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewRows(), 1);
+    EXPECT_EQ(viewText(0), QStringLiteral("1\tA to C"));
+}
+
+TEST_F(ListBoxTest, ViewShowsTheLinesOnceEventsAreProcessed)
+{
+    for (int i = 1; i <= 5; ++i)
+        box.addLine(std::to_string(i) + "\tA to C");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(viewRows(), 5);
+    EXPECT_EQ(viewText(0), QStringLiteral("1\tA to C"));
+    EXPECT_EQ(viewText(4), QStringLiteral("5\tA to C"));
+
+    box.addLine(std::string_view("6\tA to C"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(viewRows(), 6);
+    EXPECT_EQ(viewText(5), QStringLiteral("6\tA to C"));
+}
+
+// Lines added and the list emptied again before the view heard of them.
+TEST_F(ListBoxTest, ClearBeforeEventsLeavesNoStaleRows)
+{
+    box.addLine(std::string_view("1\tA to C"));
+    box.addLine(std::string_view("2\tA to B"));
+    box.clear();
+    box.addLine(std::string_view("Fehler: B to A"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(viewRows(), 1);
+    EXPECT_EQ(viewText(0), QStringLiteral("Fehler: B to A"));
+}
+
+TEST_F(ListBoxTest, RowsAreFourteenPixelsHigh)
+{
+    for (int i = 1; i <= 3; ++i)
+        box.addLine(std::to_string(i) + "\tA to C");
+    box.resize(200, 300);
+    box.show();
+    QCoreApplication::processEvents();
+    const QRect first = box.visualRect(box.model()->index(0, 0));
+    const QRect third = box.visualRect(box.model()->index(2, 0));
+    EXPECT_EQ(first.height(), 14);
+    EXPECT_EQ(third.top() - first.top(), 28);
+}
+
+// A full 18-disk solve lists 262,143 moves.
+TEST_F(ListBoxTest, HoldsAQuarterMillionLines)
+{
+    constexpr int kLines = 262143;
+    std::size_t bytes = 0;
+    for (int i = 1; i <= kLines; ++i) {
+        const std::string line = std::to_string(i) + (i % 2 ? "\tA to B" : "\tC to A");
+        bytes += line.size() + 2;
+        box.addLine(line);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.count(), static_cast<std::size_t>(kLines));
+    EXPECT_EQ(viewRows(), kLines);
+    EXPECT_EQ(box.line(0), QStringLiteral("1\tA to B"));
+    EXPECT_EQ(box.line(131071), QStringLiteral("131072\tC to A"));
+    EXPECT_EQ(viewText(kLines - 1), QStringLiteral("262143\tA to B"));
+    const std::string text = box.lines().textWithCrLf();
+    EXPECT_EQ(text.size(), bytes);
+    EXPECT_EQ(text.substr(text.size() - 17), "\r\n262143\tA to B\r\n");
+}
+
+} // namespace

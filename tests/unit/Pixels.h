@@ -1,0 +1,78 @@
+// Pixel helpers for the canvas and drawing tests.
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace hanoi::test {
+
+inline std::string ColorName(platform::Color c)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "(%u, %u, %u)", (c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu);
+    return text;
+}
+
+inline platform::Color PixelAt(const platform::Bitmap &b, int x, int y)
+{
+    return reinterpret_cast<const platform::Color *>(b.image().constScanLine(y))[x];
+}
+
+// Checks one pixel; the message names the pixel and both colours.
+inline ::testing::AssertionResult PixelIs(const platform::Bitmap &b, int x, int y, platform::Color expected)
+{
+    const platform::Color actual = PixelAt(b, x, y);
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << ColorName(actual)
+                                         << ", expected " << ColorName(expected);
+}
+
+// The rectangle (x1, y1, x2, y2), covering x1 <= x < x2 and y1 <= y < y2,
+// has an outline ring of `ring` pixels in `pen` and, unless `checkInside` is
+// false, the rest filled with `fill`.
+inline ::testing::AssertionResult Box(const platform::Bitmap &b, int x1, int y1, int x2, int y2,
+                                      platform::Color fill, platform::Color pen = platform::clBlack,
+                                      int ring = 1, bool checkInside = true)
+{
+    int wrong = 0;
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    result << "box (" << x1 << ", " << y1 << ", " << x2 << ", " << y2 << "):";
+    for (int y = y1; y < y2; ++y) {
+        for (int x = x1; x < x2; ++x) {
+            const bool onRing = x < x1 + ring || x >= x2 - ring || y < y1 + ring || y >= y2 - ring;
+            if (!onRing && !checkInside)
+                continue;
+            const platform::Color expected = onRing ? pen : fill;
+            const platform::Color actual = PixelAt(b, x, y);
+            if (actual != expected && ++wrong <= 5)
+                result << " (" << x << ", " << y << ") is " << ColorName(actual) << " not " << ColorName(expected)
+                       << ";";
+        }
+    }
+    if (wrong == 0)
+        return ::testing::AssertionSuccess();
+    return result << " " << wrong << " wrong pixels";
+}
+
+// Counts the pixels in which two images of the same size differ; `where`
+// receives the first differing pixel.
+inline int DifferingPixels(const platform::Bitmap &a, const platform::Bitmap &b, std::string *where = nullptr)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (PixelAt(a, x, y) != PixelAt(b, x, y)) {
+                if (count == 0 && where)
+                    *where = "first at (" + std::to_string(x) + ", " + std::to_string(y) + "): "
+                        + ColorName(PixelAt(a, x, y)) + " vs " + ColorName(PixelAt(b, x, y));
+                ++count;
+            }
+    return count;
+}
+
+} // namespace hanoi::test

@@ -41,12 +41,20 @@ void moveTower(SolveContext &context, int from, int to, int via, int n)
     } else {
         announceAndMove<FourRods, P>(context, from, to);
     }
-    // Every call lets waiting events in as it ends, throttled to about once
-    // a millisecond of real time. Where a move costs a few nanoseconds the
-    // small subtrees skip even the throttle's counter: the next call up
-    // takes their turn a few dozen nanoseconds later.
-    if (P == Path::Full || n >= 4)
+    // Every call lets waiting events in as it ends. Where moves are shown
+    // one by one (animated, or with a pause) that costs nothing next to the
+    // move and happens every time. Where a move costs nanoseconds it is
+    // throttled to about once a millisecond of real time, and on the
+    // board-only path the small subtrees skip even the throttle's counter:
+    // the next call up takes their turn a few dozen nanoseconds later.
+    if constexpr (P == Path::BoardOnly) {
+        if (n >= 4)
+            platform::ProcessMessagesSometimes();
+    } else if (context.Animated || context.DelayFactor > 0) {
+        platform::ProcessMessages();
+    } else {
         platform::ProcessMessagesSometimes();
+    }
 }
 
 bool boardOnly(const SolveContext &context)

@@ -1,0 +1,198 @@
+#include "IntegrationSupport.h"
+
+#include "platform/ListBox.h"
+#include "platform/Messages.h"
+#include "platform/UpDown.h"
+#include "puzzle/State.h"
+#include "solver/Sequences.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QThread>
+
+namespace hanoi::itest {
+
+Board CurrentBoard()
+{
+    Board board;
+    for (int r = 1; r <= kMaxRods; ++r)
+        for (int k = 1; k <= Rods[r][0] && k < kSlots; ++k)
+            board[static_cast<std::size_t>(r)].push_back(Rods[r][k]);
+    return board;
+}
+
+Board StartBoard(int n)
+{
+    Board board;
+    for (int d = 1; d <= n; ++d)
+        board[1].push_back(d);
+    return board;
+}
+
+std::string BoardViolation(int rods, int n)
+{
+    std::vector<int> seen(static_cast<std::size_t>(n) + 1, 0);
+    int total = 0;
+    for (int r = 1; r <= rods; ++r) {
+        const int count = Rods[r][0];
+        if (count < 0 || count >= kSlots)
+            return "rod " + std::to_string(r) + " has count " + std::to_string(count);
+        total += count;
+        for (int k = 1; k <= count; ++k) {
+            const int d = Rods[r][k];
+            if (d < 1 || d > n)
+                return "rod " + std::to_string(r) + " holds disk " + std::to_string(d);
+            ++seen[static_cast<std::size_t>(d)];
+            if (k > 1 && Rods[r][k - 1] >= d)
+                return "rod " + std::to_string(r) + ": disk " + std::to_string(d) + " lies on disk "
+                    + std::to_string(Rods[r][k - 1]);
+        }
+    }
+    if (total != n)
+        return "the counts add up to " + std::to_string(total);
+    for (int d = 1; d <= n; ++d)
+        if (seen[static_cast<std::size_t>(d)] != 1)
+            return "disk " + std::to_string(d) + " lies " + std::to_string(seen[static_cast<std::size_t>(d)]) + " times";
+    return {};
+}
+
+std::optional<ParsedMove> ParseMoveLine(const QString &line)
+{
+    // Digits without a leading zero, a tab, a rod letter, " to ", a rod letter.
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab < 1 || line.size() != tab + 7 || line.at(0) == QLatin1Char('0'))
+        return std::nullopt;
+    ParsedMove move;
+    for (qsizetype i = 0; i < tab; ++i) {
+        const char16_t c = line.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        move.number = move.number * 10 + (c - u'0');
+    }
+    const char16_t from = line.at(tab + 1).unicode();
+    const char16_t to = line.at(tab + 6).unicode();
+    if (from < u'A' || from > u'D' || to < u'A' || to > u'D' || line.mid(tab + 2, 4) != QStringLiteral(" to "))
+        return std::nullopt;
+    move.from = from - u'A' + 1;
+    move.to = to - u'A' + 1;
+    return move;
+}
+
+QString MoveText(std::int64_t number, char from, char to)
+{
+    return QString::number(number) + QLatin1Char('\t') + QLatin1Char(from) + QStringLiteral(" to ")
+        + QLatin1Char(to);
+}
+
+ModelBoard::ModelBoard(int rods, int n)
+    : rods_(rods)
+    , board_(StartBoard(n))
+{
+}
+
+std::string ModelBoard::move(int from, int to)
+{
+    if (from < 1 || from > rods_ || to < 1 || to > rods_)
+        return "rod out of play";
+    if (from == to)
+        return "move onto the same rod";
+    auto &source = board_[static_cast<std::size_t>(from)];
+    auto &target = board_[static_cast<std::size_t>(to)];
+    if (source.empty())
+        return "source rod is empty";
+    if (!target.empty() && target.back() > source.back())
+        return "disk " + std::to_string(source.back()) + " onto smaller disk " + std::to_string(target.back());
+    target.push_back(source.back());
+    source.pop_back();
+    return {};
+}
+
+std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto move = ParseMoveLine(lines[i]);
+        if (!move)
+            return "line " + std::to_string(i + 1) + " is not a move line: " + lines[i].toStdString();
+        if (move->number != static_cast<std::int64_t>(i) + 1)
+            return "line " + std::to_string(i + 1) + " has number " + std::to_string(move->number);
+        if (const std::string fault = model.move(move->from, move->to); !fault.empty())
+            return "move " + std::to_string(i + 1) + " " + lines[i].toStdString() + ": " + fault;
+    }
+    return {};
+}
+
+void SetUpGame(Tfhano &w, bool fourRods, int disks)
+{
+    w.UpDown1->setPosition(disks);
+    (fourRods ? w.R2 : w.R1)->setChecked(true);
+    w.D1Click();
+}
+
+SolveContext DirectContext(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
+{
+    SolveContext context;
+    context.Window = {w.PB1, w.lb2, w.p2L5, w.L4, w.L9};
+    context.Animated = false;
+    context.DelayFactor = delayFactor;
+    context.ColumnSpacing = kBoardWidth / (fourRods ? 5 : 4);
+    context.BaseLine = kBoardHeight - BaseOffset;
+    context.ListMoves = listMoves;
+    return context;
+}
+
+void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
+{
+    SolveContext context = DirectContext(w, fourRods, delayFactor, listMoves);
+    w.lb2->clear();
+    Idle = false;
+    MoveCount = 0;
+    platform::ResetMessageThrottle();
+    if (fourRods)
+        SolveFourRods(context, DiskCount);
+    else
+        SolveThreeRods(context, DiskCount);
+    Idle = true;
+}
+
+void WaitOutMessageThrottle()
+{
+    QThread::msleep(3);
+}
+
+WhileProcessing::WhileProcessing(std::function<bool()> step)
+    : step_(std::move(step))
+{
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (!done_ && step_()) {
+            done_ = true;
+            timer_.stop();
+        }
+    });
+    timer_.start();
+}
+
+SeenMessageBox CatchMessageBox(const std::function<void()> &action)
+{
+    SeenMessageBox seen;
+    WhileProcessing watcher([&seen] {
+        QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *candidate = qobject_cast<QMessageBox *>(widget); candidate && candidate->isVisible())
+                    box = candidate;
+        if (!box)
+            return false;
+        seen.seen = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.criticalIcon = box->icon() == QMessageBox::Critical;
+        box->done(QMessageBox::Ok);
+        return true;
+    });
+    action();
+    return seen;
+}
+
+} // namespace hanoi::itest

@@ -1,0 +1,112 @@
+// Helpers shared by the integration tests: setting up a game through the
+// window's controls, a model board that replays move lines and judges every
+// move, checks of the board invariants, and running code while a solve is
+// suspended in its message processing.
+#pragma once
+
+#include "../support/GameFixture.h"
+#include "solver/SolveContext.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hanoi::itest {
+
+// Paint box geometry of the designed window.
+constexpr int kBoardWidth = 815;
+constexpr int kBoardHeight = 684;
+
+// Centre of rod r on the board, three or four rods.
+constexpr int RodX(bool fourRods, int r) { return r * (fourRods ? kBoardWidth / 5 : kBoardWidth / 4); }
+
+// The rods of the board, bottom disk first; index 0 unused.
+using Board = std::array<std::vector<int>, 5>;
+
+// The global board as it stands.
+Board CurrentBoard();
+// Rod A holding disks 1..n, the other rods empty.
+Board StartBoard(int n);
+
+// Every disk 1..n lies exactly once on the rods 1..rods, numbers increase
+// upwards, the counts add up to n. Returns a description of the first
+// violation, or an empty string.
+std::string BoardViolation(int rods, int n);
+
+// One parsed move line "<number>\t<X> to <Y>".
+struct ParsedMove {
+    std::int64_t number = 0;
+    int from = 0;
+    int to = 0;
+};
+std::optional<ParsedMove> ParseMoveLine(const QString &line);
+
+// "<number>\t<from> to <to>", built independently of the program.
+QString MoveText(std::int64_t number, char from, char to);
+
+// A board of plain vectors that replays moves and judges each one.
+class ModelBoard {
+public:
+    ModelBoard(int rods, int n);
+    // Makes the move if it is legal; returns a description of the fault
+    // otherwise (empty source, larger disk on a smaller one, rod out of play).
+    std::string move(int from, int to);
+    const Board &board() const { return board_; }
+
+private:
+    int rods_;
+    Board board_;
+};
+
+// Replays listed moves on the model board. Returns the first fault: a line
+// that is not a numbered move line, a number out of sequence, or an illegal
+// move; empty when every line is a legal move numbered 1, 2, 3, ...
+std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model);
+
+// Sets the rod count and disk count through the controls and runs the
+// window's reset.
+void SetUpGame(Tfhano &w, bool fourRods, int disks);
+
+// A context for calling the solver routines directly, with the window's
+// controls, not animated.
+SolveContext DirectContext(Tfhano &w, bool fourRods, int delayFactor, bool listMoves);
+
+// Runs the whole solution of the current game by calling the sequences
+// directly, as the solve run does, with the list emptied first.
+void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves);
+
+// The solver lets messages in at most about once a millisecond. Waiting that
+// long before a solve starts makes its first turn come with its first moves,
+// so that code run from the message processing reaches even a short solve.
+void WaitOutMessageThrottle();
+
+// Runs `step` from a zero-interval timer, that is at every processing of
+// pending messages, until it returns true. Stops itself when destroyed.
+class WhileProcessing {
+public:
+    explicit WhileProcessing(std::function<bool()> step);
+    bool done() const { return done_; }
+
+private:
+    QTimer timer_;
+    std::function<bool()> step_;
+    bool done_ = false;
+};
+
+// The text, title and icon of the error box that `action` opens; the box is
+// closed as soon as it is seen. Empty text when no box appeared.
+struct SeenMessageBox {
+    bool seen = false;
+    QString title;
+    QString text;
+    bool criticalIcon = false;
+};
+SeenMessageBox CatchMessageBox(const std::function<void()> &action);
+
+} // namespace hanoi::itest

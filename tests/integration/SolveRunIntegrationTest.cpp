@@ -1,0 +1,393 @@
+// The solve run behind "Solution", driven through the window: completed
+// solves, and the window's handlers reached from the solve's message
+// processing (Stop, Reset, the rod-count buttons, the up-downs, a new solve
+// while a stopped one unwinds), the list guard and the 64-bit move count.
+#include "IntegrationSupport.h"
+
+#include "platform/ListBox.h"
+#include "platform/PaintBox.h"
+#include "platform/UpDown.h"
+#include "puzzle/State.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hanoi::itest {
+namespace {
+
+using test::WindowTest;
+
+Board TowerOn(int rod, int n)
+{
+    Board board;
+    board[static_cast<std::size_t>(rod)] = StartBoard(n)[1];
+    return board;
+}
+
+// The board of the rods in play (rod 4 is out of play with three rods).
+Board BoardInPlay(bool fourRods)
+{
+    Board board = CurrentBoard();
+    if (!fourRods)
+        board[4].clear();
+    return board;
+}
+
+class SolveRun : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        w->show();
+    }
+
+    // Sets up the game and the options of a solve through the controls.
+    void prepare(bool fourRods, int disks, int delayFactor, bool list)
+    {
+        w->c12->setChecked(list);
+        w->CB1->setChecked(false);
+        w->UpDown2->setPosition(delayFactor);
+        SetUpGame(*w, fourRods, disks);
+    }
+
+    // Clicks "Solution"; `during` runs once from the solve's message
+    // processing after its first move. Returns whether it ran.
+    bool solveWith(const std::function<void()> &during)
+    {
+        WhileProcessing actor([&] {
+            if (Idle || MoveCount == 0)
+                return false;
+            captionWhileRunning = w->Button2->text();
+            during();
+            return true;
+        });
+        WaitOutMessageThrottle();
+        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        return actor.done();
+    }
+
+    QString captionWhileRunning;
+};
+
+struct CompletedCase {
+    std::string name;
+    bool fourRods;
+    int disks;
+    int delayFactor;
+    bool list;
+    std::int64_t moves;
+};
+
+void PrintTo(const CompletedCase &c, std::ostream *os) { *os << c.name; }
+
+class CompletedSolve : public SolveRun, public ::testing::WithParamInterface<CompletedCase> {};
+
+TEST_P(CompletedSolve, ShowsTheMinimumAndTheTowerOnTheLastRod)
+{
+    const CompletedCase &c = GetParam();
+    prepare(c.fourRods, c.disks, c.delayFactor, c.list);
+    clickBoard(RodX(c.fourRods, 1)); // some earlier activity: a pick
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+
+    EXPECT_EQ(w->p2L5->text(), QString::number(c.moves));
+    EXPECT_EQ(w->L9->text(), QStringLiteral("100"));
+    EXPECT_EQ(MoveCount, c.moves);
+    EXPECT_EQ(BoardInPlay(c.fourRods), TowerOn(c.fourRods ? 4 : 3, c.disks));
+    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_TRUE(Idle);
+    EXPECT_TRUE(w->L4->text().endsWith(QStringLiteral(" s"))) << w->L4->text().toStdString();
+    if (c.list) {
+        const std::vector<QString> lines = listLines();
+        ModelBoard model(c.fourRods ? 4 : 3, c.disks);
+        EXPECT_EQ(ReplayFault(lines, model), "");
+        EXPECT_EQ(static_cast<std::int64_t>(lines.size()), c.moves);
+    } else {
+        EXPECT_EQ(w->lb2->count(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveRuns, CompletedSolve,
+                         ::testing::Values(CompletedCase{"ThreeRodsThreeDisks", false, 3, -1, true, 7},
+                                           CompletedCase{"ThreeRodsTenDisksDrawn", false, 10, 0, true, 1023},
+                                           CompletedCase{"ThreeRodsSixteenDisksUnlisted", false, 16, -1, false, 65535},
+                                           CompletedCase{"FourRodsSevenDisks", true, 7, 0, true, 25},
+                                           CompletedCase{"FourRodsTwentyDisksUnlisted", true, 20, -1, false, 289},
+                                           CompletedCase{"FourRodsThirtySixDisksListed", true, 36, -1, true, 1793}),
+                         [](const auto &p) { return p.param.name; });
+
+// A solve stopped in the middle: whatever stopped it, the board is the
+// position after the listed moves, and the count is the number of lines.
+void ExpectStoppedPosition(bool fourRods, int disks, const std::vector<QString> &lines)
+{
+    EXPECT_EQ(MoveCount, static_cast<std::int64_t>(lines.size()));
+    EXPECT_GT(MoveCount, 0);
+    EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves)) << "the solve was not stopped";
+    ModelBoard model(fourRods ? 4 : 3, disks);
+    EXPECT_EQ(ReplayFault(lines, model), "");
+    EXPECT_EQ(BoardInPlay(fourRods), model.board());
+}
+
+struct StopCase {
+    std::string name;
+    bool fourRods;
+    int disks;
+    int delayFactor;
+};
+
+void PrintTo(const StopCase &c, std::ostream *os) { *os << c.name; }
+
+class StopButton : public SolveRun, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
+{
+    const StopCase &c = GetParam();
+    prepare(c.fourRods, c.disks, c.delayFactor, true);
+    std::int64_t movesAtStop = -1;
+    const bool acted = solveWith([&] {
+        movesAtStop = MoveCount;
+        QTest::mouseClick(w->Button2, Qt::LeftButton); // returns at once
+        EXPECT_TRUE(Idle);
+        EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(MoveCount, movesAtStop);
+    });
+    ASSERT_TRUE(acted) << "the solve never processed messages";
+    EXPECT_EQ(captionWhileRunning, QStringLiteral("Stop"));
+    EXPECT_EQ(MoveCount, movesAtStop) << "moves made after the stop";
+    ExpectStoppedPosition(c.fourRods, c.disks, listLines());
+    EXPECT_EQ(w->p2L5->text(), QString::number(movesAtStop));
+    const double percent = w->L9->text().toDouble();
+    EXPECT_NEAR(percent, static_cast<double>(movesAtStop) * 100.0 / MinMoves, percent * 1e-3);
+    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_TRUE(Idle);
+
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
+    EXPECT_EQ(static_cast<std::int64_t>(w->lb2->count()), MoveCount);
+    EXPECT_EQ(BoardInPlay(c.fourRods), TowerOn(c.fourRods ? 4 : 3, c.disks));
+    EXPECT_EQ(w->L9->text(), QStringLiteral("100"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveRuns, StopButton,
+                         ::testing::Values(StopCase{"ThreeRods", false, 18, -1}, StopCase{"FourRods", true, 36, 0}),
+                         [](const auto &p) { return p.param.name; });
+
+// With a positive delay factor every move pauses. A click on "Stop" that
+// arrives during the pause of move k is handled when the recursion call that
+// is running next ends: right after move k when k is a move of the smallest
+// disk (a call for one disk), otherwise after the one-disk call that follows
+// it, so after move k + 1. No other move may be made after the click.
+struct PausedStopCase {
+    bool fourRods;
+    int disks;
+    std::int64_t clickDuring; // the move k
+    std::int64_t stopsAfter;
+};
+
+void PrintTo(const PausedStopCase &c, std::ostream *os)
+{
+    *os << (c.fourRods ? "four" : "three") << " rods, click during move " << c.clickDuring;
+}
+
+class PausedSolve : public SolveRun, public ::testing::WithParamInterface<PausedStopCase> {};
+
+TEST_P(PausedSolve, StopClickIsHandledAfterTheMoveUnderWay)
+{
+    const PausedStopCase &c = GetParam();
+    prepare(c.fourRods, c.disks, 1, true);
+    bool posted = false;
+    platform::Canvas &canvas = w->PB1->canvas();
+    const auto showOnScreen = canvas.onChanged;
+    canvas.onChanged = [&](const QRect &rect) {
+        showOnScreen(rect);
+        if (!posted && !Idle && MoveCount == c.clickDuring) {
+            posted = true; // the user clicks "Stop" while the move is shown
+            QMetaObject::invokeMethod(
+                w->Button2, [this] { QTest::mouseClick(w->Button2, Qt::LeftButton); }, Qt::QueuedConnection);
+        }
+    };
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    canvas.onChanged = showOnScreen;
+
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(MoveCount, c.stopsAfter) << "moves made between the click and its handling";
+    ExpectStoppedPosition(c.fourRods, c.disks, listLines());
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveRuns, PausedSolve,
+                         ::testing::Values(PausedStopCase{false, 6, 3, 3}, PausedStopCase{false, 6, 4, 5},
+                                           PausedStopCase{false, 6, 16, 17}, PausedStopCase{false, 6, 33, 33},
+                                           PausedStopCase{true, 6, 2, 2}, PausedStopCase{true, 6, 7, 8},
+                                           PausedStopCase{true, 6, 14, 14}),
+                         [](const auto &p) {
+                             return std::string(p.param.fourRods ? "FourRods" : "ThreeRods") + "Move"
+                                 + std::to_string(p.param.clickDuring);
+                         });
+
+TEST_F(SolveRun, ResetDuringASolveStopsWithoutResettingAndASecondResetResets)
+{
+    prepare(false, 18, -1, true);
+    const bool acted = solveWith([&] {
+        const Board board = CurrentBoard();
+        const std::size_t lines = w->lb2->count();
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        EXPECT_TRUE(Idle);
+        EXPECT_EQ(CurrentBoard(), board) << "the reset must not reset during a solve";
+        EXPECT_EQ(w->lb2->count(), lines);
+        EXPECT_EQ(w->Button2->text(), QStringLiteral("Stop")) << "only the Stop button changes the caption at once";
+    });
+    ASSERT_TRUE(acted);
+    const std::vector<QString> lines = listLines();
+    ExpectStoppedPosition(false, 18, lines);
+    const QString shownMoves = w->p2L5->text();
+    EXPECT_EQ(shownMoves, QString::number(lines.size()));
+    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    EXPECT_EQ(BoardInPlay(false), StartBoard(18));
+    EXPECT_EQ(MoveCount, 0);
+    EXPECT_EQ(w->lb2->count(), 0u);
+    EXPECT_EQ(w->p2L5->text(), shownMoves) << "the reset leaves the counter labels alone";
+}
+
+TEST_F(SolveRun, FourRodButtonDuringAThreeRodSolveStopsAndSetsUpFourRodsAtOnce)
+{
+    prepare(false, 18, -1, true);
+    const bool acted = solveWith([&] {
+        QTest::mouseClick(w->R2, Qt::LeftButton);
+        EXPECT_TRUE(Idle);
+        EXPECT_TRUE(w->R2->isChecked());
+        EXPECT_EQ(CurrentBoard(), StartBoard(18)) << "the new game is set up at once";
+        EXPECT_EQ(MoveCount, 0);
+    });
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(w->R2->isChecked());
+    EXPECT_EQ(CurrentBoard(), StartBoard(18));
+    EXPECT_EQ(MoveCount, 0);
+    EXPECT_EQ(w->p2L5->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->L9->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->lb2->count(), 0u);
+    EXPECT_EQ(MinMoves, 225.0) << "the four-rod minimum of 18 disks";
+    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_TRUE(Idle);
+}
+
+class UpDownStep : public SolveRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UpDownStep, DuringASolveOnlyStops)
+{
+    const bool diskCount = GetParam();
+    prepare(false, 18, -1, true);
+    platform::UpDown *upDown = diskCount ? w->UpDown1 : w->UpDown2;
+    const bool acted = solveWith([&] {
+        const Board board = CurrentBoard();
+        QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
+        EXPECT_TRUE(Idle);
+        EXPECT_EQ(CurrentBoard(), board);
+    });
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(upDown->associate()->text(), diskCount ? QStringLiteral("19") : QStringLiteral("0"));
+    EXPECT_EQ(DiskCount, 18) << "the new position takes effect at the next reset";
+    ExpectStoppedPosition(false, 18, listLines());
+
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    EXPECT_EQ(DiskCount, diskCount ? 19 : 18);
+    EXPECT_EQ(BoardInPlay(false), StartBoard(DiskCount));
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveRuns, UpDownStep, ::testing::Bool(),
+                         [](const auto &p) { return p.param ? "Disks" : "DelayFactor"; });
+
+TEST_F(SolveRun, NineteenDisksListOnlyTheGuardLine)
+{
+    prepare(false, 19, -1, true);
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    EXPECT_EQ(listLines(), std::vector<QString>{QStringLiteral("too many moves")});
+    EXPECT_TRUE(w->c12->isChecked());
+    EXPECT_EQ(MoveCount, (std::int64_t{1} << 19) - 1);
+    EXPECT_EQ(BoardInPlay(false), TowerOn(3, 19));
+}
+
+TEST_F(SolveRun, EighteenDisksListEveryMove)
+{
+    prepare(false, 18, -1, true);
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    const std::vector<QString> lines = listLines();
+    ASSERT_EQ(lines.size(), 262143u);
+    // An even tower: the smallest disk starts towards B, the largest crosses
+    // from A to C in the middle, and the smallest disk arrives last from B.
+    EXPECT_EQ(lines.front(), MoveText(1, 'A', 'B'));
+    EXPECT_EQ(lines[131071], MoveText(131072, 'A', 'C'));
+    EXPECT_EQ(lines[262141], MoveText(262142, 'A', 'C'));
+    EXPECT_EQ(lines.back(), MoveText(262143, 'B', 'C'));
+    ModelBoard model(3, 18);
+    EXPECT_EQ(ReplayFault(lines, model), "");
+    EXPECT_EQ(model.board(), TowerOn(3, 18));
+}
+
+TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
+{
+    prepare(false, 18, -1, true);
+    bool nestedFinished = false;
+    const bool acted = solveWith([&] {
+        QTest::mouseClick(w->Button2, Qt::LeftButton); // stop
+        ASSERT_TRUE(Idle);
+        w->Edit1->setText(QStringLiteral("5"));         // read by the next solve's reset
+        QTest::mouseClick(w->Button2, Qt::LeftButton); // a new solve, inside the stopped one
+        nestedFinished = Idle && MoveCount == 31;
+        EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    });
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(nestedFinished);
+    // The stopped solve made no move after the new one had ended.
+    EXPECT_EQ(MoveCount, 31);
+    EXPECT_EQ(BoardInPlay(false), TowerOn(3, 5));
+    const std::vector<QString> lines = listLines();
+    ModelBoard model(3, 5);
+    EXPECT_EQ(ReplayFault(lines, model), "");
+    EXPECT_EQ(lines.size(), 31u);
+    EXPECT_EQ(w->p2L5->text(), QStringLiteral("31"));
+    EXPECT_EQ(w->L9->text(), QStringLiteral("100"));
+    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_TRUE(Idle);
+}
+
+// MoveCount is 64 bits wide: a three-rod game of 36 disks takes
+// 68,719,476,735 moves.
+struct CounterCase {
+    std::int64_t moves;
+    QString shownMoves;
+    QString percent;
+};
+
+void PrintTo(const CounterCase &c, std::ostream *os) { *os << c.moves << " moves"; }
+
+class WideMoveCount : public WindowTest, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(WideMoveCount, CountersShowIt)
+{
+    SetUpGame(*w, false, 36);
+    MoveCount = GetParam().moves;
+    SolveContext context = DirectContext(*w, false, -1, false);
+    RefreshCounters(context);
+    EXPECT_EQ(w->p2L5->text(), GetParam().shownMoves);
+    EXPECT_EQ(w->L9->text(), GetParam().percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveRuns, WideMoveCount,
+                         ::testing::Values(CounterCase{68719476735, "68719476735", "100"},
+                                           CounterCase{2147483648, "2147483648", "3.125"},
+                                           CounterCase{4294967296, "4294967296", "6.25"}),
+                         [](const auto &p) { return std::to_string(p.param.moves); });
+
+} // namespace
+} // namespace hanoi::itest

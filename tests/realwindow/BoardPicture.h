@@ -1,0 +1,80 @@
+// What the board must look like, pixel by pixel, for a three-rod game at
+// rest, and checks of a window picture against it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace realwindow {
+
+// Layout of the window, in its own pixels.
+inline constexpr int kWindowWidth = 1008;
+inline constexpr int kWindowHeight = 684;
+inline constexpr int kBoardLeft = 193; // the board's x offset in the window
+inline constexpr int kBoardWidth = 815;
+inline constexpr int kBoardHeight = 684;
+
+// Board geometry with three rods (board pixels).
+inline constexpr int kColumnSpacing = 203; // 815 div 4
+inline constexpr int kBaseLine = 564;      // 684 - 120
+inline constexpr int kPlateInset = 67;     // 203 div 3
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kPanel(240, 240, 240);
+const QColor kRodFill(128, 192, 192);
+const QColor kPlateFill(192, 192, 128);
+
+// A game at rest: rods[0..2] hold disk numbers from the bottom up (disk 1
+// is the largest); `picked` is the rod (1 to 3) marked as source, or 0.
+struct Board {
+    int disks = 5;
+    std::array<std::vector<int>, 3> rods;
+    int picked = 0;
+
+    static Board Start(int disks);
+    // The board after a legal move of the top disk from rod `from` to rod `to`.
+    Board moved(int from, int to) const;
+    Board pickedRod(int rod) const;
+    bool canMove(int from, int to) const;
+
+    int halfWidth(int disk) const { return 100 - (100 / (disks + 3)) * disk; }
+    QColor diskColor(int disk) const;
+    int diskHeight() const; // the height of a level, for up to 36 disks
+    int rodTop() const { return kBaseLine - disks * diskHeight() - 10; }
+    // Rectangle of the disk at `level` (1 = bottom) of rod `rod`, as the
+    // pixels it covers: outline included.
+    QRect diskRect(int rod, int level, int disk) const;
+};
+
+// Screen picture of the window (window pixels) against the expectation.
+// Every disk is checked along its outline, inside its fill and just outside
+// its rectangle; empty levels, rods, plate and background at chosen spots.
+testing::AssertionResult ShowsBoard(const QImage &window, const Board &board);
+
+// Whether the top disk of rod `rod` is the given disk at the given level,
+// checked at its outline and fill (used to notice a move taking place).
+bool ShowsDiskAt(const QImage &window, const Board &board, int rod, int level, int disk);
+
+// A colour check at one spot, for tables of expected pixels.
+struct Spot {
+    QPoint at; // window pixels
+    QColor colour;
+    const char *what;
+};
+testing::AssertionResult ShowsColours(const QImage &window, const std::vector<Spot> &spots);
+
+// Whether some pixel in `rect` (window pixels) is dark, as text is.
+bool HasDarkPixel(const QImage &window, const QRect &rect);
+
+std::string ColourText(QRgb rgb);
+
+} // namespace realwindow

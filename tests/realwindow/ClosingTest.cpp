@@ -1,0 +1,64 @@
+// Closing the window the way a window manager asks it to, with and without
+// a solve running: the program ends with exit code 0.
+#include "RealWindowTest.h"
+
+namespace realwindow {
+namespace {
+
+struct CloseCase {
+    const char *name;
+    bool solve;    // start a solve and close while it runs
+    int disks;
+    int delay;     // delay factor
+    bool animated;
+};
+
+std::ostream &operator<<(std::ostream &out, const CloseCase &c)
+{
+    return out << c.name;
+}
+
+class Closing : public RealWindowTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Closing, ProgramEndsWithExitCodeZero)
+{
+    const CloseCase &c = GetParam();
+    if (c.solve) {
+        // Solves that would run far longer than any deadline here: only the
+        // close request can end them in time.
+        ASSERT_TRUE(game.typeInto(controls::kEdit1, QString::number(c.disks)));
+        ASSERT_TRUE(game.typeInto(controls::kEdit2, QString::number(c.delay)));
+        if (c.animated) {
+            ASSERT_NO_FATAL_FAILURE(tick(controls::kCB1));
+        }
+        ASSERT_TRUE(game.click(controls::kButton2.center()));
+
+        // Running: the new tower stands on rod A and its top disk has left.
+        const Board start = Board::Start(c.disks);
+        ASSERT_TRUE(game.waitForPicture([&](const QImage &picture) {
+            if (!ShowsDiskAt(picture, start, 1, 1, 1))
+                return testing::AssertionFailure() << "no tower of " << c.disks << " disks on rod A";
+            if (ShowsDiskAt(picture, start, 1, c.disks, c.disks))
+                return testing::AssertionFailure() << "the first move has not begun";
+            return testing::AssertionSuccess();
+        })) << "the solve has begun";
+    }
+
+    ASSERT_TRUE(game.requestClose());
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    ASSERT_TRUE(game.waitForExit(kDeadlineMs, &exitCode, &status))
+        << "the program is still running after the close request; its output:\n"
+        << game.programOutput().toStdString();
+    EXPECT_EQ(status, QProcess::NormalExit) << game.programOutput().toStdString();
+    EXPECT_EQ(exitCode, 0) << game.programOutput().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, Closing,
+                         testing::Values(CloseCase{"WithNoSolveRunning", false, 5, 2, false},
+                                         CloseCase{"DuringAnAnimatedSolveOf20Disks", true, 20, 2, true},
+                                         CloseCase{"DuringASolveWithPausesOf400ms", true, 10, 20, false}),
+                         [](const testing::TestParamInfo<CloseCase> &param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace realwindow

@@ -1,0 +1,117 @@
+#include "Desktop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+
+namespace realwindow {
+
+QString ToolResult::describe(const QString &program, const QStringList &arguments) const
+{
+    QString text = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+    if (!finished)
+        text += QStringLiteral(": did not end in time");
+    else
+        text += QStringLiteral(": exit code %1").arg(exitCode);
+    if (!err.trimmed().isEmpty())
+        text += QStringLiteral("; stderr: ") + QString::fromLocal8Bit(err.trimmed());
+    return text;
+}
+
+ToolResult RunTool(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    ToolResult result;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.start();
+    if (!process.waitForStarted(timeoutMs)) {
+        result.err = process.errorString().toLocal8Bit();
+        return result;
+    }
+    // Reads as it goes, so that a large output cannot stall the tool.
+    QDeadlineTimer deadline(timeoutMs);
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        process.waitForFinished(50);
+        result.out += process.readAllStandardOutput();
+        result.err += process.readAllStandardError();
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+        return result;
+    }
+    result.out += process.readAllStandardOutput();
+    result.err += process.readAllStandardError();
+    result.finished = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+QSize DisplaySize(QString *error)
+{
+    const QStringList args{QStringLiteral("getdisplaygeometry")};
+    const ToolResult r = RunTool(QStringLiteral("xdotool"), args);
+    const QStringList parts = QString::fromLatin1(r.out).simplified().split(QLatin1Char(' '));
+    if (!r.ok() || parts.size() != 2) {
+        *error = r.describe(QStringLiteral("xdotool"), args);
+        return {};
+    }
+    return {parts[0].toInt(), parts[1].toInt()};
+}
+
+QImage GrabScreen(QString *error)
+{
+    const QStringList args{QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")};
+    const ToolResult r = RunTool(QStringLiteral("import"), args);
+    QImage image;
+    if (r.ok())
+        image = QImage::fromData(r.out, "PNG");
+    if (image.isNull()) {
+        *error = r.describe(QStringLiteral("import"), args);
+        return {};
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+QString RunXdotool(const QStringList &args)
+{
+    const ToolResult r = RunTool(QStringLiteral("xdotool"), args);
+    return r.ok() ? QString() : r.describe(QStringLiteral("xdotool"), args);
+}
+
+} // namespace
+
+QString MoveAndClick(QPoint screen, int button)
+{
+    // No --sync: it can stall for many seconds when the pointer is already
+    // at the spot, and the server handles the motion before the click anyway.
+    return RunXdotool({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()),
+                       QStringLiteral("click"), QString::number(button)});
+}
+
+QString FocusWindow(unsigned long window)
+{
+    return RunXdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+}
+
+QString PressKeys(const QString &keys)
+{
+    return RunXdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+QString TypeText(const QString &text)
+{
+    return RunXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text});
+}
+
+void Pause(int ms)
+{
+    QCoreApplication::processEvents();
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+} // namespace realwindow

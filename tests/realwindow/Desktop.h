@@ -1,0 +1,65 @@
+// The X desktop the tests run on: command-line tools for input and
+// screenshots, and the close request a window manager would send.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace realwindow {
+
+// How long to wait for anything the program should do. The machines are
+// slow and shared, so this is generous; nothing waits for it unless the
+// program misbehaves.
+inline constexpr int kDeadlineMs = 20'000;
+// For a whole animated solve, whose speed is that of drawing on the machine.
+inline constexpr int kSolveDeadlineMs = 60'000;
+
+struct ToolResult {
+    bool finished = false; // ended on its own before the time-out
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    bool ok() const { return finished && exitCode == 0; }
+    // The command line and what it said, for failure messages.
+    QString describe(const QString &program, const QStringList &arguments) const;
+};
+
+// Runs a command-line tool to its end (killing it after timeoutMs).
+ToolResult RunTool(const QString &program, const QStringList &arguments, int timeoutMs = kDeadlineMs);
+
+// The size of the X screen, from xdotool.
+QSize DisplaySize(QString *error);
+
+// The whole X screen as an image, taken with ImageMagick's `import`.
+// A null image on failure, with the reason in *error.
+QImage GrabScreen(QString *error);
+
+// Real pointer and keyboard input through the XTEST extension (xdotool).
+// Each returns an empty string on success, else what went wrong.
+QString MoveAndClick(QPoint screen, int button);
+QString FocusWindow(unsigned long window);
+QString PressKeys(const QString &keys);   // e.g. "ctrl+a"
+QString TypeText(const QString &text);
+
+// Sends the window the WM_DELETE_WINDOW message of the ICCCM, which is
+// what a window manager sends when the user clicks the close button or
+// presses Alt+F4. Empty on success, else the reason.
+QString SendCloseRequest(unsigned long window);
+
+// Opens a connection to the X display and keeps it open until this process
+// ends. An X server resets itself whenever its last client leaves, and a
+// program started during the reset cannot connect; with this connection
+// held, the game's windows are never the last clients. False if there is
+// no display.
+bool HoldDisplayConnection();
+
+// Waits for about `ms` milliseconds between two looks at the screen.
+void Pause(int ms);
+
+} // namespace realwindow

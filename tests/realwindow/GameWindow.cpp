@@ -1,0 +1,246 @@
+#include "GameWindow.h"
+
+#include "BoardPicture.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
+namespace realwindow {
+
+QString &ProgramPath()
+{
+    static QString path = QStringLiteral(HANOI_PROGRAM_PATH);
+    return path;
+}
+
+GameWindow::GameWindow() = default;
+
+GameWindow::~GameWindow()
+{
+    if (!process_ || process_->state() == QProcess::NotRunning)
+        return;
+    // Ask politely first, so that a left-over program ends as it would for
+    // the user; kill it only if it does not.
+    if (window_ != 0)
+        SendCloseRequest(window_);
+    if (!process_->waitForFinished(5000)) {
+        process_->kill();
+        process_->waitForFinished(5000);
+    }
+}
+
+testing::AssertionResult GameWindow::start()
+{
+    if (!workDir_.isValid() || !logDir_.isValid())
+        return testing::AssertionFailure() << "cannot make a temporary directory";
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return testing::AssertionFailure() << "DISPLAY is not set: run this program under xvfb-run";
+
+    process_ = std::make_unique<QProcess>();
+    process_->setProgram(ProgramPath());
+    process_->setWorkingDirectory(workDir_.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A real window on the X server, whatever the test runner set for
+    // in-process widget tests.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process_->setProcessEnvironment(environment);
+    process_->setStandardOutputFile(logDir_.filePath(QStringLiteral("output.txt")));
+    process_->setStandardErrorFile(logDir_.filePath(QStringLiteral("output.txt")), QIODevice::Append);
+    process_->start();
+    if (!process_->waitForStarted(kDeadlineMs))
+        return testing::AssertionFailure() << "cannot start " << ProgramPath().toStdString() << ": "
+                                           << process_->errorString().toStdString();
+
+    const QStringList search{QStringLiteral("search"),
+                             QStringLiteral("--all"),
+                             QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--pid"),
+                             QString::number(process_->processId()),
+                             QStringLiteral("--name"),
+                             QStringLiteral("^Tower of Hanoi$")};
+    QDeadlineTimer deadline(kDeadlineMs);
+    for (;;) {
+        if (!running())
+            return testing::AssertionFailure() << "the program ended before showing its window (exit code "
+                                               << process_->exitCode() << "); its output:\n"
+                                               << programOutput().toStdString();
+        const ToolResult found = RunTool(QStringLiteral("xdotool"), search);
+        const QStringList ids = QString::fromLatin1(found.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (found.ok() && !ids.isEmpty()) {
+            if (ids.size() != 1)
+                return testing::AssertionFailure() << "more than one window titled \"Tower of Hanoi\": "
+                                                   << ids.join(QLatin1Char(' ')).toStdString();
+            window_ = ids.front().toULong();
+            break;
+        }
+        if (deadline.hasExpired())
+            return testing::AssertionFailure() << "no visible window titled \"Tower of Hanoi\" within "
+                                               << kDeadlineMs << " ms";
+        Pause(100);
+    }
+
+    const QStringList args{QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window_)};
+    const ToolResult geometry = RunTool(QStringLiteral("xdotool"), args);
+    if (!geometry.ok())
+        return testing::AssertionFailure() << geometry.describe(QStringLiteral("xdotool"), args).toStdString();
+    int x = -1, y = -1, w = -1, h = -1;
+    for (const QString &line : QString::fromLatin1(geometry.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (key == QLatin1String("X"))
+            x = value;
+        else if (key == QLatin1String("Y"))
+            y = value;
+        else if (key == QLatin1String("WIDTH"))
+            w = value;
+        else if (key == QLatin1String("HEIGHT"))
+            h = value;
+    }
+    geometry_ = QRect(x, y, w, h);
+    return testing::AssertionSuccess();
+}
+
+QString GameWindow::programOutput() const
+{
+    return QString::fromLocal8Bit(ReadFile(logDir_.filePath(QStringLiteral("output.txt"))));
+}
+
+bool GameWindow::running()
+{
+    return process_ && process_->state() != QProcess::NotRunning && !process_->waitForFinished(0);
+}
+
+bool GameWindow::waitForExit(int deadlineMs, int *exitCode, QProcess::ExitStatus *status)
+{
+    if (!process_)
+        return false;
+    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(deadlineMs))
+        return false;
+    *exitCode = process_->exitCode();
+    *status = process_->exitStatus();
+    return true;
+}
+
+QImage GameWindow::grab(QString *error)
+{
+    const QImage screen = GrabScreen(error);
+    if (screen.isNull())
+        return {};
+    if (!screen.rect().contains(geometry_)) {
+        *error = QStringLiteral("the window lies partly off the screen");
+        return {};
+    }
+    return screen.copy(geometry_);
+}
+
+testing::AssertionResult GameWindow::waitUntil(const std::function<testing::AssertionResult()> &check,
+                                               int deadlineMs)
+{
+    QDeadlineTimer deadline(deadlineMs);
+    for (;;) {
+        if (!running())
+            return testing::AssertionFailure() << "the program has ended (exit code " << process_->exitCode()
+                                               << "); its output:\n"
+                                               << programOutput().toStdString();
+        const testing::AssertionResult latest = check();
+        if (latest)
+            return latest;
+        if (deadline.hasExpired())
+            return testing::AssertionFailure() << "not so within " << deadlineMs << " ms; last look: "
+                                               << latest.message();
+        Pause(100);
+    }
+}
+
+testing::AssertionResult GameWindow::waitForPicture(
+    const std::function<testing::AssertionResult(const QImage &)> &check, QImage *last, int deadlineMs)
+{
+    return waitUntil(
+        [&] {
+            QString error;
+            const QImage picture = grab(&error);
+            if (picture.isNull())
+                return testing::AssertionFailure() << error.toStdString();
+            if (last)
+                *last = picture;
+            return check(picture);
+        },
+        deadlineMs);
+}
+
+testing::AssertionResult GameWindow::click(QPoint at, int button)
+{
+    if (!QRect(0, 0, kWindowWidth, kWindowHeight).contains(at))
+        return testing::AssertionFailure() << "click outside the window";
+    const QString error = MoveAndClick(geometry_.topLeft() + at, button);
+    if (!error.isEmpty())
+        return testing::AssertionFailure() << error.toStdString();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult GameWindow::clickBoard(int x, int y, int button)
+{
+    return click(QPoint(kBoardLeft + x, y), button);
+}
+
+testing::AssertionResult GameWindow::clickRod(int rod, int y, int button)
+{
+    return clickBoard(rod * kColumnSpacing, y, button);
+}
+
+testing::AssertionResult GameWindow::typeInto(const QRect &edit, const QString &text)
+{
+    // Without a window manager nothing gives the window the keyboard focus
+    // but this.
+    QString error = FocusWindow(window_);
+    if (error.isEmpty() && !click(edit.center()))
+        error = QStringLiteral("click into the edit failed");
+    if (error.isEmpty())
+        error = PressKeys(QStringLiteral("ctrl+a"));
+    if (error.isEmpty())
+        error = TypeText(text);
+    if (!error.isEmpty())
+        return testing::AssertionFailure() << error.toStdString();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult GameWindow::requestClose()
+{
+    const QString error = SendCloseRequest(window_);
+    if (!error.isEmpty())
+        return testing::AssertionFailure() << error.toStdString();
+    return testing::AssertionSuccess();
+}
+
+namespace {
+
+void AppendSolution(QByteArray &text, int &number, int disks, char from, char to, char via)
+{
+    if (disks == 0)
+        return;
+    AppendSolution(text, number, disks - 1, from, via, to);
+    text += QByteArray::number(++number) + '\t' + from + " to " + to + "\r\n";
+    AppendSolution(text, number, disks - 1, via, to, from);
+}
+
+} // namespace
+
+QByteArray SolutionListFile(int disks)
+{
+    QByteArray text;
+    int number = 0;
+    AppendSolution(text, number, disks, 'A', 'C', 'B');
+    return text;
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace realwindow

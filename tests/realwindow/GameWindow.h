@@ -1,0 +1,93 @@
+// The game program, started as the user starts it, in a working directory
+// of its own, on the X display the tests run on (Qt's xcb platform).
+#pragma once
+
+#include "Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace realwindow {
+
+// The program's path: the compiled-in default or the --program argument.
+QString &ProgramPath();
+
+// Controls of the side panel, as rectangles in window pixels.
+namespace controls {
+inline const QRect kEdit1(104, 40, 41, 22);     // number of disks
+inline const QRect kUpDown1(145, 40, 17, 22);
+inline const QRect kButton1(32, 192, 121, 25);  // "Reset"
+inline const QRect kButton2(32, 304, 121, 25);  // "Solution" / "Stop"
+inline const QRect kEdit2(104, 344, 41, 22);    // delay factor
+inline const QRect kCB1(24, 380, 145, 17);      // "Animated moves"
+inline const QRect kC12(24, 400, 137, 17);      // "Show list of moves"
+inline const QRect kLb2(12, 445, 181, 238);     // the list of moves
+inline constexpr int kListRowHeight = 14;
+} // namespace controls
+
+class GameWindow {
+public:
+    GameWindow();
+    ~GameWindow();
+    GameWindow(const GameWindow &) = delete;
+    GameWindow &operator=(const GameWindow &) = delete;
+
+    // Starts the program and waits for its window to be mapped.
+    testing::AssertionResult start();
+
+    unsigned long windowId() const { return window_; }
+    QRect geometry() const { return geometry_; } // on the screen
+    QString workingDirectory() const { return workDir_.path(); }
+    QString programOutput() const; // what it wrote to stdout and stderr
+
+    // A screenshot of the window alone, in window pixels.
+    QImage grab(QString *error);
+
+    // Polls `check` until it succeeds or the deadline passes; fails at once
+    // if the program ends meanwhile.
+    testing::AssertionResult waitUntil(const std::function<testing::AssertionResult()> &check,
+                                       int deadlineMs = kDeadlineMs);
+    // Polls screenshots until `check` accepts one or the deadline passes;
+    // fails at once if the program ends meanwhile.
+    testing::AssertionResult waitForPicture(const std::function<testing::AssertionResult(const QImage &)> &check,
+                                            QImage *last = nullptr, int deadlineMs = kDeadlineMs);
+
+    // Real input. Positions are window pixels; board positions are those of
+    // the paint box.
+    testing::AssertionResult click(QPoint at, int button = 1);
+    testing::AssertionResult clickBoard(int x, int y, int button = 1);
+    testing::AssertionResult clickRod(int rod, int y = 300, int button = 1);
+    // Replaces the text of an edit: click into it, select all, type.
+    testing::AssertionResult typeInto(const QRect &edit, const QString &text);
+
+    // The close request of a window manager.
+    testing::AssertionResult requestClose();
+    // Waits for the program to end; true with its exit code if it did.
+    bool waitForExit(int deadlineMs, int *exitCode, QProcess::ExitStatus *status);
+    bool running();
+
+private:
+    QTemporaryDir workDir_;
+    QTemporaryDir logDir_;
+    std::unique_ptr<QProcess> process_;
+    unsigned long window_ = 0;
+    QRect geometry_;
+};
+
+// The expected content of the move list file after a three-rod solve of
+// `disks` disks: numbered lines "n<TAB>X to Y", each ended by CR LF.
+QByteArray SolutionListFile(int disks);
+
+// Reads a whole file; empty if it does not exist.
+QByteArray ReadFile(const QString &path);
+
+} // namespace realwindow

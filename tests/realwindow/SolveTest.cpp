@@ -1,0 +1,74 @@
+// "Solution": the solver builds the tower on rod C, animated or not, and a
+// click on the list of moves saves the moves it made.
+#include "RealWindowTest.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace realwindow {
+namespace {
+
+using Solve = RealWindowTest;
+using MoveListFile = RealWindowTest;
+
+auto ShowsBoardOf(const Board &board)
+{
+    return [board](const QImage &picture) { return ShowsBoard(picture, board); };
+}
+
+Board Solved(int disks)
+{
+    Board board = Board::Start(disks);
+    std::swap(board.rods[0], board.rods[2]);
+    return board;
+}
+
+TEST_F(Solve, AnimatedSolutionOfThreeDisksEndsWithTheTowerOnRodC)
+{
+    // Two steps down with the disks' up-down, each a new game.
+    const QPoint downArrow(controls::kUpDown1.center().x(), controls::kUpDown1.bottom() - 4);
+    for (int disks : {4, 3}) {
+        ASSERT_TRUE(game.click(downArrow));
+        ASSERT_TRUE(game.waitForPicture(ShowsBoardOf(Board::Start(disks)))) << disks << " disks after a step down";
+    }
+    ASSERT_NO_FATAL_FAILURE(tick(controls::kCB1));
+    ASSERT_TRUE(game.click(controls::kButton2.center()));
+
+    EXPECT_TRUE(game.waitForPicture(ShowsBoardOf(Solved(3)), nullptr, kSolveDeadlineMs));
+}
+
+TEST_F(MoveListFile, ClickOnTheListSavesTheMovesOfTheLastSolve)
+{
+    const QString file = QDir(game.workingDirectory()).filePath(QStringLiteral("xxx.xxx"));
+    // A click on the empty list saves nothing; it is handled before the
+    // solve below starts, so the file's absence is checked after that.
+    ASSERT_TRUE(game.click(controls::kLb2.center()));
+
+    ASSERT_NO_FATAL_FAILURE(tick(controls::kC12));
+    // Delay factor -1: no drawing and no pause during the solve.
+    ASSERT_TRUE(game.typeInto(controls::kEdit2, QStringLiteral("-1")));
+
+    // Five disks, then three: the second save replaces the longer file.
+    for (int disks : {5, 3}) {
+        SCOPED_TRACE(testing::Message() << disks << " disks");
+        ASSERT_TRUE(game.typeInto(controls::kEdit1, QString::number(disks)));
+        ASSERT_TRUE(game.click(controls::kButton2.center()));
+        ASSERT_TRUE(game.waitForPicture(ShowsBoardOf(Solved(disks)), nullptr, kSolveDeadlineMs));
+        if (disks == 5) {
+            EXPECT_FALSE(QFile::exists(file)) << "a click on the empty list wrote the file";
+        }
+
+        const QPoint firstLine(controls::kLb2.left() + 40, controls::kLb2.top() + controls::kListRowHeight / 2);
+        ASSERT_TRUE(game.click(firstLine));
+        const QByteArray expected = SolutionListFile(disks);
+        QByteArray saved;
+        EXPECT_TRUE(game.waitUntil([&] {
+            saved = ReadFile(file);
+            return saved == expected ? testing::AssertionSuccess() : testing::AssertionFailure() << "not saved yet";
+        }));
+        EXPECT_EQ(saved.toStdString(), expected.toStdString());
+    }
+}
+
+} // namespace
+} // namespace realwindow

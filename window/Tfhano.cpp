@@ -248,14 +248,21 @@ void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)
     PB1Paint();
 }
 
+bool Tfhano::closing() const
+{
+    // Once a close is pending, or the images are gone, no solve may start:
+    // it would draw with images that are or will be released.
+    return Idle && (closePending_ || !ImagesExist());
+}
+
 void Tfhano::D2Click()
 {
     if (fourRods()) {
         d2click4();
         return;
     }
-    if (Idle && closePending_)
-        return; // closing: start nothing new
+    if (closing())
+        return;
     ++runningSolves_;
     RunSolve(solveControls_, false);
     --runningSolves_;
@@ -265,7 +272,7 @@ void Tfhano::D2Click()
 
 void Tfhano::d2click4()
 {
-    if (Idle && closePending_)
+    if (closing())
         return;
     ++runningSolves_;
     RunSolve(solveControls_, true);

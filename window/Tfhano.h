@@ -83,6 +83,7 @@ private:
     void buildLayout();
     void wireEvents();
     bool fourRods() const;
+    bool closing() const;
 
     SolveRunControls solveControls_;
     bool activated_ = false;

@@ -9,52 +9,78 @@ namespace hanoi {
 
 namespace {
 
-// A solve that neither lists nor shows its moves (three rods, delay factor
-// below zero, not animated) only has to update the board. It gets a path of
-// its own so that it runs as fast as the bare recursion.
-enum class Path { Full, BoardOnly };
-
 // The line goes in before the move, numbered with the number the move
 // will get; a stop that came during the previous call writes nothing.
-template <bool FourRods, Path P>
+template <bool FourRods>
 inline void announceAndMove(SolveContext &context, int from, int to)
 {
-    if constexpr (P == Path::BoardOnly) {
-        if (!Idle)
-            detail::ApplyMove(from, to);
-    } else {
-        if (context.ListMoves && !Idle)
-            context.Window.lb2->addLine(MoveLine(MoveCount + 1, from, to));
-        detail::MoveStep<FourRods>(context, from, to);
-    }
+    if (context.ListMoves && !Idle)
+        context.Window.lb2->addLine(MoveLine(MoveCount + 1, from, to));
+    detail::MoveStep<FourRods>(context, from, to);
 }
 
-template <bool FourRods, Path P>
+template <bool FourRods>
 void moveTower(SolveContext &context, int from, int to, int via, int n)
 {
     if (Idle)
         return;
     if (n > 1) {
-        moveTower<FourRods, P>(context, from, via, to, n - 1);
-        announceAndMove<FourRods, P>(context, from, to);
-        moveTower<FourRods, P>(context, via, to, from, n - 1);
+        moveTower<FourRods>(context, from, via, to, n - 1);
+        announceAndMove<FourRods>(context, from, to);
+        moveTower<FourRods>(context, via, to, from, n - 1);
     } else {
-        announceAndMove<FourRods, P>(context, from, to);
+        announceAndMove<FourRods>(context, from, to);
     }
     // Every call lets waiting events in as it ends. Where moves are shown
     // one by one (animated, or with a pause) that costs nothing next to the
-    // move and happens every time. Where a move costs nanoseconds it is
-    // throttled to about once a millisecond of real time, and on the
-    // board-only path the small subtrees skip even the throttle's counter:
-    // the next call up takes their turn a few dozen nanoseconds later.
-    if constexpr (P == Path::BoardOnly) {
-        if (n >= 4)
-            platform::ProcessMessagesSometimes();
-    } else if (context.Animated || context.DelayFactor > 0) {
+    // move and happens every time; where a move costs about a microsecond
+    // it is throttled to about once a millisecond of real time.
+    if (context.Animated || context.DelayFactor > 0)
         platform::ProcessMessages();
-    } else {
+    else
         platform::ProcessMessagesSometimes();
+}
+
+// A three-rod solve that neither lists nor shows its moves (delay factor
+// below zero, not animated) only changes the board, a few nanoseconds a
+// move. Nothing can set Idle between two turns of the event loop, and the
+// loop gets no turn inside a tower of fewer than four disks, so such towers
+// run straight through after one test of Idle.
+inline void boardOnlyTower2(int from, int to, int via)
+{
+    detail::ApplyMove(from, via);
+    detail::ApplyMove(from, to);
+    detail::ApplyMove(via, to);
+}
+
+inline void boardOnlyTower3(int from, int to, int via)
+{
+    boardOnlyTower2(from, via, to);
+    detail::ApplyMove(from, to);
+    boardOnlyTower2(via, to, from);
+}
+
+void boardOnlyTower(int from, int to, int via, int n)
+{
+    if (Idle)
+        return;
+    if (n <= 1) {
+        detail::ApplyMove(from, to);
+        return;
     }
+    if (n == 2) {
+        boardOnlyTower2(from, to, via);
+        return;
+    }
+    if (n == 3) {
+        boardOnlyTower3(from, to, via);
+        return;
+    }
+    boardOnlyTower(from, via, to, n - 1);
+    if (!Idle)
+        detail::ApplyMove(from, to);
+    boardOnlyTower(via, to, from, n - 1);
+    platform::ProcessMessagesSometimes();
 }
 
 bool boardOnly(const SolveContext &context)
@@ -67,14 +93,14 @@ bool boardOnly(const SolveContext &context)
 void MoveTower(SolveContext &context, int from, int to, int via, int n)
 {
     if (boardOnly(context))
-        moveTower<false, Path::BoardOnly>(context, from, to, via, n);
+        boardOnlyTower(from, to, via, n);
     else
-        moveTower<false, Path::Full>(context, from, to, via, n);
+        moveTower<false>(context, from, to, via, n);
 }
 
 void MoveTower4(SolveContext &context, int from, int to, int via, int n)
 {
-    moveTower<true, Path::Full>(context, from, to, via, n);
+    moveTower<true>(context, from, to, via, n);
 }
 
 void MovePairs4(SolveContext &context, int from, int to, int via1, int via2, int n)

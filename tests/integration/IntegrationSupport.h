@@ -7,7 +7,9 @@
 #include "../support/GameFixture.h"
 #include "solver/SolveContext.h"
 
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <array>
@@ -108,5 +110,27 @@ struct SeenMessageBox {
     bool criticalIcon = false;
 };
 SeenMessageBox CatchMessageBox(const std::function<void()> &action);
+
+// A new temporary directory that is the working directory while it lives,
+// for tests of the move list file.
+class WorkingDirectory {
+public:
+    WorkingDirectory()
+        : previous_(QDir::currentPath())
+        , entered_(dir_.isValid() && QDir::setCurrent(dir_.path()))
+    {
+    }
+    ~WorkingDirectory() { QDir::setCurrent(previous_); }
+    WorkingDirectory(const WorkingDirectory &) = delete;
+    WorkingDirectory &operator=(const WorkingDirectory &) = delete;
+
+    bool entered() const { return entered_; }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+    bool entered_;
+};
 
 } // namespace hanoi::itest

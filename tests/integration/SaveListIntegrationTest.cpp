@@ -67,14 +67,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        previousDir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(previousDir);
-        WindowTest::TearDown();
+        ASSERT_TRUE(dir.entered());
     }
 
     QString filePath() const { return QDir(dir.path()).absoluteFilePath(kFileName); }
@@ -96,8 +89,7 @@ protected:
         return names;
     }
 
-    QTemporaryDir dir;
-    QString previousDir;
+    WorkingDirectory dir;
 };
 
 TEST_F(SaveList, ClickOnALineWritesEveryLineWithCrLf)

@@ -990,14 +990,7 @@ protected:
     void SetUp() override
     {
         WindowEvents::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        previousDir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(previousDir);
-        WindowEvents::TearDown();
+        ASSERT_TRUE(dir.entered());
     }
 
     QByteArray saved() const
@@ -1009,8 +1002,7 @@ protected:
     }
     void removeSaved() const { QFile::remove(QDir(dir.path()).absoluteFilePath(QStringLiteral("xxx.xxx"))); }
 
-    QTemporaryDir dir;
-    QString previousDir;
+    WorkingDirectory dir;
 };
 
 TEST_F(ListKeyboard, ChangeOfTheSelectedLineSavesTheList)

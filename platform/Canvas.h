@@ -54,7 +54,6 @@ public:
         brush_.clear = false;
     }
     void setBrushClear() { brush_.clear = true; }
-    void setBrushSolid() { brush_.clear = false; }
 
     void setFont(const QString &family, int points);
     const QFont &font() const { return font_; }

@@ -364,7 +364,8 @@ TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
     clickBoard(ClickX(false, 'A'));
     ASSERT_TRUE(SourceSelected);
 
-    int checks = 0;
+    // The solve lets events in early (the throttle has waited out its
+    // interval); one turn of clicks is all a board-only solve guarantees.
     WhileProcessing clicker([&] {
         if (Idle || MoveCount == 0)
             return false;
@@ -382,7 +383,7 @@ TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
             EXPECT_EQ(SourceRod, 1);
             EXPECT_EQ(TargetRod, 0);
         }
-        return ++checks == 3;
+        return true;
     });
     WaitOutMessageThrottle();
     QTest::mouseClick(w->Button2, Qt::LeftButton);

@@ -98,9 +98,11 @@ void UpDown::step(int delta)
 {
     const int before = Position();
     const int after = std::clamp(before + delta, min_, max_);
-    // The edit always shows the position after a step, even at a limit.
+    // At a limit nothing happens: no event, and the edit keeps its text.
+    if (after == before)
+        return;
     setPosition(after);
-    if (after != before && onClick)
+    if (onClick)
         onClick();
 }
 

@@ -30,8 +30,8 @@ public:
     // Sets the position and writes it into the edit.
     void setPosition(int position);
 
-    // One step as an arrow button or arrow key makes it; fires onClick when
-    // the position changed.
+    // One step as an arrow button or arrow key makes it; at a limit it does
+    // nothing at all, otherwise it writes the new position and fires onClick.
     void step(int delta);
 
     QToolButton *upButton() const { return up_; }

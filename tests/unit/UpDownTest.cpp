@@ -136,7 +136,9 @@ std::ostream &operator<<(std::ostream &os, const LimitCase &c)
 
 class StepAtLimit : public UpDownTest, public ::testing::WithParamInterface<LimitCase> {};
 
-TEST_P(StepAtLimit, FiresNoClickAndShowsThePosition)
+// A step that cannot change the position is no step: no click, and the
+// edit keeps whatever it shows, typed text included.
+TEST_P(StepAtLimit, FiresNoClickAndLeavesTheEdit)
 {
     const LimitCase c = GetParam();
     upDown.setPosition(c.start);
@@ -145,7 +147,7 @@ TEST_P(StepAtLimit, FiresNoClickAndShowsThePosition)
     upDown.step(c.delta);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(upDown.Position(), c.start);
-    EXPECT_EQ(edit.text(), QString::number(c.start));
+    EXPECT_EQ(edit.text(), c.typed ? QString::fromLatin1(c.typed) : QString::number(c.start));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, StepAtLimit,

@@ -34,7 +34,7 @@ void PaintBox::requestUpdate()
     updateQueued_ = false;
     if (pending_.isNull())
         return;
-    drawnSincePaint_ += pending_;
+    drawnSincePaint_ = drawnSincePaint_.united(pending_);
     update(pending_);
     pending_ = QRect();
 }
@@ -42,10 +42,10 @@ void PaintBox::requestUpdate()
 void PaintBox::showNow()
 {
     if (!pending_.isNull()) {
-        drawnSincePaint_ += pending_;
+        drawnSincePaint_ = drawnSincePaint_.united(pending_);
         pending_ = QRect();
     }
-    if (!drawnSincePaint_.isEmpty())
+    if (!drawnSincePaint_.isNull())
         repaint(drawnSincePaint_);
 }
 
@@ -53,8 +53,8 @@ void PaintBox::paintEvent(QPaintEvent *event)
 {
     // Only a request that covers more than what we drew ourselves comes from
     // the window system; then the owner renders the whole picture again.
-    const bool systemRequest = !(event->region() - drawnSincePaint_ - pending_).isEmpty();
-    drawnSincePaint_ = QRegion();
+    const bool systemRequest = !drawnSincePaint_.united(pending_).contains(event->rect());
+    drawnSincePaint_ = QRect();
     if (systemRequest && onPaint) {
         painting_ = true;
         onPaint();

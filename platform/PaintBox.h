@@ -8,7 +8,6 @@
 #include "platform/Canvas.h"
 
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -45,7 +44,9 @@ private:
     // solver's quick path draws a million small rectangles a second.
     QRect pending_;
     bool updateQueued_ = false;
-    QRegion drawnSincePaint_;
+    // Handed to Qt but not yet painted, also as one bounding box: a paint
+    // request inside it is one of ours.
+    QRect drawnSincePaint_;
     bool painting_ = false;
 };
 

@@ -20,9 +20,7 @@ namespace {
 
 using platform::Bitmap;
 using platform::Color;
-using platform::Rgb;
 
-constexpr Color kMarker = Rgb(255, 0, 255);
 
 // ---- Erase strips ------------------------------------------------------------
 

@@ -16,6 +16,10 @@
 
 namespace hanoi::test {
 
+// A colour the board never uses: an image filled with it shows which pixels
+// a drawing touched.
+inline constexpr platform::Color kMarker = platform::Rgb(255, 0, 255);
+
 class BoardTest : public ::testing::Test {
 protected:
     static constexpr int W = 815;

@@ -18,7 +18,6 @@ using platform::Bitmap;
 using platform::Color;
 using platform::Rgb;
 
-constexpr Color kMarker = Rgb(255, 0, 255);
 
 class BoardRendererTest : public BoardTest {
 protected:

@@ -76,6 +76,9 @@ public:
     void UpDown1Click();
     void lb2Click();
 
+    // True while a solve is on the stack: running, or stopped and unwinding.
+    bool solveActive() const { return runningSolves_ > 0; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

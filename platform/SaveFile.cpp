@@ -4,7 +4,9 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,17 +22,52 @@ QString SystemErrorText(int error)
     return text;
 }
 
-SaveResult ReplaceFile(const QString &path, std::string_view bytes)
+namespace {
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Gives the new file what the file it replaces had: owner and group where
+// the user may set them (chown clears set-id bits, so it comes first), then
+// the permission bits. A new name gets what a plain create would give it.
+void takeOverAttributes(int fd, const struct stat *replaced)
+{
+    if (!replaced) {
+        ::fchmod(fd, 0666 & ~currentUmask());
+        return;
+    }
+    if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid);
+    ::fchmod(fd, replaced->st_mode & 07777);
+}
+
+} // namespace
+
+SaveResult ReplaceFileInWorkingDirectory(const char *name, std::string_view bytes)
 {
     // Past a file size limit write() should fail with EFBIG rather than the
     // signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+
+    // Replacing goes by the directory's rights, not the file's; a file the
+    // user may not write must not be replaced behind its back.
+    struct stat existing {};
+    const bool replacesFile = ::fstatat(AT_FDCWD, name, &existing, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(existing.st_mode);
+    if (replacesFile && ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0)
+        return {SaveResult::Status::CannotCreate, SystemErrorText(errno)};
+
+    // Relative names throughout: they resolve against the working directory
+    // itself, whatever its path.
+    QByteArray temporary = QByteArray(name) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return {SaveResult::Status::CannotCreate, SystemErrorText(errno)};
-    ::fchmod(fd, 0644 & ~[] { const mode_t m = ::umask(0); ::umask(m); return m; }());
+    takeOverAttributes(fd, replacesFile ? &existing : nullptr);
 
     std::size_t written = 0;
     int writeError = 0;
@@ -52,12 +89,37 @@ SaveResult ReplaceFile(const QString &path, std::string_view bytes)
         ::unlink(temporary.constData());
         return {SaveResult::Status::ShortWrite, SystemErrorText(writeError)};
     }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
+    if (::rename(temporary.constData(), name) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         return {SaveResult::Status::CannotCreate, SystemErrorText(error)};
     }
     return {};
+}
+
+QString WorkingDirectoryPath(const char *name)
+{
+    QByteArray directory;
+    if (char *cwd = ::getcwd(nullptr, 0)) {
+        directory = cwd;
+        std::free(cwd);
+    } else {
+        // Removed, or out of getcwd's reach: the kernel's own name for the
+        // directory is the best there is.
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink("/proc/self/cwd", link, sizeof link);
+        if (n > 0 && static_cast<std::size_t>(n) < sizeof link) {
+            directory = QByteArray(link, n);
+            const QByteArray removed(" (deleted)");
+            if (directory.endsWith(removed))
+                directory.chop(removed.size());
+        }
+    }
+    if (directory.isEmpty())
+        return QFile::decodeName(name);
+    if (!directory.endsWith('/'))
+        directory += '/';
+    return QFile::decodeName(directory + name);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
-// Replacing a file's contents so that it is never left half written: the
-// bytes go to a new temporary file beside it, which is then renamed over
-// the file. A symbolic link of that name is replaced, never followed.
+// Replacing a file in the working directory so that it is never left half
+// written: the bytes go to a new temporary file beside it, which is then
+// renamed over the file. A symbolic link of that name is replaced, never
+// followed.
 #pragma once
 
 #include <QString>
@@ -16,7 +17,20 @@ struct SaveResult {
     bool ok() const { return status == Status::Saved; }
 };
 
-SaveResult ReplaceFile(const QString &path, std::string_view bytes);
+// Replaces the file `name` (a plain name, no directory) in the process's
+// working directory with `bytes`. The name is resolved by the system against
+// the working directory itself, never against its path spelt out as text:
+// in a removed directory the save fails, in a directory whose path is too
+// long to spell or not valid in the locale's encoding it works.
+// An existing file that the user may not write is left alone (CannotCreate,
+// permission denied); a file that is replaced keeps its mode, and its owner
+// and group where the user may set them.
+SaveResult ReplaceFileInWorkingDirectory(const char *name, std::string_view bytes);
+
+// The full path of `name` in the working directory, for messages: as well
+// as it can be named when the directory has been removed or its path is
+// longer than the system names.
+QString WorkingDirectoryPath(const char *name);
 
 // The operating system's text for an error number, without trailing blanks,
 // line breaks and periods.

@@ -15,8 +15,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QDateTime>
+#include <QHelpEvent>
 
 #include <cerrno>
+#include <climits>
+#include <sys/stat.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -252,6 +257,113 @@ INSTANTIATE_TEST_SUITE_P(
                             return sub;
                         }}),
     [](const auto &p) { return p.param.name; });
+
+// The working directory is reached through the process itself, never
+// through its path spelt out again: a removed directory takes no file (and
+// nothing goes elsewhere), a path too long to spell or not valid in the
+// locale's encoding still works.
+class WorkingDirectoryOddities : public SaveList {
+protected:
+    void TearDown() override
+    {
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        SaveList::TearDown();
+    }
+    // Enters the directory `name` below the working directory, making it.
+    static void enter(const QByteArray &name)
+    {
+        ASSERT_EQ(::mkdir(name.constData(), 0755), 0) << std::strerror(errno);
+        ASSERT_EQ(::chdir(name.constData()), 0) << std::strerror(errno);
+    }
+    // The file "xxx.xxx" in the working directory, read without its path.
+    static QByteArray savedHere()
+    {
+        QFile file;
+        const int fd = ::open("xxx.xxx", O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return QByteArray("<no file>");
+        return file.readAll();
+    }
+};
+
+TEST_F(WorkingDirectoryOddities, RemovedDirectoryShowsTheErrorAndWritesNothingElsewhere)
+{
+    makeThreeAttempts();
+    const QString removed = QDir(dir.path()).absoluteFilePath(QStringLiteral("gone"));
+    enter("gone");
+    ASSERT_EQ(::rmdir(QFile::encodeName(removed).constData()), 0);
+    const QFileInfo atRoot(QStringLiteral("/xxx.xxx"));
+    const bool rootHadOne = atRoot.exists();
+    const QDateTime rootModified = atRoot.lastModified();
+
+    const SeenMessageBox box = CatchMessageBox([&] { w->lb2Click(); });
+
+    ASSERT_TRUE(box.seen) << "no error box";
+    EXPECT_EQ(box.text, QStringLiteral("Datei \"%1/xxx.xxx\" kann nicht erstellt werden. %2.")
+                            .arg(removed, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    QFileInfo after(QStringLiteral("/xxx.xxx"));
+    EXPECT_EQ(after.exists(), rootHadOne) << "written at the file system's root";
+    if (rootHadOne) {
+        EXPECT_EQ(after.lastModified(), rootModified);
+    }
+    EXPECT_EQ(otherEntries({}), QStringList()) << "written beside the removed directory";
+}
+
+TEST_F(WorkingDirectoryOddities, PathLongerThanTheSystemSpellsIsSavedInto)
+{
+    makeThreeAttempts();
+    const QByteArray level(200, 'd');
+    int depth = 0;
+    for (; depth * (level.size() + 1) <= 2 * PATH_MAX; ++depth)
+        enter(level);
+    EXPECT_TRUE(QDir::currentPath().isEmpty()) << "the path was short enough to spell";
+
+    w->lb2Click();
+    EXPECT_EQ(savedHere(), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
+
+    // Nothing outside can remove a tree this deep by its paths: climb out.
+    ::unlink("xxx.xxx");
+    for (; depth > 0; --depth) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ASSERT_EQ(::rmdir(level.constData()), 0) << std::strerror(errno);
+    }
+}
+
+TEST_F(WorkingDirectoryOddities, NameThatIsNotValidTextIsSavedInto)
+{
+    makeThreeAttempts();
+    enter("bad\xff");
+    w->lb2Click();
+    EXPECT_EQ(savedHere(), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
+    EXPECT_EQ(otherEntries({QString::fromLocal8Bit("bad\xff")}), QStringList()) << "written into a sibling";
+
+    // Qt cannot name the directory to remove it: do it here.
+    ::unlink("xxx.xxx");
+    ASSERT_EQ(::chdir(".."), 0);
+    EXPECT_EQ(::rmdir("bad\xff"), 0) << std::strerror(errno);
+}
+
+// The list's tooltip names the file a click writes, worked out when it
+// shows, so it follows the working directory.
+TEST_F(SaveList, TooltipNamesTheFileAClickWouldWrite)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto tooltipShown = [&] {
+        QWidget *viewport = w->lb2->viewport();
+        const QPoint at = viewport->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tooltipShown(), QStringLiteral("A click saves the list of moves to %1").arg(filePath()));
+
+    QDir(dir.path()).mkdir(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir::setCurrent(QDir(dir.path()).absoluteFilePath(QStringLiteral("elsewhere"))));
+    EXPECT_EQ(tooltipShown(),
+              QStringLiteral("A click saves the list of moves to %1/elsewhere/xxx.xxx").arg(dir.path()));
+    QToolTip::hideText();
+}
 
 // The file system takes fewer bytes than the text holds: the error box says
 // so and the file saved before is left as it was.

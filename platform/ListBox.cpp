@@ -1,11 +1,13 @@
 #include "platform/ListBox.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextOption>
+#include <QToolTip>
 
 namespace platform {
 
@@ -142,6 +144,15 @@ void ListBox::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && viewport()->rect().contains(event->position().toPoint())
         && store_.count() > 0 && onClick)
         onClick();
+}
+
+bool ListBox::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && toolTipText) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), toolTipText(), viewport());
+        return true;
+    }
+    return QListView::viewportEvent(event);
 }
 
 void ListBox::keyPressEvent(QKeyEvent *event)

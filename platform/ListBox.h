@@ -59,8 +59,11 @@ public:
     // A click in the list while it holds a line, or a change of the
     // selected line by the keyboard.
     std::function<void()> onClick;
+    // The tooltip's text, asked for each time the tooltip is about to show.
+    std::function<QString()> toolTipText;
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -15,7 +15,7 @@ void RunSolve(SolveRunControls &controls, bool fourRods)
 {
     if (!Idle) {
         Idle = true;
-        controls.Button2->setText(QStringLiteral("Solution"));
+        controls.Button2->setText(SolveButtonCaption(false));
         return;
     }
 
@@ -33,7 +33,7 @@ void RunSolve(SolveRunControls &controls, bool fourRods)
     controls.paint();
     controls.view.lb2->clear();
     Idle = false;
-    controls.Button2->setText(QStringLiteral("Stop"));
+    controls.Button2->setText(SolveButtonCaption(true));
     context.StartTick = platform::GetTickCount();
     context.ListMoves = controls.c12->isChecked();
     MoveCount = 0;
@@ -51,7 +51,7 @@ void RunSolve(SolveRunControls &controls, bool fourRods)
     RefreshCounters(context);
     controls.paint();
     Idle = true;
-    controls.Button2->setText(QStringLiteral("Solution"));
+    controls.Button2->setText(SolveButtonCaption(false));
 }
 
 } // namespace hanoi

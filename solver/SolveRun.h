@@ -5,6 +5,8 @@
 
 #include "solver/SolveContext.h"
 
+#include <QString>
+
 #include <functional>
 
 class QAbstractButton;
@@ -25,6 +27,12 @@ struct SolveRunControls {
     std::function<void()> reset;          // the reset of the window
     std::function<void()> paint;          // render the board and show it
 };
+
+// The caption of the button that starts a solve and, while one runs, stops it.
+inline QString SolveButtonCaption(bool running)
+{
+    return running ? QStringLiteral("Stop") : QStringLiteral("Solution");
+}
 
 // Three-rod solves list at most this many disks' worth of moves.
 constexpr int kMaxListedDisks = 18;

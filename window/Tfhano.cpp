@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -30,6 +29,26 @@ namespace {
 const QColor kPanelColor(240, 240, 240); // 15790320
 const QColor kNavy(0, 0, 128);
 const QString kTitle = QStringLiteral("Tower of Hanoi");
+
+// The move list file, written into the working directory.
+constexpr const char *kMoveListFile = "xxx.xxx";
+
+// How often and how long to look for the frame a window manager puts
+// around the window after it is shown.
+constexpr int kFramePollMs = 20;
+constexpr int kFramePolls = 150;
+
+// Where a window of the given outer size is centred on the desktop that
+// all screens span, never above or left of its top-left corner.
+QPoint CentredOnDesktop(QSize outer)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {0, 0};
+    const QRect desktop = screen->virtualGeometry();
+    return {desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
+            desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2)};
+}
 
 template <typename W>
 W *place(W *widget, const char *name, int x, int y, int w, int h)
@@ -86,12 +105,9 @@ Tfhano::Tfhano(QWidget *parent)
     buildLayout();
     wireEvents();
 
-    // Centre the whole window on the desktop spanned by all screens.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect desktop = screen->virtualGeometry();
-        move(desktop.left() + std::max(0, (desktop.width() - kClientWidth) / 2),
-             desktop.top() + std::max(0, (desktop.height() - kClientHeight) / 2));
-    }
+    // Centred on the desktop by the client area for now; showEvent centres
+    // the whole window once a window manager has put its frame around it.
+    move(CentredOnDesktop(size()));
 
     FormCreate();
     // The images and the first game must exist before the first paint. A
@@ -139,7 +155,7 @@ void Tfhano::buildLayout()
     Button1 = place(new QPushButton(QStringLiteral("Reset"), Panel2), "Button1", 32, 192, 121, 25);
     L11 = makeLabel(Panel2, "L11", 14, 228,
                     QStringLiteral("To convert a disk click on \nthen first output column \nand then on the target \ncolumn"));
-    Button2 = place(new QPushButton(QStringLiteral("Solution"), Panel2), "Button2", 32, 304, 121, 25);
+    Button2 = place(new QPushButton(SolveButtonCaption(false), Panel2), "Button2", 32, 304, 121, 25);
     L10 = makeLabel(Panel2, "L10", 16, 348, QStringLiteral("Delay factor"));
     Edit2 = place(new QLineEdit(Panel2), "Edit2", 104, 344, 41, 22);
     UpDown2 = place(new platform::UpDown(Panel2), "UpDown2", 145, 344, 16, 22);
@@ -184,6 +200,9 @@ void Tfhano::wireEvents()
         PB1MouseDown(button, shift, x, y);
     };
     lb2->onClick = [this] { lb2Click(); };
+    lb2->toolTipText = [] {
+        return QStringLiteral("A click saves the list of moves to %1").arg(platform::WorkingDirectoryPath(kMoveListFile));
+    };
 
     solveControls_.view = {PB1, lb2, p2L5, L4, L9};
     solveControls_.Button2 = Button2;
@@ -216,9 +235,10 @@ void Tfhano::FormActivate()
 
 void Tfhano::D1Click()
 {
-    if (!Idle) {
-        // A solve is running: only ask it to stop.
+    if (!Idle || deferredSolve_) {
+        // A solve is running, or waiting to start: only ask it to stop.
         Idle = true;
+        cancelDeferredSolve();
         return;
     }
     NewGame(fourRods(), UpDown1->Position());
@@ -261,30 +281,59 @@ void Tfhano::D2Click()
         d2click4();
         return;
     }
-    if (closing())
-        return;
-    ++runningSolves_;
-    RunSolve(solveControls_, false);
-    --runningSolves_;
-    if (closePending_ && runningSolves_ == 0)
-        QTimer::singleShot(0, this, &QWidget::close);
+    solveOrStop(false);
 }
 
 void Tfhano::d2click4()
 {
+    solveOrStop(true);
+}
+
+void Tfhano::solveOrStop(bool fourRods)
+{
+    if (Idle && cancelDeferredSolve())
+        return; // the click stops the solve that was waiting to start
     if (closing())
         return;
+    if (Idle && runningSolves_ >= kMaxNestedSolves) {
+        // The stack holds no further solve: this one starts as soon as the
+        // solves below have unwound, and until then reads as running.
+        deferredSolve_ = true;
+        Button2->setText(SolveButtonCaption(true));
+        return;
+    }
     ++runningSolves_;
-    RunSolve(solveControls_, true);
+    RunSolve(solveControls_, fourRods);
     --runningSolves_;
-    if (closePending_ && runningSolves_ == 0)
+    if (deferredSolve_)
+        Button2->setText(SolveButtonCaption(true)); // the ended solve set "Solution"
+    if (runningSolves_ > 0)
+        return;
+    if (closePending_)
         QTimer::singleShot(0, this, &QWidget::close);
+    else if (deferredSolve_)
+        QTimer::singleShot(0, this, [this] {
+            if (deferredSolve_ && runningSolves_ == 0) {
+                deferredSolve_ = false;
+                D2Click();
+            }
+        });
+}
+
+bool Tfhano::cancelDeferredSolve()
+{
+    if (!deferredSolve_)
+        return false;
+    deferredSolve_ = false;
+    Button2->setText(SolveButtonCaption(false));
+    return true;
 }
 
 void Tfhano::R1Click()
 {
     if (!Idle)
         Idle = true;
+    cancelDeferredSolve();
     D1Click();
 }
 
@@ -295,6 +344,7 @@ void Tfhano::UpDown1Click()
 
 bool Tfhano::FormClose()
 {
+    cancelDeferredSolve();
     if (Idle && runningSolves_ == 0) {
         ReleaseImages();
         return true;
@@ -303,6 +353,26 @@ bool Tfhano::FormClose()
     // until it has unwound.
     Idle = true;
     return false;
+}
+
+void Tfhano::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (framePollsLeft_ < 0) {
+        // First show: a window manager frames the window some time after it
+        // is mapped; then the frame, not the client area, is centred.
+        framePollsLeft_ = kFramePolls;
+        auto *poll = new QTimer(this);
+        poll->setInterval(kFramePollMs);
+        connect(poll, &QTimer::timeout, this, [this, poll] {
+            const QSize outer = frameGeometry().size();
+            if (outer != size())
+                move(CentredOnDesktop(outer));
+            if (outer != size() || --framePollsLeft_ <= 0)
+                poll->deleteLater();
+        });
+        poll->start();
+    }
 }
 
 void Tfhano::closeEvent(QCloseEvent *event)
@@ -319,13 +389,14 @@ void Tfhano::lb2Click()
 {
     if (lb2->count() == 0)
         return;
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("xxx.xxx"));
-    const platform::SaveResult result = platform::ReplaceFile(path, lb2->lines().textWithCrLf());
+    const platform::SaveResult result =
+        platform::ReplaceFileInWorkingDirectory(kMoveListFile, lb2->lines().textWithCrLf());
     if (result.ok())
         return;
     QString message = result.status == platform::SaveResult::Status::ShortWrite
         ? QStringLiteral("Stream-Schreibfehler")
-        : QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, result.systemError);
+        : QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
+              .arg(platform::WorkingDirectoryPath(kMoveListFile), result.systemError);
     // The error box ends a message with a period unless it ends in one
     // already or in a character that sorts before it.
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))

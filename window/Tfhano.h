@@ -29,6 +29,11 @@ public:
 
     static constexpr int kClientWidth = 1008;
     static constexpr int kClientHeight = 684;
+    // A solve started while older ones unwind runs nested inside them, each
+    // level a few kilobytes of stack (several times that under the
+    // sanitizers). Past this depth a start waits until the solves below it
+    // have unwound.
+    static constexpr int kMaxNestedSolves = 16;
 
     // Controls, in the layout's order.
     platform::PaintBox *PB1;
@@ -76,10 +81,14 @@ public:
     void UpDown1Click();
     void lb2Click();
 
-    // True while a solve is on the stack: running, or stopped and unwinding.
-    bool solveActive() const { return runningSolves_ > 0; }
+    // True while a solve is on the stack (running, or stopped and
+    // unwinding) or waiting for older ones to unwind before it starts.
+    bool solveActive() const { return runningSolves_ > 0 || deferredSolve_; }
+    // How many solves are on the stack.
+    int nestedSolves() const { return runningSolves_; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -87,11 +96,17 @@ private:
     void wireEvents();
     bool fourRods() const;
     bool closing() const;
+    // The start or stop behind D2Click and d2click4.
+    void solveOrStop(bool fourRods);
+    // Drops a solve that waits to start; false if there was none.
+    bool cancelDeferredSolve();
 
     SolveRunControls solveControls_;
     bool activated_ = false;
     int runningSolves_ = 0;
     bool closePending_ = false;
+    bool deferredSolve_ = false;
+    int framePollsLeft_ = -1; // not shown yet
 };
 
 } // namespace hanoi

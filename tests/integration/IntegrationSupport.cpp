@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QThread>
 
@@ -158,6 +159,16 @@ void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
 void WaitOutMessageThrottle()
 {
     QThread::msleep(3);
+}
+
+void PostClick(QWidget *target)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    const QPointF global = target->mapToGlobal(at);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
 }
 
 WhileProcessing::WhileProcessing(std::function<bool()> step)

@@ -88,6 +88,10 @@ void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves);
 // so that code run from the message processing reaches even a short solve.
 void WaitOutMessageThrottle();
 
+// Posts a left click (press and release) at the middle of the widget; it
+// is handled at the next processing of pending messages.
+void PostClick(QWidget *target);
+
 // Runs `step` from a zero-interval timer, that is at every processing of
 // pending messages, until it returns true. Stops itself when destroyed.
 class WhileProcessing {

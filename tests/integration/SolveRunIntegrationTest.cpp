@@ -18,6 +18,9 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <sys/resource.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -360,6 +363,103 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
     EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
 }
+
+// "Stop" and "Solution" reaching the same turn of the event loop, over and
+// over: every pair nests one more solve inside the stopped ones, up to the
+// bound. A start past it waits until the stack has unwound and then runs
+// from the starting position, so no click is lost. The stack it all takes
+// is measured here, in whatever build the tests run (the sanitizers'
+// frames are the largest), with the deepest recursion of each kind.
+struct NestingCase {
+    std::string name;
+    bool fourRods;
+    int disks;
+    int delayFactor;
+    bool lastOneCompletes; // otherwise a last "Stop" ends it
+};
+
+void PrintTo(const NestingCase &c, std::ostream *os) { *os << c.name; }
+
+class NestedSolves : public SolveRun, public ::testing::WithParamInterface<NestingCase> {};
+
+TEST_P(NestedSolves, NestNoDeeperThanTheBoundAndAStartPastItWaits)
+{
+    const NestingCase &c = GetParam();
+    constexpr int kBound = Tfhano::kMaxNestedSolves;
+    constexpr int kPairsAfterTheWait = 4;
+    prepare(c.fourRods, c.disks, c.delayFactor, false);
+    const auto base = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+
+    int pairs = 0;
+    int deepest = 0;
+    std::vector<std::uintptr_t> frameAtDepth(kBound + 2, 0);
+    bool waitedWithStopCaption = false;
+    bool lastStopPosted = false;
+    WhileProcessing storm([&] {
+        const int depth = w->nestedSolves();
+        deepest = std::max(deepest, depth);
+        if (depth <= kBound + 1 && frameAtDepth[static_cast<std::size_t>(depth)] == 0)
+            frameAtDepth[static_cast<std::size_t>(depth)] = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        if (Idle && w->solveActive() && depth == kBound)
+            waitedWithStopCaption = w->Button2->text() == QStringLiteral("Stop");
+        if (Idle || MoveCount == 0)
+            return false;
+        if (pairs < kBound + kPairsAfterTheWait) {
+            PostClick(w->Button2); // stop
+            PostClick(w->Button2); // and start again, inside the stopped solve
+            ++pairs;
+        } else if (!c.lastOneCompletes && !lastStopPosted) {
+            PostClick(w->Button2);
+            lastStopPosted = true;
+        }
+        return false;
+    });
+    WaitOutMessageThrottle();
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+
+    // The outermost solve has returned; the start past the bound waits.
+    EXPECT_EQ(deepest, kBound);
+    EXPECT_EQ(pairs, kBound);
+    EXPECT_TRUE(waitedWithStopCaption);
+    EXPECT_TRUE(w->solveActive());
+    EXPECT_EQ(w->Button2->text(), QStringLiteral("Stop"));
+
+    // It starts from the starting position and nests a few more levels.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->solveActive(); }, 120'000));
+    EXPECT_EQ(pairs, kBound + kPairsAfterTheWait);
+    EXPECT_EQ(deepest, kBound);
+    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_TRUE(Idle);
+    if (c.lastOneCompletes) {
+        EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
+        EXPECT_EQ(BoardInPlay(c.fourRods), TowerOn(c.fourRods ? 4 : 3, c.disks));
+    } else {
+        EXPECT_TRUE(lastStopPosted);
+        EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves));
+        EXPECT_EQ(BoardViolation(c.fourRods ? 4 : 3, c.disks), "");
+    }
+
+    // The stack the deepest nesting took, against the main thread's limit.
+    const std::uintptr_t deepestFrame = frameAtDepth[static_cast<std::size_t>(kBound)];
+    ASSERT_NE(deepestFrame, 0u);
+    const std::uintptr_t used = base - deepestFrame;
+    const std::uintptr_t perLevel = (frameAtDepth[1] - deepestFrame) / (kBound - 1);
+    RecordProperty("stack_bytes_per_level", std::to_string(perLevel));
+    RecordProperty("stack_bytes_at_bound", std::to_string(used));
+    std::printf("stack: %zu bytes per nested solve, %zu bytes at the bound of %d\n", static_cast<std::size_t>(perLevel),
+                static_cast<std::size_t>(used), kBound);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_STACK, &limit), 0);
+    const std::uintptr_t budget = limit.rlim_cur == RLIM_INFINITY ? std::uintptr_t{8} << 20 : limit.rlim_cur;
+    EXPECT_LT(used, budget / 4) << "the bound leaves too little of the stack";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SolveRuns, NestedSolves,
+    ::testing::Values(NestingCase{"ThreeRodsBoardOnly", false, 22, -1, true},
+                      NestingCase{"ThreeRodsPaused", false, 25, 1, false},
+                      NestingCase{"FourRodsPaused", true, 36, 1, false}),
+    [](const auto &p) { return p.param.name; });
 
 // MoveCount is 64 bits wide: a three-rod game of 36 disks takes
 // 68,719,476,735 moves.

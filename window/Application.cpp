@@ -1,5 +1,6 @@
 #include "window/Application.h"
 
+#include "platform/Screen.h"
 #include "window/StarIcon.h"
 #include "window/Tfhano.h"
 
@@ -7,14 +8,18 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <cstdio>
+
 namespace hanoi {
 
 int RunApplication(int argc, char **argv)
 {
-    // The layout is in pixels and must keep them on a high-DPI screen.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    platform::KeepLayoutInPixels();
     QApplication app(argc, argv);
+    if (const QString problem = platform::UnpaintableScreenReason(); !problem.isEmpty()) {
+        std::fprintf(stderr, "tower-of-hanoi: %s\n", qPrintable(problem));
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("Tower of Hanoi"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(StarIconImage(64))));
 

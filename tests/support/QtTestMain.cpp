@@ -1,3 +1,5 @@
+#include "platform/Screen.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -6,7 +8,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    platform::KeepLayoutInPixels();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

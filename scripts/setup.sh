@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick x11-utils libx11-dev
+    xvfb xauth xdotool imagemagick x11-utils libx11-dev openbox
     fonts-dejavu-core
 )
 

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace hanoi {
 
@@ -366,10 +367,12 @@ void Tfhano::showEvent(QShowEvent *event)
         poll->setInterval(kFramePollMs);
         connect(poll, &QTimer::timeout, this, [this, poll] {
             const QSize outer = frameGeometry().size();
-            if (outer != size())
-                move(CentredOnDesktop(outer));
-            if (outer != size() || --framePollsLeft_ <= 0)
+            if (outer != size() && windowHandle())
+                windowHandle()->setFramePosition(CentredOnDesktop(outer));
+            if (outer != size() || --framePollsLeft_ <= 0) {
+                poll->stop();
                 poll->deleteLater();
+            }
         });
         poll->start();
     }

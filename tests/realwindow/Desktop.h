@@ -1,9 +1,12 @@
 // The X desktop the tests run on: command-line tools for input and
-// screenshots, and the close request a window manager would send.
+// screenshots, and what the tests read and set on the X server itself
+// (window geometry and frame, resources, the close request a window
+// manager would send).
 #pragma once
 
 #include <QByteArray>
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -51,6 +54,21 @@ QString TypeText(const QString &text);
 // what a window manager sends when the user clicks the close button or
 // presses Alt+F4. Empty on success, else the reason.
 QString SendCloseRequest(unsigned long window);
+
+// The window's client area on the screen, as the X server has it.
+QRect WindowGeometry(unsigned long window, QString *error);
+
+// The frame a window manager has put around the window
+// (_NET_FRAME_EXTENTS); false while it has put none.
+bool FrameExtents(unsigned long window, QMargins *extents);
+
+// Whether a window manager announces itself on the screen.
+bool WindowManagerRunning();
+
+// Sets an X resource, as `xrdb -merge` does; programs that connect
+// afterwards read it (Qt reads Xft.dpi, the screen's DPI, at start).
+// Empty on success, else the reason.
+QString SetXResource(const QByteArray &name, const QByteArray &value);
 
 // Opens a connection to the X display and keeps it open until this process
 // ends. An X server resets itself whenever its last client leaves, and a

@@ -31,7 +31,7 @@ GameWindow::~GameWindow()
     }
 }
 
-testing::AssertionResult GameWindow::start()
+testing::AssertionResult GameWindow::launch()
 {
     if (!workDir_.isValid() || !logDir_.isValid())
         return testing::AssertionFailure() << "cannot make a temporary directory";
@@ -45,6 +45,8 @@ testing::AssertionResult GameWindow::start()
     // A real window on the X server, whatever the test runner set for
     // in-process widget tests.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (auto it = extraEnvironment_.cbegin(); it != extraEnvironment_.cend(); ++it)
+        environment.insert(it.key(), it.value());
     process_->setProcessEnvironment(environment);
     process_->setStandardOutputFile(logDir_.filePath(QStringLiteral("output.txt")));
     process_->setStandardErrorFile(logDir_.filePath(QStringLiteral("output.txt")), QIODevice::Append);
@@ -52,6 +54,13 @@ testing::AssertionResult GameWindow::start()
     if (!process_->waitForStarted(kDeadlineMs))
         return testing::AssertionFailure() << "cannot start " << ProgramPath().toStdString() << ": "
                                            << process_->errorString().toStdString();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult GameWindow::start()
+{
+    if (testing::AssertionResult launched = launch(); !launched)
+        return launched;
 
     const QStringList search{QStringLiteral("search"),
                              QStringLiteral("--all"),
@@ -80,25 +89,16 @@ testing::AssertionResult GameWindow::start()
                                                << kDeadlineMs << " ms";
         Pause(100);
     }
+    return refreshGeometry();
+}
 
-    const QStringList args{QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window_)};
-    const ToolResult geometry = RunTool(QStringLiteral("xdotool"), args);
-    if (!geometry.ok())
-        return testing::AssertionFailure() << geometry.describe(QStringLiteral("xdotool"), args).toStdString();
-    int x = -1, y = -1, w = -1, h = -1;
-    for (const QString &line : QString::fromLatin1(geometry.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString key = line.section(QLatin1Char('='), 0, 0);
-        const int value = line.section(QLatin1Char('='), 1).toInt();
-        if (key == QLatin1String("X"))
-            x = value;
-        else if (key == QLatin1String("Y"))
-            y = value;
-        else if (key == QLatin1String("WIDTH"))
-            w = value;
-        else if (key == QLatin1String("HEIGHT"))
-            h = value;
-    }
-    geometry_ = QRect(x, y, w, h);
+testing::AssertionResult GameWindow::refreshGeometry()
+{
+    QString error;
+    const QRect geometry = WindowGeometry(window_, &error);
+    if (!geometry.isValid())
+        return testing::AssertionFailure() << error.toStdString();
+    geometry_ = geometry;
     return testing::AssertionSuccess();
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -25,6 +26,8 @@ QString &ProgramPath();
 namespace controls {
 inline const QRect kEdit1(104, 40, 41, 22);     // number of disks
 inline const QRect kUpDown1(145, 40, 17, 22);
+inline const QRect kR1(88, 72, 32, 17);         // "3 "
+inline const QRect kR2(128, 72, 32, 17);        // "4 "
 inline const QRect kButton1(32, 192, 121, 25);  // "Reset"
 inline const QRect kButton2(32, 304, 121, 25);  // "Solution" / "Stop"
 inline const QRect kEdit2(104, 344, 41, 22);    // delay factor
@@ -41,8 +44,14 @@ public:
     GameWindow(const GameWindow &) = delete;
     GameWindow &operator=(const GameWindow &) = delete;
 
+    // Set before start: a variable of the program's environment.
+    void setEnvironment(const QString &name, const QString &value) { extraEnvironment_.insert(name, value); }
     // Starts the program and waits for its window to be mapped.
     testing::AssertionResult start();
+    // Starts the program and returns at once.
+    testing::AssertionResult launch();
+    // Reads where the window is now (a window manager may move it).
+    testing::AssertionResult refreshGeometry();
 
     unsigned long windowId() const { return window_; }
     QRect geometry() const { return geometry_; } // on the screen
@@ -78,6 +87,7 @@ public:
 private:
     QTemporaryDir workDir_;
     QTemporaryDir logDir_;
+    QHash<QString, QString> extraEnvironment_;
     std::unique_ptr<QProcess> process_;
     unsigned long window_ = 0;
     QRect geometry_;

@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
+#include "platform/Startup.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
 #include "solver/MoveStep.h"
@@ -136,11 +137,10 @@ BENCHMARK(BM_ClearAndCopyFloor)->Unit(benchmark::kMicrosecond);
 void BM_AnimatedMove(benchmark::State &state)
 {
     auto w = makeWindow(5, false, 2, true, false);
-    SolveContext context;
-    context.Window = {w->PB1, w->lb2, w->p2L5, w->L4, w->L9};
-    context.Animated = true;
-    context.ColumnSpacing = w->PB1->width() / 4;
-    context.BaseLine = w->PB1->height() - BaseOffset;
+    SolveOptions options;
+    options.disks = 5;
+    options.animated = true;
+    SolveContext context = MakeSolveContext({w->PB1, w->lb2, w->L7, w->p2L5, w->L4, w->L9}, options);
     const int frames = 39 + 407 + 111;
     double total = 0;
     for (auto _ : state) {
@@ -263,7 +263,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    platform::PrepareApplication();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,8 +12,8 @@ class PaintBox;
 
 namespace hanoi {
 
-// Renders the frame into the canvas. Relies on the pen (black, 1 pixel) and
-// the font that the board renderer leaves on it.
+// Renders the frame into the canvas, with the disk height of the last
+// render of the board (a frame fits nothing).
 void RenderAnimationFrame(platform::Canvas &canvas, const BoardGeometry &g, int rod, int level, int x, int height);
 
 // Render into BoardBitmap for three or four rods, then copy to the paint box

@@ -1,34 +1,60 @@
 #include "drawing/BoardRenderer.h"
 
+#include "drawing/Images.h"
+#include "platform/PaintBox.h"
+
 namespace hanoi {
+
+namespace {
+
+// Rows kept free above the tallest tower, below the rods' tops.
+constexpr int kHeadroom = 40;
+// The rods reach this far above the highest level a disk can take.
+constexpr int kRodAboveTower = 10;
+// The rod letters: the font, and where they stand below the plate.
+const QString kLetterFamily = QStringLiteral("Verdana");
+constexpr int kLetterPoints = 16;
+constexpr int kLetterLeftOfRod = 7;
+constexpr int kLetterBelowBaseLine = 25;
+
+} // namespace
 
 void FitDiskHeight(int paintBoxHeight)
 {
-    DiskHeight = 18;
-    const double q = static_cast<double>(paintBoxHeight - BaseOffset - 40) / DiskCount;
-    if (q < 18)
+    DiskHeight = kFullDiskHeight;
+    const double q = static_cast<double>(paintBoxHeight - BaseOffset - kHeadroom) / DiskCount;
+    if (q < kFullDiskHeight)
         DiskHeight = static_cast<int>(q);
 }
 
 void DrawPlateRodsAndLetters(platform::Canvas &c, const BoardGeometry &g)
 {
+    c.pen() = {platform::clBlack, 1};
     c.setBrushColor(kPlateColor);
     c.RoundRect(g.plateInset, g.baseLine, g.width - g.plateInset, g.baseLine + 20, 20, 20);
 
-    c.setBrushColor(kRodColor);
-    const int rodTop = g.baseLine - DiskCount * DiskHeight - 10;
+    const int rodTop = g.baseLine - DiskCount * DiskHeight - kRodAboveTower;
     for (int r = 1; r <= g.rods; ++r)
-        c.Rectangle(r * g.columnSpacing - 4, rodTop, r * g.columnSpacing + 5, g.baseLine + 1);
+        DrawRod(c, r * g.columnSpacing, rodTop, g.baseLine + 1);
 
     static const QString letters[] = {{}, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                       QStringLiteral("D")};
+    c.setFont(kLetterFamily, kLetterPoints);
     c.setBrushClear();
     for (int r = 1; r <= g.rods; ++r)
-        c.TextOut(r * g.columnSpacing - 7, g.baseLine + 25, letters[r]);
+        c.TextOut(r * g.columnSpacing - kLetterLeftOfRod, g.baseLine + kLetterBelowBaseLine, letters[r]);
+}
+
+void DrawRod(platform::Canvas &c, int x, int top, int bottom)
+{
+    c.pen() = {platform::clBlack, 1};
+    c.setBrushColor(kRodColor);
+    c.Rectangle(x - 4, top, x + 5, bottom);
 }
 
 void DrawDisk(platform::Canvas &c, const BoardGeometry &g, int disk, int x, int height)
 {
+    c.pen() = {platform::clBlack, 1};
     c.setBrushColor(DiskColor(disk));
     const int h = HalfWidth(g, disk);
     const int top = g.baseLine - height;
@@ -55,14 +81,11 @@ namespace {
 
 void paintBoard(platform::Canvas &c, const BoardGeometry &g)
 {
-    c.setFont(QStringLiteral("Verdana"), 16);
-
     // Whiten everything from the top down to 50 rows below the base line.
     c.setBrushColor(platform::clWhite);
     c.pen() = {platform::clWhite, 1};
     c.Rectangle(-1, -1, g.width + 1, g.baseLine + 51);
 
-    c.pen() = {platform::clBlack, 1};
     DrawPlateRodsAndLetters(c, g);
 
     for (int r = 1; r <= g.rods; ++r)
@@ -91,6 +114,14 @@ void RenderBoard(platform::Canvas &c, bool fourRods, int width, int height)
         PaintFourRods(c, width, height);
     else
         PaintThreeRods(c, width, height);
+}
+
+void ShowBoard(platform::PaintBox &paintBox, bool fourRods)
+{
+    if (!ImagesExist())
+        return;
+    RenderBoard(BoardBitmap->canvas(), fourRods, paintBox.width(), paintBox.height());
+    paintBox.canvas().Draw(0, 0, *BoardBitmap);
 }
 
 } // namespace hanoi

@@ -4,7 +4,15 @@
 
 #include "drawing/Geometry.h"
 
+namespace platform {
+class PaintBox;
+}
+
 namespace hanoi {
+
+// Sets DiskHeight to its full height, or lower so that all disks fit above
+// the plate. The renderer calls it before every render.
+void FitDiskHeight(int paintBoxHeight);
 
 // Fits DiskHeight, then draws the board for the rod count into the canvas.
 void RenderBoard(platform::Canvas &canvas, bool fourRods, int width, int height);
@@ -13,10 +21,19 @@ void RenderBoard(platform::Canvas &canvas, bool fourRods, int width, int height)
 void PaintThreeRods(platform::Canvas &canvas, int width, int height);
 void PaintFourRods(platform::Canvas &canvas, int width, int height);
 
-// Pieces shared with the animation frames.
+// Renders the board into BoardBitmap and copies it onto the paint box; does
+// nothing while the images do not exist (before the first activation and
+// after closing).
+void ShowBoard(platform::PaintBox &paintBox, bool fourRods);
+
+// Pieces shared with the animation frames. Each sets the pen, brush and
+// font it draws with.
 void DrawPlateRodsAndLetters(platform::Canvas &canvas, const BoardGeometry &g);
-// The disk at level k of rod r, with its top edge `height` pixels above the
-// base line and its centre at x.
+// A rod centred at x from row `top` down to (not including) `bottom`: nine
+// columns, black at both sides, rod colour between.
+void DrawRod(platform::Canvas &canvas, int x, int top, int bottom);
+// Disk number `disk` with its centre at x and its top edge `height` pixels
+// above the base line.
 void DrawDisk(platform::Canvas &canvas, const BoardGeometry &g, int disk, int x, int height);
 // The 2-pixel frame around the top disk of the picked rod, if a rod in play
 // holding disks is picked.

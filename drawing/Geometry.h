@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Canvas.h"
+#include "puzzle/BoardLayout.h"
 #include "puzzle/State.h"
 
 namespace hanoi {
@@ -16,19 +17,16 @@ struct BoardGeometry {
     int columnSpacing;  // rod r is centred at r * columnSpacing
     int baseLine;       // top row of the base plate
     int plateInset;
-    int halfWidthLimit; // 100 with three rods, 80 with four
+    int halfWidthLimit; // no disk is as wide as twice this
 };
 
 inline BoardGeometry GeometryFor(bool fourRods, int width, int height)
 {
-    const int spacing = width / (fourRods ? 5 : 4);
-    return {width,
-            height,
-            fourRods ? 4 : 3,
-            spacing,
-            height - BaseOffset,
-            spacing / (fourRods ? 4 : 3),
-            fourRods ? 80 : 100};
+    const int spacing = ColumnSpacing(fourRods, width);
+    const int rods = RodsInPlay(fourRods);
+    // The plate reaches in from each edge by a column spacing over the
+    // number of rods.
+    return {width, height, rods, spacing, height - BaseOffset, spacing / rods, HalfWidthLimit(fourRods)};
 }
 
 inline int HalfWidth(const BoardGeometry &g, int disk) { return g.halfWidthLimit - WidthStep * disk; }
@@ -39,8 +37,5 @@ inline platform::Color DiskColor(int disk)
     const int a = (disk & 0xFF) * (ColorStep & 0xFF) & 0xFF;
     return platform::Rgb(255 - a, 255 - a, a);
 }
-
-// Sets DiskHeight to 18, or lower so that all disks fit above the plate.
-void FitDiskHeight(int paintBoxHeight);
 
 } // namespace hanoi

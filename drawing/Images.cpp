@@ -1,6 +1,6 @@
 #include "drawing/Images.h"
 
-#include "drawing/Geometry.h"
+#include "drawing/BoardRenderer.h"
 
 namespace hanoi {
 
@@ -8,21 +8,30 @@ std::unique_ptr<platform::Bitmap> BoardBitmap;
 std::unique_ptr<platform::Bitmap> EraseStrip;
 std::unique_ptr<platform::Bitmap> EraseStrip4;
 
-std::unique_ptr<platform::Bitmap> MakeEraseStrip(int width, int centre)
+int EraseStripCentre(bool fourRods)
 {
-    auto strip = std::make_unique<platform::Bitmap>(width, 19);
-    platform::Canvas &c = strip->canvas();
-    c.setBrushColor(kRodColor);
+    return HalfWidthLimit(fourRods);
+}
+
+std::unique_ptr<platform::Bitmap> MakeEraseStrip(bool fourRods)
+{
+    const int centre = EraseStripCentre(fourRods);
+    auto strip = std::make_unique<platform::Bitmap>(2 * centre + 2, kFullDiskHeight + 1);
     // The outline's top and bottom rows fall outside the image.
-    c.Rectangle(centre - 4, -1, centre + 5, 21);
+    DrawRod(strip->canvas(), centre, -1, strip->height() + 2);
     return strip;
+}
+
+const platform::Bitmap &EraseStripFor(bool fourRods)
+{
+    return fourRods ? *EraseStrip4 : *EraseStrip;
 }
 
 void MakeImages(int paintBoxWidth, int paintBoxHeight)
 {
     BoardBitmap = std::make_unique<platform::Bitmap>(paintBoxWidth, paintBoxHeight);
-    EraseStrip = MakeEraseStrip(202, 100);
-    EraseStrip4 = MakeEraseStrip(162, 80);
+    EraseStrip = MakeEraseStrip(false);
+    EraseStrip4 = MakeEraseStrip(true);
 }
 
 void ReleaseImages()

@@ -23,8 +23,13 @@ Canvas::Canvas(QImage *target)
 
 void Canvas::setFont(const QString &family, int points)
 {
+    // Setting the font it has already is free: a change detaches the font
+    // from the copies the text cache holds, which allocates.
+    const int pixels = PointsToPixels(points);
+    if (font_.pixelSize() == pixels && font_.family() == family)
+        return;
     font_.setFamily(family);
-    font_.setPixelSize(PointsToPixels(points));
+    font_.setPixelSize(pixels);
 }
 
 bool Canvas::prepare()

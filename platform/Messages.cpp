@@ -15,13 +15,10 @@ constexpr auto kProcessInterval = std::chrono::microseconds(1000);
 constexpr auto kCheckInterval = std::chrono::microseconds(100);
 constexpr std::int64_t kMaxCallsPerCheck = 1 << 16;
 
+std::int64_t callsUntilClockCheck = 1;
 std::int64_t callsPerCheck = 1;
 Clock::time_point lastCheck = Clock::now();
 Clock::time_point lastProcess = Clock::now();
-} // namespace
-
-namespace detail {
-std::int64_t callsUntilClockCheck = 1;
 
 void checkClockAndProcess()
 {
@@ -41,7 +38,7 @@ void checkClockAndProcess()
         lastCheck = lastProcess;
     }
 }
-} // namespace detail
+} // namespace
 
 std::uint32_t GetTickCount()
 {
@@ -60,11 +57,18 @@ void ProcessMessages()
     lastProcess = Clock::now();
 }
 
+void ProcessMessagesSometimes()
+{
+    if (--callsUntilClockCheck <= 0)
+        checkClockAndProcess();
+}
+
 void ResetMessageThrottle()
 {
     callsPerCheck = 1;
-    detail::callsUntilClockCheck = 1;
+    callsUntilClockCheck = 1;
     lastCheck = Clock::now();
+    lastProcess = lastCheck - kProcessInterval;
 }
 
 } // namespace platform

@@ -19,18 +19,10 @@ void ProcessMessages();
 // clock; once about a millisecond has passed since Qt last had a turn it
 // processes the waiting messages. The number of calls between clock reads
 // adapts so that the clock is read roughly every 100 microseconds.
-namespace detail {
-extern std::int64_t callsUntilClockCheck;
-void checkClockAndProcess();
-} // namespace detail
+void ProcessMessagesSometimes();
 
-inline void ProcessMessagesSometimes()
-{
-    if (--detail::callsUntilClockCheck <= 0)
-        detail::checkClockAndProcess();
-}
-
-// Makes the next ProcessMessagesSometimes() look at the clock.
+// Starts the throttle afresh: the next ProcessMessagesSometimes() looks at
+// the clock and lets Qt have its turn.
 void ResetMessageThrottle();
 
 } // namespace platform

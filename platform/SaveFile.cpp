@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -49,10 +48,6 @@ void takeOverAttributes(int fd, const struct stat *replaced)
 
 SaveResult ReplaceFileInWorkingDirectory(const char *name, std::string_view bytes)
 {
-    // Past a file size limit write() should fail with EFBIG rather than the
-    // signal ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-
     // Replacing goes by the directory's rights, not the file's; a file the
     // user may not write must not be replaced behind its back.
     struct stat existing {};

@@ -24,7 +24,9 @@ struct SaveResult {
 // long to spell or not valid in the locale's encoding it works.
 // An existing file that the user may not write is left alone (CannotCreate,
 // permission denied); a file that is replaced keeps its mode, and its owner
-// and group where the user may set them.
+// and group where the user may set them. A write past a file size limit is
+// a ShortWrite once the program ignores the limit's signal (see
+// PrepareApplication).
 SaveResult ReplaceFileInWorkingDirectory(const char *name, std::string_view bytes);
 
 // The full path of `name` in the working directory, for messages: as well

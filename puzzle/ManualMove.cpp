@@ -1,5 +1,6 @@
 #include "puzzle/ManualMove.h"
 
+#include "puzzle/BoardLayout.h"
 #include "puzzle/State.h"
 
 #include <charconv>
@@ -32,8 +33,8 @@ std::string ErrorLine(int from, int to)
 int HitRod(bool fourRods, int paintBoxWidth, int x)
 {
     const int rods = RodsInPlay(fourRods);
-    const int spacing = paintBoxWidth / (fourRods ? 5 : 4);
-    const int h = fourRods ? 80 : 100;
+    const int spacing = ColumnSpacing(fourRods, paintBoxWidth);
+    const int h = HalfWidthLimit(fourRods);
     int hit = 0;
     for (int i = 1; i <= rods; ++i)
         if (i * spacing - h < x && x < i * spacing + h)

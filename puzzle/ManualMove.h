@@ -11,8 +11,9 @@ std::string MoveLine(std::int64_t number, int from, int to);
 // "Fehler: <from> to <to>", the line of an illegal attempt.
 std::string ErrorLine(int from, int to);
 
-// The rod whose zone contains x, or 0 for none. Rod i is hit when
-// i*spacing - h < x < i*spacing + h, h being 100 (three rods) or 80.
+// The rod whose zone contains x, or 0 for none: rod i is hit when x lies
+// less than the half-width limit from its centre (the higher rod where two
+// zones meet).
 int HitRod(bool fourRods, int paintBoxWidth, int x);
 
 struct ClickOutcome {

@@ -1,6 +1,6 @@
 #include "puzzle/Reset.h"
 
-#include "platform/NumberFormat.h"
+#include "puzzle/BoardLayout.h"
 #include "puzzle/State.h"
 
 #include <algorithm>
@@ -30,13 +30,6 @@ double MinimumMoves(bool fourRods, int n)
     return m;
 }
 
-QString MinMovesText(double minMoves)
-{
-    if (minMoves > 1e9)
-        return platform::FormatGeneral(minMoves / 1e9, 2, 0) + QStringLiteral(" Md.");
-    return platform::FormatGeneral(minMoves, 15, 0);
-}
-
 void NewGame(bool fourRods, int n)
 {
     assert(n >= kMinDisks && n <= kMaxDisks);
@@ -45,7 +38,7 @@ void NewGame(bool fourRods, int n)
         std::fill(std::begin(Rods[r]), std::end(Rods[r]), 0);
     DiskCount = n;
     ColorStep = 255 / (DiskCount + 2);
-    WidthStep = (fourRods ? 80 : 100) / (DiskCount + 3);
+    WidthStep = HalfWidthLimit(fourRods) / (DiskCount + 3);
     Rods[1][0] = DiskCount;
     MoveCount = 0;
     for (int k = 1; k <= DiskCount; ++k)

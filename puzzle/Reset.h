@@ -1,17 +1,11 @@
 // Setting up a new game and its minimum number of moves.
 #pragma once
 
-#include <QString>
-
 namespace hanoi {
 
 // The minimum number of moves for n disks: 2^n - 1 with three rods, the
 // Frame-Stewart number with four.
 double MinimumMoves(bool fourRods, int n);
-
-// The text shown for the minimum: above a thousand million it is given in
-// thousand millions with two significant digits and " Md.".
-QString MinMovesText(double minMoves);
 
 // Clears the rods in play, puts disks 1..n on rod A, zeroes the move count
 // and sets the colour and width steps and MinMoves. Rod 4 is left alone in

@@ -12,7 +12,7 @@ bool SourceSelected = false;
 bool Idle = true;
 std::int32_t WidthStep = 0;
 std::int32_t ColorStep = 0;
-std::int32_t DiskHeight = 18;
+std::int32_t DiskHeight = kFullDiskHeight;
 std::int32_t BaseOffset = 120;
 
 } // namespace hanoi

@@ -7,20 +7,16 @@
 
 namespace hanoi {
 
-namespace detail {
-// The drawing half of a move; k and t are the disk counts of the source and
-// target rods before the move, d the disk.
-void AnimateMove(SolveContext &context, bool fourRods, int from, int to, int k, int t);
-void QuickMove(SolveContext &context, bool fourRods, int from, int to, int k, int t, int d);
-
-// Moves the top disk of `from` onto `to` and counts the move; k and t are
-// the counts before the move, d the disk.
+// What a move did: the disk counts of the source and target rods before
+// it, and the disk it moved.
 struct AppliedMove {
     int k;
     int t;
     int d;
 };
 
+// Moves the top disk of `from` onto `to` on the board and counts the move;
+// draws nothing.
 inline AppliedMove ApplyMove(int from, int to)
 {
     ++MoveCount;
@@ -33,29 +29,35 @@ inline AppliedMove ApplyMove(int from, int to)
     return {k, t, d};
 }
 
-template <bool FourRods>
-inline void MoveStep(SolveContext &context, int from, int to)
+// The drawing halves of a move that has been applied: the disk's flight,
+// frame by frame, followed by the counters and a turn of the event loop;
+// or the disk wiped from its old place and drawn at the new one at once,
+// with the delay factor's pause.
+void AnimateMove(SolveContext &context, int from, int to, const AppliedMove &move);
+void QuickMove(SolveContext &context, int from, int to, const AppliedMove &move);
+
+// The move step for three rods; makes no move once a stop was asked for.
+inline void ExecuteMove(SolveContext &context, int from, int to)
 {
     if (Idle)
         return;
-    const auto [k, t, d] = ApplyMove(from, to);
+    const AppliedMove move = ApplyMove(from, to);
     if (context.Animated)
-        AnimateMove(context, FourRods, from, to, k, t);
-    else if (FourRods || context.DelayFactor >= 0)
-        QuickMove(context, FourRods, from, to, k, t, d);
-}
-} // namespace detail
-
-// Three rods: with a negative delay factor nothing is drawn at all.
-inline void ExecuteMove(SolveContext &context, int from, int to)
-{
-    detail::MoveStep<false>(context, from, to);
+        AnimateMove(context, from, to, move);
+    else if (!DrawsNothing(context))
+        QuickMove(context, from, to, move);
 }
 
-// Four rods: a negative delay factor draws like 0.
+// The move step for four rods, which always draw.
 inline void ExecuteMove4(SolveContext &context, int from, int to)
 {
-    detail::MoveStep<true>(context, from, to);
+    if (Idle)
+        return;
+    const AppliedMove move = ApplyMove(from, to);
+    if (context.Animated)
+        AnimateMove(context, from, to, move);
+    else
+        QuickMove(context, from, to, move);
 }
 
 } // namespace hanoi

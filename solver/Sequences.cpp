@@ -9,6 +9,15 @@ namespace hanoi {
 
 namespace {
 
+template <bool FourRods>
+inline void executeMove(SolveContext &context, int from, int to)
+{
+    if constexpr (FourRods)
+        ExecuteMove4(context, from, to);
+    else
+        ExecuteMove(context, from, to);
+}
+
 // The line goes in before the move, numbered with the number the move
 // will get; a stop that came during the previous call writes nothing.
 template <bool FourRods>
@@ -16,7 +25,7 @@ inline void announceAndMove(SolveContext &context, int from, int to)
 {
     if (context.ListMoves && !Idle)
         context.Window.lb2->addLine(MoveLine(MoveCount + 1, from, to));
-    detail::MoveStep<FourRods>(context, from, to);
+    executeMove<FourRods>(context, from, to);
 }
 
 template <bool FourRods>
@@ -32,31 +41,30 @@ void moveTower(SolveContext &context, int from, int to, int via, int n)
         announceAndMove<FourRods>(context, from, to);
     }
     // Every call lets waiting events in as it ends. Where moves are shown
-    // one by one (animated, or with a pause) that costs nothing next to the
-    // move and happens every time; where a move costs about a microsecond
-    // it is throttled to about once a millisecond of real time.
-    if (context.Animated || context.DelayFactor > 0)
+    // one by one that costs nothing next to the move and happens every
+    // time; where a move costs about a microsecond it is throttled to about
+    // once a millisecond of real time.
+    if (ShowsMovesOneByOne(context))
         platform::ProcessMessages();
     else
         platform::ProcessMessagesSometimes();
 }
 
-// A three-rod solve that neither lists nor shows its moves (delay factor
-// below zero, not animated) only changes the board, a few nanoseconds a
-// move. Nothing can set Idle between two turns of the event loop, and the
-// loop gets no turn inside a tower of fewer than four disks, so such towers
-// run straight through after one test of Idle.
+// A three-rod solve that neither lists nor draws its moves only changes the
+// board, a few nanoseconds a move. Nothing can set Idle between two turns
+// of the event loop, and the loop gets no turn inside a tower of fewer than
+// four disks, so such towers run straight through after one test of Idle.
 inline void boardOnlyTower2(int from, int to, int via)
 {
-    detail::ApplyMove(from, via);
-    detail::ApplyMove(from, to);
-    detail::ApplyMove(via, to);
+    ApplyMove(from, via);
+    ApplyMove(from, to);
+    ApplyMove(via, to);
 }
 
 inline void boardOnlyTower3(int from, int to, int via)
 {
     boardOnlyTower2(from, via, to);
-    detail::ApplyMove(from, to);
+    ApplyMove(from, to);
     boardOnlyTower2(via, to, from);
 }
 
@@ -65,7 +73,7 @@ void boardOnlyTower(int from, int to, int via, int n)
     if (Idle)
         return;
     if (n <= 1) {
-        detail::ApplyMove(from, to);
+        ApplyMove(from, to);
         return;
     }
     if (n == 2) {
@@ -78,21 +86,16 @@ void boardOnlyTower(int from, int to, int via, int n)
     }
     boardOnlyTower(from, via, to, n - 1);
     if (!Idle)
-        detail::ApplyMove(from, to);
+        ApplyMove(from, to);
     boardOnlyTower(via, to, from, n - 1);
     platform::ProcessMessagesSometimes();
-}
-
-bool boardOnly(const SolveContext &context)
-{
-    return !context.ListMoves && !context.Animated && context.DelayFactor < 0;
 }
 
 } // namespace
 
 void MoveTower(SolveContext &context, int from, int to, int via, int n)
 {
-    if (boardOnly(context))
+    if (DrawsNothing(context) && !context.ListMoves)
         boardOnlyTower(from, to, via, n);
     else
         moveTower<false>(context, from, to, via, n);

@@ -1,57 +1,47 @@
 #include "solver/SolveRun.h"
 
+#include "drawing/BoardRenderer.h"
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
-#include "platform/PaintBox.h"
-#include "platform/UpDown.h"
 #include "puzzle/State.h"
+#include "solver/GameView.h"
 #include "solver/Sequences.h"
 
-#include <QAbstractButton>
+#include <string_view>
 
 namespace hanoi {
 
-void RunSolve(SolveRunControls &controls, bool fourRods)
+void RunSolve(const SolveView &view, const SolveOptions &options, const SolveReport &report)
 {
-    if (!Idle) {
-        Idle = true;
-        controls.Button2->setText(SolveButtonCaption(false));
+    if (!Idle)
         return;
-    }
-
     // Each solve has its own context: a solve started while an older one
     // unwinds must not disturb the older one's clocks.
-    SolveContext context;
-    context.Window = controls.view;
-    context.Animated = controls.CB1->isChecked();
-    context.DelayFactor = controls.UpDown2->Position();
-    context.ColumnSpacing = controls.view.PB1->width() / (fourRods ? 5 : 4);
-    context.BaseLine = controls.view.PB1->height() - BaseOffset;
+    SolveContext context = MakeSolveContext(view, options);
 
-    controls.reset();
+    ResetGame(view, options.fourRods, options.disks);
     const int n = DiskCount;
-    controls.paint();
-    controls.view.lb2->clear();
+    ShowBoard(*view.PB1, options.fourRods);
+    view.lb2->clear();
     Idle = false;
-    controls.Button2->setText(SolveButtonCaption(true));
+    report(true);
     context.StartTick = platform::GetTickCount();
-    context.ListMoves = controls.c12->isChecked();
     MoveCount = 0;
-    if (!fourRods && n > kMaxListedDisks && context.ListMoves) {
+    if (!options.fourRods && n > kMaxListedDisks && context.ListMoves) {
         context.ListMoves = false;
-        controls.view.lb2->addLine(std::string_view("too many moves"));
+        view.lb2->addLine(std::string_view("too many moves"));
     }
 
     platform::ResetMessageThrottle();
-    if (fourRods)
+    if (options.fourRods)
         SolveFourRods(context, n);
     else
         SolveThreeRods(context, n);
 
     RefreshCounters(context);
-    controls.paint();
+    ShowBoard(*view.PB1, options.fourRods);
     Idle = true;
-    controls.Button2->setText(SolveButtonCaption(false));
+    report(false);
 }
 
 } // namespace hanoi

@@ -1,6 +1,5 @@
-// The solve run behind the "Solution" button: with no solve running it
-// starts one from the starting position and returns when it has ended;
-// with one running it asks it to stop.
+// The solve run behind the "Solution" button: a solve from the starting
+// position, run to its end or until it is asked to stop.
 #pragma once
 
 #include "solver/SolveContext.h"
@@ -9,24 +8,7 @@
 
 #include <functional>
 
-class QAbstractButton;
-
-namespace platform {
-class UpDown;
-}
-
 namespace hanoi {
-
-// What the solve run reads and writes besides the solver's own controls.
-struct SolveRunControls {
-    SolveView view;
-    QAbstractButton *Button2 = nullptr;   // "Solution" / "Stop"
-    QAbstractButton *CB1 = nullptr;       // animated moves
-    QAbstractButton *c12 = nullptr;       // show list of moves
-    platform::UpDown *UpDown2 = nullptr;  // delay factor
-    std::function<void()> reset;          // the reset of the window
-    std::function<void()> paint;          // render the board and show it
-};
 
 // The caption of the button that starts a solve and, while one runs, stops it.
 inline QString SolveButtonCaption(bool running)
@@ -37,6 +19,13 @@ inline QString SolveButtonCaption(bool running)
 // Three-rod solves list at most this many disks' worth of moves.
 constexpr int kMaxListedDisks = 18;
 
-void RunSolve(SolveRunControls &controls, bool fourRods);
+// Told true once the solve has begun (Idle is false, the moves are about
+// to start) and false once it has ended (Idle is true again).
+using SolveReport = std::function<void(bool running)>;
+
+// Sets up the starting position from the options, solves it, then shows
+// the final counters and the board as the solve left it. Returns when the
+// solve has ended, completed or stopped. Starts nothing unless Idle.
+void RunSolve(const SolveView &view, const SolveOptions &options, const SolveReport &report);
 
 } // namespace hanoi

@@ -1,6 +1,6 @@
 #include "window/Application.h"
 
-#include "platform/Screen.h"
+#include "platform/Startup.h"
 #include "window/StarIcon.h"
 #include "window/Tfhano.h"
 
@@ -14,7 +14,7 @@ namespace hanoi {
 
 int RunApplication(int argc, char **argv)
 {
-    platform::KeepLayoutInPixels();
+    platform::PrepareApplication();
     QApplication app(argc, argv);
     if (const QString problem = platform::UnpaintableScreenReason(); !problem.isEmpty()) {
         std::fprintf(stderr, "tower-of-hanoi: %s\n", qPrintable(problem));

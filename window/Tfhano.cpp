@@ -4,13 +4,13 @@
 #include "drawing/Images.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
-#include "platform/NumberFormat.h"
 #include "platform/PaintBox.h"
 #include "platform/SaveFile.h"
 #include "platform/UpDown.h"
 #include "puzzle/ManualMove.h"
-#include "puzzle/Reset.h"
 #include "puzzle/State.h"
+#include "solver/GameView.h"
+#include "solver/SolveRun.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,7 +27,8 @@ namespace hanoi {
 
 namespace {
 
-const QColor kPanelColor(240, 240, 240); // 15790320
+// The side panels' and the list's light grey, and the headings' navy.
+const QColor kPanelColor(240, 240, 240);
 const QColor kNavy(0, 0, 128);
 const QString kTitle = QStringLiteral("Tower of Hanoi");
 
@@ -164,10 +165,10 @@ void Tfhano::buildLayout()
     c12 = place(new QCheckBox(QStringLiteral("Show list of moves"), Panel2), "c12", 24, 400, 137, 17);
     L3 = makeLabel(Panel2, "L3", 16, 430, QStringLiteral("List of moves"), true);
 
-    UpDown1->setRange(3, 36);
+    UpDown1->setRange(kMinDisks, kMaxDisks);
     UpDown1->setAssociate(Edit1);
     UpDown1->setPosition(5);
-    UpDown2->setRange(-1, 20);
+    UpDown2->setRange(kMinDelayFactor, kMaxDelayFactor);
     UpDown2->setAssociate(Edit2);
     UpDown2->setPosition(2);
     R1->setChecked(true);
@@ -205,13 +206,7 @@ void Tfhano::wireEvents()
         return QStringLiteral("A click saves the list of moves to %1").arg(platform::WorkingDirectoryPath(kMoveListFile));
     };
 
-    solveControls_.view = {PB1, lb2, p2L5, L4, L9};
-    solveControls_.Button2 = Button2;
-    solveControls_.CB1 = CB1;
-    solveControls_.c12 = c12;
-    solveControls_.UpDown2 = UpDown2;
-    solveControls_.reset = [this] { D1Click(); };
-    solveControls_.paint = [this] { PB1Paint(); };
+    view_ = {PB1, lb2, L7, p2L5, L4, L9};
 }
 
 bool Tfhano::fourRods() const
@@ -242,18 +237,12 @@ void Tfhano::D1Click()
         cancelDeferredSolve();
         return;
     }
-    NewGame(fourRods(), UpDown1->Position());
-    lb2->clear();
-    platform::SetCaption(L7, MinMovesText(MinMoves));
-    PB1Paint();
+    ResetGame(view_, fourRods(), UpDown1->Position());
 }
 
 void Tfhano::PB1Paint()
 {
-    if (!ImagesExist())
-        return; // not made yet, or released on closing
-    RenderBoard(BoardBitmap->canvas(), fourRods(), PB1->width(), PB1->height());
-    PB1->canvas().Draw(0, 0, *BoardBitmap);
+    ShowBoard(*PB1, fourRods());
 }
 
 void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)
@@ -263,8 +252,7 @@ void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)
         return;
     if (outcome.attempt()) {
         lb2->addLine(outcome.line);
-        platform::SetCaption(p2L5, platform::IntText(MoveCount));
-        platform::SetCaption(L9, platform::FormatGeneral(static_cast<double>(MoveCount) * 100.0 / MinMoves, 4, 2));
+        ShowMoveCount(view_);
     }
     PB1Paint();
 }
@@ -273,7 +261,7 @@ bool Tfhano::closing() const
 {
     // Once a close is pending, or the images are gone, no solve may start:
     // it would draw with images that are or will be released.
-    return Idle && (closePending_ || !ImagesExist());
+    return closePending_ || !ImagesExist();
 }
 
 void Tfhano::D2Click()
@@ -292,22 +280,29 @@ void Tfhano::d2click4()
 
 void Tfhano::solveOrStop(bool fourRods)
 {
-    if (Idle && cancelDeferredSolve())
+    if (!Idle) {
+        // The stop request; the running solve unwinds.
+        Idle = true;
+        Button2->setText(SolveButtonCaption(false));
+        return;
+    }
+    if (cancelDeferredSolve())
         return; // the click stops the solve that was waiting to start
     if (closing())
         return;
-    if (Idle && runningSolves_ >= kMaxNestedSolves) {
+    if (runningSolves_ >= kMaxNestedSolves) {
         // The stack holds no further solve: this one starts as soon as the
         // solves below have unwound, and until then reads as running.
         deferredSolve_ = true;
         Button2->setText(SolveButtonCaption(true));
         return;
     }
+    const SolveOptions options{fourRods, UpDown1->Position(), CB1->isChecked(), UpDown2->Position(),
+                               c12->isChecked()};
     ++runningSolves_;
-    RunSolve(solveControls_, fourRods);
+    RunSolve(view_, options,
+             [this](bool running) { Button2->setText(SolveButtonCaption(running || deferredSolve_)); });
     --runningSolves_;
-    if (deferredSolve_)
-        Button2->setText(SolveButtonCaption(true)); // the ended solve set "Solution"
     if (runningSolves_ > 0)
         return;
     if (closePending_)

@@ -1,9 +1,9 @@
 // The main window: a side panel with the settings, counters, buttons and
-// the list of moves, and the board. Every control carries its layout name
-// as its object name.
+// the list of moves, and the board. Every control carries its field's name
+// as its object name, so that automation and accessibility tools find it.
 #pragma once
 
-#include "solver/SolveRun.h"
+#include "solver/SolveContext.h"
 
 #include <QWidget>
 
@@ -35,7 +35,7 @@ public:
     // have unwound.
     static constexpr int kMaxNestedSolves = 16;
 
-    // Controls, in the layout's order.
+    // Controls, in the order of the window's design.
     platform::PaintBox *PB1;
     QWidget *p1;
     QWidget *Panel1;
@@ -101,7 +101,7 @@ private:
     // Drops a solve that waits to start; false if there was none.
     bool cancelDeferredSolve();
 
-    SolveRunControls solveControls_;
+    SolveView view_;
     bool activated_ = false;
     int runningSolves_ = 0;
     bool closePending_ = false;

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QThread>
 
 namespace hanoi::itest {
 
@@ -132,14 +131,12 @@ void SetUpGame(Tfhano &w, bool fourRods, int disks)
 
 SolveContext DirectContext(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
 {
-    SolveContext context;
-    context.Window = {w.PB1, w.lb2, w.p2L5, w.L4, w.L9};
-    context.Animated = false;
-    context.DelayFactor = delayFactor;
-    context.ColumnSpacing = kBoardWidth / (fourRods ? 5 : 4);
-    context.BaseLine = kBoardHeight - BaseOffset;
-    context.ListMoves = listMoves;
-    return context;
+    SolveOptions options;
+    options.fourRods = fourRods;
+    options.disks = DiskCount;
+    options.delayFactor = delayFactor;
+    options.listMoves = listMoves;
+    return MakeSolveContext({w.PB1, w.lb2, w.L7, w.p2L5, w.L4, w.L9}, options);
 }
 
 void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
@@ -154,11 +151,6 @@ void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
     else
         SolveThreeRods(context, DiskCount);
     Idle = true;
-}
-
-void WaitOutMessageThrottle()
-{
-    QThread::msleep(3);
 }
 
 void PostClick(QWidget *target)

@@ -83,11 +83,6 @@ SolveContext DirectContext(Tfhano &w, bool fourRods, int delayFactor, bool listM
 // directly, as the solve run does, with the list emptied first.
 void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves);
 
-// The solver lets messages in at most about once a millisecond. Waiting that
-// long before a solve starts makes its first turn come with its first moves,
-// so that code run from the message processing reaches even a short solve.
-void WaitOutMessageThrottle();
-
 // Posts a left click (press and release) at the middle of the widget; it
 // is handled at the next processing of pending messages.
 void PostClick(QWidget *target);

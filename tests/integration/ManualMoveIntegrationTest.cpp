@@ -364,8 +364,8 @@ TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
     clickBoard(ClickX(false, 'A'));
     ASSERT_TRUE(SourceSelected);
 
-    // The solve lets events in early (the throttle has waited out its
-    // interval); one turn of clicks is all a board-only solve guarantees.
+    // A solve lets events in at its first turn of the throttle; one turn of
+    // clicks is all a board-only solve guarantees.
     WhileProcessing clicker([&] {
         if (Idle || MoveCount == 0)
             return false;
@@ -385,7 +385,6 @@ TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
         }
         return true;
     });
-    WaitOutMessageThrottle();
     QTest::mouseClick(w->Button2, Qt::LeftButton);
 
     EXPECT_TRUE(clicker.done()) << "the clicks never reached a running solve";

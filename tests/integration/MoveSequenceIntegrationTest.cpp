@@ -227,8 +227,6 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
             showOnScreen(rect);
             stopHere();
         };
-    if (c.from == StopFrom::Messages)
-        WaitOutMessageThrottle();
     {
         WhileProcessing stopper([&] { return c.from == StopFrom::Messages && stopHere(); });
         RunDirect(*w, c.fourRods, c.delayFactor, c.listMoves);

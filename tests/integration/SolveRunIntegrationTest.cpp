@@ -74,7 +74,6 @@ protected:
             during();
             return true;
         });
-        WaitOutMessageThrottle();
         QTest::mouseClick(w->Button2, Qt::LeftButton);
         return actor.done();
     }
@@ -414,7 +413,6 @@ TEST_P(NestedSolves, NestNoDeeperThanTheBoundAndAStartPastItWaits)
         }
         return false;
     });
-    WaitOutMessageThrottle();
     QTest::mouseClick(w->Button2, Qt::LeftButton);
 
     // The outermost solve has returned; the start past the bound waits.

@@ -778,7 +778,6 @@ TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
         EXPECT_FALSE(Idle) << "painting stopped the solve";
         return true;
     });
-    WaitOutMessageThrottle();
     QTest::mouseClick(w->Button2, Qt::LeftButton);
 
     ASSERT_TRUE(actor.done()) << "the solve never let events in";
@@ -807,7 +806,6 @@ TEST_F(WindowEvents, ZeroDelayShowsEachMoveWithoutRenderingTheBoard)
             << "the board image was rendered during the solve";
         return true;
     });
-    WaitOutMessageThrottle();
     QTest::mouseClick(w->Button2, Qt::LeftButton);
 
     ASSERT_TRUE(actor.done()) << "the solve never let events in";
@@ -901,7 +899,6 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
         EXPECT_EQ(CurrentBoard(), board);
         return true;
     });
-    WaitOutMessageThrottle();
     QTest::mouseClick(w->Button2, Qt::LeftButton);
 
     ASSERT_TRUE(actor.done()) << "the solve never let events in";
@@ -960,14 +957,12 @@ TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
             closed = w->close();
             return true;
         });
-        WaitOutMessageThrottle();
         QTest::mouseClick(w->Button2, Qt::LeftButton); // a new solve while the stopped one unwinds
         QCoreApplication::processEvents();
         visibleAfterInner = w->isVisible();
         imagesAfterInner = ImagesExist();
         return true;
     });
-    WaitOutMessageThrottle();
     QTest::mouseClick(w->Button2, Qt::LeftButton);
 
     ASSERT_TRUE(outer.done()) << "the solve never let events in";

@@ -1,4 +1,4 @@
-#include "platform/Screen.h"
+#include "platform/Startup.h"
 
 #include <QApplication>
 
@@ -8,7 +8,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::KeepLayoutInPixels();
+    platform::PrepareApplication();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

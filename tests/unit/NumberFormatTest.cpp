@@ -1,4 +1,5 @@
 #include "platform/NumberFormat.h"
+#include "puzzle/Counters.h"
 #include "puzzle/Reset.h"
 
 #include <gtest/gtest.h>

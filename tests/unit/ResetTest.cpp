@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "platform/NumberFormat.h"
+#include "puzzle/Counters.h"
 #include "puzzle/Reset.h"
 #include "puzzle/State.h"
 

@@ -1,8 +1,10 @@
-#include "platform/Screen.h"
+#include "platform/Startup.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <csignal>
 
 namespace platform {
 
@@ -10,8 +12,9 @@ namespace {
 constexpr int kMinimumDepth = 15;
 } // namespace
 
-void KeepLayoutInPixels()
+void PrepareApplication()
 {
+    std::signal(SIGXFSZ, SIG_IGN);
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);

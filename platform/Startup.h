@@ -1,4 +1,5 @@
-// What the program asks of the screen before it makes any window.
+// What the program settles before it makes its application object, and
+// what it asks of the screen before it makes any window.
 #pragma once
 
 #include <QString>
@@ -12,7 +13,11 @@ namespace platform {
 // application object is made. A scale factor the user sets explicitly
 // (QT_SCALE_FACTOR, QT_ENABLE_HIGHDPI_SCALING) still applies, to the whole
 // window alike.
-void KeepLayoutInPixels();
+//
+// Also ignores the signal that a file size limit sends a process, so that
+// a write past the limit fails (and is reported) instead of ending the
+// program.
+void PrepareApplication();
 
 // Why the program cannot paint on the primary screen (Qt makes no paint
 // engine for a screen of fewer than 15 bits per pixel, such as an 8-bit X

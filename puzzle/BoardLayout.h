@@ -1,0 +1,21 @@
+// The board's proportions, in pixels of the paint box: shared by the
+// player's clicks, the widths of the disks and every picture of the board.
+#pragma once
+
+namespace hanoi {
+
+// Rod r stands at r times the column spacing: a quarter of the board's
+// width with three rods, a fifth with four.
+constexpr int ColumnSpacing(bool fourRods, int boardWidth)
+{
+    return boardWidth / (fourRods ? 5 : 4);
+}
+
+// Disks are narrower than twice this, and a click closer than this to a
+// rod's centre hits the rod.
+constexpr int HalfWidthLimit(bool fourRods)
+{
+    return fourRods ? 80 : 100;
+}
+
+} // namespace hanoi

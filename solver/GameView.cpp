@@ -1,0 +1,26 @@
+#include "solver/GameView.h"
+
+#include "drawing/BoardRenderer.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/PaintBox.h"
+#include "puzzle/Counters.h"
+#include "puzzle/Reset.h"
+
+namespace hanoi {
+
+void ResetGame(const SolveView &view, bool fourRods, int disks)
+{
+    NewGame(fourRods, disks);
+    view.lb2->clear();
+    platform::SetCaption(view.L7, MinMovesText(MinMoves));
+    ShowBoard(*view.PB1, fourRods);
+}
+
+void ShowMoveCount(const SolveView &view)
+{
+    platform::SetCaption(view.p2L5, MoveCountText());
+    platform::SetCaption(view.L9, PercentOfMinimumText());
+}
+
+} // namespace hanoi

@@ -1,0 +1,193 @@
+// Closing the window with and without a solve: the images are released
+// once no solve is on the stack, and nothing is drawn afterwards.
+#include "WindowEventsSupport.h"
+
+#include "drawing/Images.h"
+#include "platform/ListBox.h"
+#include "platform/PaintBox.h"
+#include "platform/UpDown.h"
+#include "puzzle/State.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hanoi::itest {
+namespace {
+
+TEST_F(WindowEvents, CloseWithNoSolveReleasesTheImagesAndNothingIsDrawnAfterwards)
+{
+    showWindow();
+    SetUpGame(*w, false, 5);
+    playSomeMoves();
+    QCoreApplication::processEvents();
+    const QImage picture = w->PB1->surface().copy();
+
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(ImagesExist());
+    EXPECT_EQ(EraseStrip, nullptr);
+    EXPECT_EQ(EraseStrip4, nullptr);
+    EXPECT_FALSE(w->isVisible());
+
+    // Paint requests that still reach the window draw nothing.
+    w->PB1Paint();
+    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
+    PaintCounter paints(w->PB1);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->PB1->repaint();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
+    EXPECT_FALSE(ImagesExist());
+
+    // A "Solution" click that still arrives starts no solve, in any mode.
+    const std::int64_t moves = MoveCount;
+    for (const bool animated : {false, true}) {
+        w->CB1->setChecked(animated);
+        w->Edit2->setText(QStringLiteral("0"));
+        w->D2Click();
+        w->d2click4();
+    }
+    EXPECT_EQ(MoveCount, moves);
+    EXPECT_TRUE(Idle);
+    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
+}
+
+struct CloseCase {
+    std::string name;
+    bool fourRods;
+    int disks;
+    bool stoppedFirst; // closed after "Stop", while the solve unwinds
+};
+
+void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
+
+class CloseDuringSolve : public WindowEvents, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
+{
+    const CloseCase &c = GetParam();
+    showWindow();
+    w->c12->setChecked(false);
+    w->CB1->setChecked(false);
+    w->UpDown2->setPosition(-1);
+    SetUpGame(*w, c.fourRods, c.disks);
+    QCoreApplication::processEvents();
+
+    std::int64_t movesAtClose = -1;
+    bool closed = true;
+    bool visibleAfterClose = false;
+    bool imagesAfterClose = false;
+    WhileProcessing actor([&] {
+        if (Idle || MoveCount == 0)
+            return false;
+        movesAtClose = MoveCount;
+        if (c.stoppedFirst)
+            QTest::mouseClick(w->Button2, Qt::LeftButton);
+        closed = w->close();
+        EXPECT_TRUE(Idle) << "the close asks the solve to stop";
+        visibleAfterClose = w->isVisible();
+        imagesAfterClose = ImagesExist();
+        // "Solution" while the close is pending starts nothing.
+        const Board board = CurrentBoard();
+        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        EXPECT_TRUE(Idle);
+        EXPECT_EQ(MoveCount, movesAtClose);
+        EXPECT_EQ(CurrentBoard(), board);
+        return true;
+    });
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+
+    ASSERT_TRUE(actor.done()) << "the solve never let events in";
+    EXPECT_FALSE(closed) << "the close must wait for the solve";
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_TRUE(imagesAfterClose);
+    EXPECT_EQ(MoveCount, movesAtClose) << "moves made after the close";
+    EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves));
+    EXPECT_EQ(BoardViolation(c.fourRods ? 4 : 3, c.disks), "");
+    // The solve's closing steps still had the images: the counters and the
+    // picture of the position reached.
+    EXPECT_EQ(w->p2L5->text(), QString::number(movesAtClose));
+    EXPECT_EQ(PictureMismatch(w->PB1->surface(), c.fourRods, CurrentBoard(), c.disks), "");
+    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+
+    // Nor does a click that comes before the pending close is carried out.
+    const Board board = CurrentBoard();
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    EXPECT_EQ(MoveCount, movesAtClose);
+    EXPECT_EQ(CurrentBoard(), board);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000)) << "the window was not closed";
+    EXPECT_FALSE(ImagesExist());
+    EXPECT_EQ(EraseStrip, nullptr);
+    EXPECT_EQ(EraseStrip4, nullptr);
+    EXPECT_EQ(CurrentBoard(), board);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowEvents, CloseDuringSolve,
+                         ::testing::Values(CloseCase{"ThreeRods", false, 18, false}, CloseCase{"FourRods", true, 20, false},
+                                           CloseCase{"ThreeRodsWhileStopping", false, 18, true}),
+                         [](const auto &p) { return p.param.name; });
+
+TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
+{
+    showWindow();
+    w->c12->setChecked(false);
+    w->CB1->setChecked(false);
+    w->UpDown2->setPosition(-1);
+    SetUpGame(*w, false, 18);
+    QCoreApplication::processEvents();
+
+    std::optional<WhileProcessing> closer;
+    bool closed = true;
+    std::int64_t movesAtClose = -1;
+    bool visibleAfterInner = false;
+    bool imagesAfterInner = false;
+    WhileProcessing outer([&] {
+        if (Idle || MoveCount == 0)
+            return false;
+        QTest::mouseClick(w->Button2, Qt::LeftButton); // stop
+        closer.emplace([&] {
+            if (Idle || MoveCount == 0)
+                return false;
+            movesAtClose = MoveCount;
+            closed = w->close();
+            return true;
+        });
+        QTest::mouseClick(w->Button2, Qt::LeftButton); // a new solve while the stopped one unwinds
+        QCoreApplication::processEvents();
+        visibleAfterInner = w->isVisible();
+        imagesAfterInner = ImagesExist();
+        return true;
+    });
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+
+    ASSERT_TRUE(outer.done()) << "the solve never let events in";
+    ASSERT_TRUE(closer && closer->done()) << "the inner solve never let events in";
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(visibleAfterInner) << "closed while the first solve was still on the stack";
+    EXPECT_TRUE(imagesAfterInner);
+    EXPECT_EQ(MoveCount, movesAtClose);
+    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, CurrentBoard(), 18), "");
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000)) << "the window was not closed";
+    EXPECT_FALSE(ImagesExist());
+}
+
+} // namespace
+} // namespace hanoi::itest

@@ -1,0 +1,147 @@
+// Returning to the window and paint requests of the window system: the
+// game stays as it was and the board is drawn again as it was.
+#include "WindowEventsSupport.h"
+
+#include "drawing/Images.h"
+#include "platform/ListBox.h"
+#include "platform/PaintBox.h"
+#include "platform/UpDown.h"
+#include "puzzle/State.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hanoi::itest {
+namespace {
+
+struct ReturnCase {
+    std::string name;
+    std::function<void(Tfhano &)> act;
+};
+
+void PrintTo(const ReturnCase &c, std::ostream *os) { *os << c.name; }
+
+void HideAndShow(Tfhano &win)
+{
+    win.hide();
+    QCoreApplication::processEvents();
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+}
+
+void MinimiseAndRestore(Tfhano &win)
+{
+    win.showMinimized();
+    QCoreApplication::processEvents();
+    win.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+}
+
+const std::vector<ReturnCase> kReturns = {
+    {"ActivateEvent",
+     [](Tfhano &win) {
+         QEvent deactivate(QEvent::WindowDeactivate);
+         QApplication::sendEvent(&win, &deactivate);
+         QEvent activate(QEvent::WindowActivate);
+         QApplication::sendEvent(&win, &activate);
+     }},
+    {"FocusInEvent",
+     [](Tfhano &win) {
+         QFocusEvent window(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+         QApplication::sendEvent(&win, &window);
+         QFocusEvent control(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+         QApplication::sendEvent(win.c12, &control);
+     }},
+    {"AnotherWindowAndBack",
+     [](Tfhano &win) {
+         QWidget other;
+         other.resize(200, 100);
+         other.show();
+         other.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         win.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+     }},
+    {"HideAndShow", HideAndShow},
+    {"MinimiseAndRestore", MinimiseAndRestore},
+};
+
+class ReturnToWindow : public WindowEvents, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnToWindow, KeepsTheGameAndItsPicture)
+{
+    showActiveWindow();
+    SetUpGame(*w, false, 6);
+    playSomeMoves();
+    QCoreApplication::processEvents();
+    const GameState before = StateOf(*w);
+    const QImage picture = w->PB1->surface().copy();
+    const platform::Bitmap *board = BoardBitmap.get();
+    const platform::Bitmap *strip = EraseStrip.get();
+    const platform::Bitmap *strip4 = EraseStrip4.get();
+
+    GetParam().act(*w);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(StateOf(*w), before);
+    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
+    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, before.board, 6), "");
+    EXPECT_EQ(BoardBitmap.get(), board) << "images made again";
+    EXPECT_EQ(EraseStrip.get(), strip);
+    EXPECT_EQ(EraseStrip4.get(), strip4);
+    EXPECT_TRUE(Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowEvents, ReturnToWindow, ::testing::ValuesIn(kReturns),
+                         [](const auto &p) { return p.param.name; });
+
+const std::vector<ReturnCase> kPaintRequests = {
+    {"RepaintOfTheWholeBox", [](Tfhano &win) { win.PB1->repaint(); }},
+    {"ExposeAfterHideAndShow", HideAndShow},
+};
+
+class PaintRequest : public WindowEvents, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(PaintRequest, DrawsTheBoardAgainAsItWas)
+{
+    showWindow();
+    SetUpGame(*w, true, 7);
+    for (int rod : {1, 2, 1, 3, 2})
+        clickBoard(RodX(true, rod));
+    ASSERT_EQ(MoveCount, 2);
+    QCoreApplication::processEvents();
+    const GameState before = StateOf(*w);
+    const QImage picture = w->PB1->surface().copy();
+
+    PaintCounter paints(w->PB1);
+    losePicture();
+    GetParam().act(*w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000)) << "no paint request reached the board";
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
+    EXPECT_EQ(PictureMismatch(w->PB1->surface(), true, before.board, 7), "");
+    EXPECT_EQ(StateOf(*w), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowEvents, PaintRequest, ::testing::ValuesIn(kPaintRequests),
+                         [](const auto &p) { return p.param.name; });
+
+} // namespace
+} // namespace hanoi::itest

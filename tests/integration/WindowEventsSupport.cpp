@@ -1,0 +1,157 @@
+#include "WindowEventsSupport.h"
+
+#include "platform/ListBox.h"
+#include "platform/PaintBox.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <cstdio>
+
+namespace hanoi::itest {
+
+namespace {
+
+// The height of a disk in a game of n disks: 18 pixels, less where the
+// tower would not fit above the plate.
+int DiskHeightFor(int n)
+{
+    const int fitting = (kBoardHeight - 120 - 40) / n;
+    return fitting < 18 ? fitting : 18;
+}
+
+// The fill colour of a disk in a game of n disks.
+platform::Color DiskFill(int disk, int n)
+{
+    const int a = (disk * (255 / (n + 2))) & 0xFF;
+    return platform::Rgb(255 - a, 255 - a, a);
+}
+
+std::string Hex(platform::Color c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(c & 0xFFFFFFu));
+    return text;
+}
+
+} // namespace
+
+std::string PictureMismatch(const QImage &picture, bool fourRods, const Board &board, int n)
+{
+    const int height = DiskHeightFor(n);
+    for (int r = 1; r <= (fourRods ? 4 : 3); ++r) {
+        const std::vector<int> &rod = board[static_cast<std::size_t>(r)];
+        for (int level = 1; level <= n; ++level) {
+            const int x = RodX(fourRods, r) + 6;
+            const int y = kBaseLine - level * height + height / 2;
+            const platform::Color want = level <= static_cast<int>(rod.size())
+                ? DiskFill(rod[static_cast<std::size_t>(level) - 1], n)
+                : kWhite;
+            const platform::Color got = picture.pixel(x, y);
+            if (got != want)
+                return std::string("rod ") + RodLetter(r) + ", level " + std::to_string(level) + ": shows "
+                    + Hex(got) + ", expected " + Hex(want);
+        }
+    }
+    return {};
+}
+
+int DifferentPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu))
+                ++count;
+    return count;
+}
+
+void PrintTo(const GameState &s, std::ostream *os)
+{
+    *os << "{" << s.disks << " disks, " << s.moves << " moves, " << s.lines.size() << " lines, rods";
+    for (int r = 1; r <= 4; ++r)
+        *os << " " << RodLetter(r) << ":" << s.board[static_cast<std::size_t>(r)].size();
+    *os << ", shown " << s.shownMoves.toStdString() << " / " << s.percent.toStdString() << " / "
+        << s.minimum.toStdString() << (s.picked ? ", picked " : ", no pick ") << s.pickedRod << "}";
+}
+
+GameState StateOf(const Tfhano &window)
+{
+    GameState s;
+    s.board = CurrentBoard();
+    s.disks = DiskCount;
+    s.moves = MoveCount;
+    for (std::size_t i = 0; i < window.lb2->count(); ++i)
+        s.lines.push_back(window.lb2->line(i));
+    s.shownMoves = window.p2L5->text();
+    s.percent = window.L9->text();
+    s.minimum = window.L7->text();
+    s.picked = SourceSelected;
+    s.pickedRod = SourceRod;
+    return s;
+}
+
+void TypeInto(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+PaintCounter::PaintCounter(QWidget *widget)
+{
+    widget->installEventFilter(this);
+}
+
+bool PaintCounter::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        ++count;
+    return false;
+}
+
+void WindowEvents::showWindow()
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();
+}
+
+void WindowEvents::showActiveWindow()
+{
+    showWindow();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+}
+
+void WindowEvents::playSomeMoves()
+{
+    for (int rod : {1, 3, 1, 3, 3})
+        clickBoard(RodX(false, rod));
+    ASSERT_EQ(MoveCount, 2);
+    ASSERT_TRUE(SourceSelected);
+}
+
+void WindowEvents::expectNewGame(int disks, bool fourRods)
+{
+    EXPECT_EQ(DiskCount, disks);
+    Board expected = StartBoard(disks);
+    Board board = CurrentBoard();
+    if (!fourRods)
+        board[4].clear(); // out of play
+    EXPECT_EQ(board, expected);
+    EXPECT_EQ(MoveCount, 0);
+    EXPECT_EQ(w->lb2->count(), 0u);
+    EXPECT_EQ(PictureMismatch(w->PB1->surface(), fourRods, expected, disks), "");
+}
+
+void WindowEvents::losePicture()
+{
+    const_cast<QImage &>(w->PB1->surface()).fill(kLost);
+}
+
+} // namespace hanoi::itest

@@ -36,7 +36,8 @@ inline AppliedMove ApplyMove(int from, int to)
 void AnimateMove(SolveContext &context, int from, int to, const AppliedMove &move);
 void QuickMove(SolveContext &context, int from, int to, const AppliedMove &move);
 
-// The move step for three rods; makes no move once a stop was asked for.
+// The move step; makes no move once a stop was asked for. The context's
+// geometry tells the rod count, and with it what the delay factor asks.
 inline void ExecuteMove(SolveContext &context, int from, int to)
 {
     if (Idle)
@@ -48,16 +49,11 @@ inline void ExecuteMove(SolveContext &context, int from, int to)
         QuickMove(context, from, to, move);
 }
 
-// The move step for four rods, which always draw.
+// The move step of the four-rod sequences: the same step, which four rods
+// always draw.
 inline void ExecuteMove4(SolveContext &context, int from, int to)
 {
-    if (Idle)
-        return;
-    const AppliedMove move = ApplyMove(from, to);
-    if (context.Animated)
-        AnimateMove(context, from, to, move);
-    else
-        QuickMove(context, from, to, move);
+    ExecuteMove(context, from, to);
 }
 
 } // namespace hanoi

@@ -83,10 +83,7 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
 {
     const CloseCase &c = GetParam();
     showWindow();
-    w->c12->setChecked(false);
-    w->CB1->setChecked(false);
-    w->UpDown2->setPosition(-1);
-    SetUpGame(*w, c.fourRods, c.disks);
+    SetUpSolve(*w, c.fourRods, c.disks, -1, false);
     QCoreApplication::processEvents();
 
     std::int64_t movesAtClose = -1;
@@ -147,10 +144,7 @@ INSTANTIATE_TEST_SUITE_P(WindowEvents, CloseDuringSolve,
 TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
 {
     showWindow();
-    w->c12->setChecked(false);
-    w->CB1->setChecked(false);
-    w->UpDown2->setPosition(-1);
-    SetUpGame(*w, false, 18);
+    SetUpSolve(*w, false, 18, -1, false);
     QCoreApplication::processEvents();
 
     std::optional<WhileProcessing> closer;

@@ -7,6 +7,7 @@
 #include "solver/Sequences.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -127,6 +128,14 @@ void SetUpGame(Tfhano &w, bool fourRods, int disks)
     w.UpDown1->setPosition(disks);
     (fourRods ? w.R2 : w.R1)->setChecked(true);
     w.D1Click();
+}
+
+void SetUpSolve(Tfhano &w, bool fourRods, int disks, int delayFactor, bool listMoves)
+{
+    w.c12->setChecked(listMoves);
+    w.CB1->setChecked(false);
+    w.UpDown2->setPosition(delayFactor);
+    SetUpGame(w, fourRods, disks);
 }
 
 SolveContext DirectContext(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)

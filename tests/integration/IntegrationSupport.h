@@ -75,6 +75,10 @@ std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model);
 // window's reset.
 void SetUpGame(Tfhano &w, bool fourRods, int disks);
 
+// Sets the options of a solve through the controls (list, not animated,
+// the delay factor), then the game as SetUpGame does.
+void SetUpSolve(Tfhano &w, bool fourRods, int disks, int delayFactor, bool listMoves);
+
 // A context for calling the solver routines directly, with the window's
 // controls, not animated.
 SolveContext DirectContext(Tfhano &w, bool fourRods, int delayFactor, bool listMoves);

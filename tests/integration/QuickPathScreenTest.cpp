@@ -34,10 +34,7 @@ namespace {
 TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
 {
     showWindow();
-    w->c12->setChecked(false);
-    w->CB1->setChecked(false);
-    w->UpDown2->setPosition(-1);
-    SetUpGame(*w, false, 18);
+    SetUpSolve(*w, false, 18, -1, false);
     QCoreApplication::processEvents();
     const QImage start = w->PB1->surface().copy();
     ASSERT_EQ(PictureMismatch(start, false, StartBoard(18), 18), "");
@@ -66,10 +63,7 @@ TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
 TEST_F(WindowEvents, ZeroDelayShowsEachMoveWithoutRenderingTheBoard)
 {
     showWindow();
-    w->c12->setChecked(false);
-    w->CB1->setChecked(false);
-    w->UpDown2->setPosition(0);
-    SetUpGame(*w, false, 5);
+    SetUpSolve(*w, false, 5, 0, false);
     QCoreApplication::processEvents();
 
     WhileProcessing actor([&] {

@@ -57,10 +57,7 @@ protected:
     // Sets up the game and the options of a solve through the controls.
     void prepare(bool fourRods, int disks, int delayFactor, bool list)
     {
-        w->c12->setChecked(list);
-        w->CB1->setChecked(false);
-        w->UpDown2->setPosition(delayFactor);
-        SetUpGame(*w, fourRods, disks);
+        SetUpSolve(*w, fourRods, disks, delayFactor, list);
     }
 
     // Clicks "Solution"; `during` runs once from the solve's message

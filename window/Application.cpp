@@ -20,7 +20,10 @@ int RunApplication(int argc, char **argv)
         std::fprintf(stderr, "tower-of-hanoi: %s\n", qPrintable(problem));
         return 1;
     }
-    QApplication::setApplicationName(QStringLiteral("Tower of Hanoi"));
+    QApplication::setApplicationName(QStringLiteral(HANOI_APP_TITLE));
+    // The desktop matches the program's windows to its menu entry, and so to
+    // the entry's name and icon, by the entry's file name.
+    QApplication::setDesktopFileName(QStringLiteral(HANOI_DESKTOP_FILE_NAME));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(StarIconImage(64))));
 
     Tfhano fhano;

@@ -12,7 +12,8 @@ declare -A groups=(
     [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core"
     [package]="dpkg-dev"
     [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
-            xvfb xauth xdotool imagemagick x11-utils libx11-dev openbox"
+            xvfb xauth xdotool imagemagick x11-utils libx11-dev
+            desktop-file-utils appstream openbox wmctrl"
 )
 
 wanted=("$@")

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace hanoi {
 namespace {
@@ -124,40 +126,43 @@ TEST_P(StarIconSizes, SvgShowsThePaintedStar)
 
 INSTANTIATE_TEST_SUITE_P(StarIcon, StarIconSizes, ::testing::ValuesIn(kIconSizes));
 
-// Every PNG the icon tool wrote is the star painted at its size, pixel for
-// pixel; the SVG it wrote shows the star painted at the SVG's own size.
+// The files under the icon tool's output folder whose names match `pattern`.
+QStringList IconFiles(const QString &pattern)
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral(HANOI_ICON_BUILD_DIR), {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// The icon tool wrote one PNG for each size of the theme, each the star
+// painted at its size, pixel for pixel, and one SVG, which shows the star
+// painted at the SVG's own size.
 TEST(StarIconFiles, AreThePaintedStar)
 {
-    int pngs = 0;
-    QDirIterator png(QStringLiteral(HANOI_ICON_BUILD_DIR), {QStringLiteral("*.png")}, QDir::Files,
-                     QDirIterator::Subdirectories);
-    while (png.hasNext()) {
-        const QString file = png.next();
+    std::vector<int> sizes;
+    for (const QString &file : IconFiles(QStringLiteral("*.png"))) {
         SCOPED_TRACE(file.toStdString());
         const QImage image(file);
         ASSERT_FALSE(image.isNull());
         ASSERT_EQ(image.width(), image.height());
         EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32),
                   StarIconImage(image.width()).convertToFormat(QImage::Format_ARGB32));
-        ++pngs;
+        sizes.push_back(image.width());
     }
-    EXPECT_GT(pngs, 0) << "no PNG under " HANOI_ICON_BUILD_DIR;
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, std::vector<int>(std::begin(kIconSizes), std::end(kIconSizes)))
+        << "PNG sizes under " HANOI_ICON_BUILD_DIR;
 
-    int svgs = 0;
-    QDirIterator svg(QStringLiteral(HANOI_ICON_BUILD_DIR), {QStringLiteral("*.svg")}, QDir::Files,
-                     QDirIterator::Subdirectories);
-    while (svg.hasNext()) {
-        const QString file = svg.next();
-        SCOPED_TRACE(file.toStdString());
-        QFile in(file);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const QByteArray text = in.readAll();
-        const int size = QSvgRenderer(text).defaultSize().width();
-        ASSERT_GT(size, 0);
-        EXPECT_TRUE(LooksLike(RenderSvg(text, size), StarIconImage(size)));
-        ++svgs;
-    }
-    EXPECT_EQ(svgs, 1) << "SVG files under " HANOI_ICON_BUILD_DIR;
+    const QStringList svgs = IconFiles(QStringLiteral("*.svg"));
+    ASSERT_EQ(svgs.size(), 1) << "SVG files under " HANOI_ICON_BUILD_DIR;
+    QFile in(svgs.front());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << svgs.front().toStdString();
+    const QByteArray text = in.readAll();
+    const int size = QSvgRenderer(text).defaultSize().width();
+    ASSERT_GT(size, 0) << text.toStdString();
+    EXPECT_TRUE(LooksLike(RenderSvg(text, size), StarIconImage(size)));
 }
 
 } // namespace

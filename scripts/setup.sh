@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the game needs on Debian 12.
 # Quick when everything is there already.
+#
+# Usage: scripts/setup.sh [GROUP...]   (default: every group)
+#   program  compiling and running the program
+#   package  making the Debian package
+#   test     the tests and the benchmarks
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick x11-utils libx11-dev openbox
-    fonts-dejavu-core
+declare -A groups=(
+    [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core"
+    [package]="dpkg-dev"
+    [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
+            xvfb xauth xdotool imagemagick x11-utils libx11-dev
+            desktop-file-utils appstream openbox wmctrl"
 )
+
+wanted=("$@")
+((${#wanted[@]})) || wanted=("${!groups[@]}")
+packages=()
+for group in "${wanted[@]}"; do
+    if [ -z "${groups[$group]:-}" ]; then
+        echo "setup.sh: no group named $group" >&2
+        exit 2
+    fi
+    # shellcheck disable=SC2206 # a group is a list of words
+    packages+=(${groups[$group]})
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,10 +17,13 @@ int RunApplication(int argc, char **argv)
     platform::PrepareApplication();
     QApplication app(argc, argv);
     if (const QString problem = platform::UnpaintableScreenReason(); !problem.isEmpty()) {
-        std::fprintf(stderr, "tower-of-hanoi: %s\n", qPrintable(problem));
+        std::fprintf(stderr, "%s: %s\n", HANOI_APP_NAME, qPrintable(problem));
         return 1;
     }
-    QApplication::setApplicationName(QStringLiteral("Tower of Hanoi"));
+    QApplication::setApplicationName(QStringLiteral(HANOI_APP_TITLE));
+    // The desktop matches the program's windows to its menu entry, and so to
+    // the entry's name and icon, by the entry's file name: the program's name.
+    QApplication::setDesktopFileName(QStringLiteral(HANOI_APP_NAME));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(StarIconImage(64))));
 
     Tfhano fhano;

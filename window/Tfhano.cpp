@@ -30,7 +30,7 @@ namespace {
 // The side panels' and the list's light grey, and the headings' navy.
 const QColor kPanelColor(240, 240, 240);
 const QColor kNavy(0, 0, 128);
-const QString kTitle = QStringLiteral("Tower of Hanoi");
+const QString kTitle = QStringLiteral(HANOI_APP_TITLE); // set by the build
 
 // The move list file, written into the working directory.
 constexpr const char *kMoveListFile = "xxx.xxx";

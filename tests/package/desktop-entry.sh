@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The installed menu entry passes desktop-file-validate without an error, a
+# warning or a hint, starts the installed program and names the installed
+# icon.
+. "$(dirname "$0")/common.sh"
+
+entry="$HANOI_STAGE/usr/share/applications/$HANOI_APP_NAME.desktop"
+[ -f "$entry" ] || fail "no desktop entry at $entry"
+# desktop-file-validate exits with 0 after warnings and hints; any output is
+# a finding.
+if ! report=$(desktop-file-validate "$entry" 2>&1) || [ -n "$report" ]; then
+    echo "$report" >&2
+    fail "desktop-file-validate reports on $entry"
+fi
+
+exec_line=$(desktop_value "$entry" Exec)
+read -ra command <<<"$exec_line"
+[ -x "$HANOI_STAGE/usr/bin/${command[0]:-}" ] ||
+    fail "Exec=$exec_line does not start a program installed in /usr/bin"
+
+icon=$(desktop_value "$entry" Icon)
+found=$(cd "$HANOI_STAGE/usr/share/icons/hicolor" && ls -d */apps/"$icon".* 2>/dev/null | wc -l)
+[ "$found" -gt 0 ] || fail "Icon=$icon names no icon installed in the hicolor theme"
+echo "the desktop entry is valid; Exec=$exec_line, Icon=$icon ($found files)"

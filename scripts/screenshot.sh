@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshot of the game for the documentation: starts the built
-# program under Xvfb, plays three moves with the mouse, picks rod A so that
-# the selection frame shows, and writes the window alone to
-# docs/screenshot.png.
+# program under Xvfb, chooses four rods, plays four moves with the mouse,
+# picks rod C so that the selection frame shows, and writes the window alone
+# to docs/screenshot.png.
 #
 # Usage: scripts/screenshot.sh [path of the built tower-of-hanoi]
 #        (default: build/release/window/tower-of-hanoi)
@@ -49,9 +49,9 @@ fi
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
 board_left=193   # the board's x offset in the window
-spacing=203      # distance between rod centres on the board
+spacing=163      # distance between rod centres on the board, four rods
 
-click_rod() {    # rod number 1 to 3
+click_rod() {    # rod number 1 to 4
     xdotool mousemove $((X + board_left + $1 * spacing)) $((Y + 300)) click 1
 }
 
@@ -59,13 +59,16 @@ pixel() {        # colour of a window pixel in a screenshot file
     convert "$1" -format "%[pixel:p{$(($2 + X)),$(($3 + Y))}]" info:
 }
 
-# A to C, A to B, C to B, then pick A: its top disk (disk 3 of 5, half-width
-# 64, at level 3) gets the selection frame, one pixel left of the disk.
-for rod in 1 3 1 2 3 2 1; do
+# The "4 " radio button, then A to B, A to C, B to C, A to D, and a pick of
+# C: its top disk (disk 5 of 5, half-width 30, at level 2) gets the
+# selection frame, one pixel left of the disk.
+xdotool mousemove $((X + 136)) $((Y + 80)) click 1
+sleep 0.5
+for rod in 1 2 1 3 2 3 1 4 3; do
     click_rod "$rod"
 done
-frame_x=$((board_left + spacing - 64 - 1))
-frame_y=$((564 - 3 * 18 + 8))
+frame_x=$((board_left + 3 * spacing - 30 - 1))
+frame_y=$((564 - 2 * 18 + 8))
 
 shot="$workdir/screen.png"
 for _ in $(seq 1 100); do

@@ -9,6 +9,8 @@
 #include <QTextOption>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace platform {
 
 void LineStore::append(std::string_view latin1)
@@ -153,6 +155,42 @@ bool ListBox::viewportEvent(QEvent *event)
         return true;
     }
     return QListView::viewportEvent(event);
+}
+
+QModelIndex ListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const int rows = model()->rowCount();
+    if (rows == 0)
+        return {};
+    if (!currentIndex().isValid())
+        return model()->index(0, 0); // the first key picks the first line
+    const int current = currentIndex().row();
+    // A page is one row less than the list shows, so that a line stays in sight.
+    const int page = std::max(1, viewport()->height() / kItemHeight - 1);
+    int row = current;
+    switch (cursorAction) {
+    case MoveUp:
+        row = current - 1;
+        break;
+    case MoveDown:
+        row = current + 1;
+        break;
+    case MovePageUp:
+        row = current - page;
+        break;
+    case MovePageDown:
+        row = current + page;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = rows - 1;
+        break;
+    default:
+        return QListView::moveCursor(cursorAction, modifiers);
+    }
+    return model()->index(std::clamp(row, 0, rows - 1), 0);
 }
 
 void ListBox::keyPressEvent(QKeyEvent *event)

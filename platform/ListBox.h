@@ -66,6 +66,12 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The arrow, page, Home and End keys move by whole rows, counted from
+    // the row numbers. The view lays out a long list in batches and starts
+    // again whenever lines are added, so while a solve lists its moves only
+    // the first batch has places; a search by places stops there, and a
+    // page key can spend many seconds looking beyond it.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     LineStore store_;

@@ -1,6 +1,8 @@
 #include "platform/ListBox.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,40 @@ TEST_F(ListBoxTest, HoldsAQuarterMillionLines)
     const std::string text = box.lines().textWithCrLf();
     EXPECT_EQ(text.size(), bytes);
     EXPECT_EQ(text.substr(text.size() - 17), "\r\n262143\tA to B\r\n");
+}
+
+// A listed solve adds lines and lets events in as it goes, so the view has
+// laid out only the first part of a long list when a key reaches it. The
+// keys still move by whole rows, a page being one row less than the list
+// shows, and reach the last line.
+TEST_F(ListBoxTest, KeysMoveTheCurrentLineThroughALongListThatIsStillGrowing)
+{
+    constexpr int kShownRows = 17;
+    constexpr int kPage = kShownRows - 1;
+    constexpr int kLines = 20000;
+    box.resize(181, kShownRows * platform::ListBox::kItemHeight);
+    box.show();
+    for (int i = 1; i <= kLines; ++i) {
+        box.addLine(std::to_string(i) + "\tA to C");
+        if (i % 1000 == 0)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(viewRows(), kLines);
+
+    constexpr int kLast = kLines - 1;
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {
+        {Qt::Key_End, kLast},   {Qt::Key_PageUp, kLast - kPage}, {Qt::Key_PageUp, kLast - 2 * kPage},
+        {Qt::Key_Down, kLast - 2 * kPage + 1}, {Qt::Key_PageDown, kLast - kPage + 1}, {Qt::Key_PageDown, kLast},
+        {Qt::Key_Down, kLast},  {Qt::Key_Home, 0},              {Qt::Key_PageDown, kPage},
+        {Qt::Key_Up, kPage - 1}, {Qt::Key_PageUp, 0},           {Qt::Key_Up, 0},
+    };
+    for (const auto &step : steps) {
+        QTest::keyClick(&box, step.key);
+        ASSERT_EQ(box.currentIndex().row(), step.row) << QKeySequence(step.key).toString().toStdString();
+    }
 }
 
 } // namespace

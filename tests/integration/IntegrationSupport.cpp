@@ -185,15 +185,21 @@ WhileProcessing::WhileProcessing(std::function<bool()> step)
     timer_.start();
 }
 
+QMessageBox *OpenMessageBox()
+{
+    QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<QMessageBox *>(widget); candidate && candidate->isVisible())
+                box = candidate;
+    return box;
+}
+
 SeenMessageBox CatchMessageBox(const std::function<void()> &action)
 {
     SeenMessageBox seen;
     WhileProcessing watcher([&seen] {
-        QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *candidate = qobject_cast<QMessageBox *>(widget); candidate && candidate->isVisible())
-                    box = candidate;
+        QMessageBox *box = OpenMessageBox();
         if (!box)
             return false;
         seen.seen = true;

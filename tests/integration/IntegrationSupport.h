@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class QMessageBox;
+
 namespace hanoi::itest {
 
 // Paint box geometry of the designed window.
@@ -103,6 +105,9 @@ private:
     std::function<bool()> step_;
     bool done_ = false;
 };
+
+// The message box that is open, or null.
+QMessageBox *OpenMessageBox();
 
 // The text, title and icon of the error box that `action` opens; the box is
 // closed as soon as it is seen. Empty text when no box appeared.

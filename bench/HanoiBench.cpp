@@ -1,6 +1,8 @@
 // The game's speed figures, measured offscreen on the real code paths.
 // Run through scripts/bench.sh; every figure is printed as a counter.
 
+#include "Resident.h"
+
 #include "drawing/AnimationFrame.h"
 #include "drawing/Images.h"
 #include "platform/Canvas.h"
@@ -23,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -35,22 +36,6 @@ namespace {
 double seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-// Resident memory of this process, in bytes: now and the peak so far.
-long residentBytes(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            long kb = 0;
-            status >> kb;
-            return kb * 1024;
-        }
-        std::getline(status, key);
-    }
-    return 0;
 }
 
 // A window set up as the player would: disks, rods, delay, options.
@@ -167,16 +152,16 @@ void BM_ListedSolve18(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto w = makeWindow(18, false, -1, false, true);
-        const long before = residentBytes("VmRSS:");
-        const long peakBefore = residentBytes("VmHWM:");
+        const long before = bench::ResidentBytes("VmRSS:");
+        const long peakBefore = bench::ResidentBytes("VmHWM:");
         state.ResumeTiming();
         const auto start = Clock::now();
         w->D2Click();
         QCoreApplication::processEvents(); // the list view takes in its rows
         worst = std::max(worst, seconds(Clock::now() - start));
         state.PauseTiming();
-        extra = std::max(extra, residentBytes("VmRSS:") - before);
-        peak = std::max(peak, residentBytes("VmHWM:") - peakBefore);
+        extra = std::max(extra, bench::ResidentBytes("VmRSS:") - before);
+        peak = std::max(peak, bench::ResidentBytes("VmHWM:") - peakBefore);
         if (w->lb2->count() != 262143)
             state.SkipWithError("the list does not hold every move");
         w.reset();

@@ -162,14 +162,26 @@ void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
     Idle = true;
 }
 
+void PostMouse(QWidget *target, QEvent::Type type, QPointF at, Qt::MouseButton button)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QCoreApplication::postEvent(target,
+                                new QMouseEvent(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier));
+}
+
+void PostClick(QWidget *target, QPointF at, Qt::MouseButton button, bool twice)
+{
+    PostMouse(target, QEvent::MouseButtonPress, at, button);
+    PostMouse(target, QEvent::MouseButtonRelease, at, button);
+    if (twice) {
+        PostMouse(target, QEvent::MouseButtonDblClick, at, button);
+        PostMouse(target, QEvent::MouseButtonRelease, at, button);
+    }
+}
+
 void PostClick(QWidget *target)
 {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    const QPointF global = target->mapToGlobal(at);
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
+    PostClick(target, QPointF(target->width() / 2.0, target->height() / 2.0));
 }
 
 WhileProcessing::WhileProcessing(std::function<bool()> step)

@@ -8,6 +8,8 @@
 #include "solver/SolveContext.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QPointF>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -89,8 +91,13 @@ SolveContext DirectContext(Tfhano &w, bool fourRods, int delayFactor, bool listM
 // directly, as the solve run does, with the list emptied first.
 void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves);
 
-// Posts a left click (press and release) at the middle of the widget; it
-// is handled at the next processing of pending messages.
+// Posts a mouse event at `at`, in the widget's pixels; it is handled at the
+// next processing of pending messages.
+void PostMouse(QWidget *target, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton);
+// Posts a click (press and release) at `at`; `twice` makes it a double
+// click: a second press, as a double-click event, and release follow.
+void PostClick(QWidget *target, QPointF at, Qt::MouseButton button = Qt::LeftButton, bool twice = false);
+// Posts a left click at the middle of the widget.
 void PostClick(QWidget *target);
 
 // Runs `step` from a zero-interval timer, that is at every processing of

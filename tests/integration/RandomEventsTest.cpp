@@ -500,25 +500,8 @@ private:
 } // namespace action_log
 
 // ---------------------------------------------------------------------------
-// Posting input events, as the window system would deliver them
-
-void PostMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button)
-{
-    const QPointF local(at);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QCoreApplication::postEvent(target, new QMouseEvent(type, local, target->mapToGlobal(local), button, held,
-                                                        Qt::NoModifier));
-}
-
-void PostClick(QWidget *target, QPoint at, Qt::MouseButton button = Qt::LeftButton, bool twice = false)
-{
-    PostMouse(target, QEvent::MouseButtonPress, at, button);
-    PostMouse(target, QEvent::MouseButtonRelease, at, button);
-    if (twice) {
-        PostMouse(target, QEvent::MouseButtonDblClick, at, button);
-        PostMouse(target, QEvent::MouseButtonRelease, at, button);
-    }
-}
+// Posting input events, as the window system would deliver them; mouse
+// events come from the integration support
 
 QPoint Centre(const QWidget *w) { return w->rect().center(); }
 // On the box of a check box or radio button.
@@ -646,7 +629,7 @@ public:
         return "seed " + std::to_string(seed_) + ": " + std::to_string(done_) + " actions in "
             + std::to_string(clock_.elapsed() / 1000.0) + " s; solves seen running " + std::to_string(solvesSeen_)
             + ", manual attempts " + std::to_string(attempts_) + ", saves " + std::to_string(saves_)
-            + ", error boxes " + std::to_string(boxes_)
+            + ", error boxes " + std::to_string(boxes_) + ", solves nested up to " + std::to_string(deepestNesting_)
             + (closeRequested_ ? ", closed during a solve" : "");
     }
 
@@ -710,6 +693,9 @@ private:
         if (running && !inRunningSolve_)
             ++solvesSeen_;
         inRunningSolve_ = running;
+        deepestNesting_ = std::max(deepestNesting_, w_.nestedSolves());
+        if (w_.nestedSolves() > Tfhano::kMaxNestedSolves)
+            fail(std::to_string(w_.nestedSolves()) + " solves nested");
         if (!w_.solveActive()) {
             if (!Idle)
                 fail("Idle is false with no solve active");
@@ -822,7 +808,7 @@ private:
             PostClick(w_.PB1, a.at, a.button, a.twice);
             break;
         case Kind::Reset:
-            PostClick(w_.Button1, Centre(w_.Button1));
+            PostClick(w_.Button1);
             break;
         case Kind::Solution:
             PostClick(w_.Button2, Centre(w_.Button2), Qt::LeftButton, a.twice);
@@ -842,7 +828,7 @@ private:
         }
         case Kind::ArrowClick: {
             QToolButton *arrow = a.up ? upDown(a.control)->upButton() : upDown(a.control)->downButton();
-            PostClick(arrow, Centre(arrow));
+            PostClick(arrow);
             break;
         }
         case Kind::ArrowKey:
@@ -861,7 +847,7 @@ private:
             break;
         case Kind::ShortDelay:
             PostTyping(w_.Edit2, a.text);
-            PostClick(w_.Button1, Centre(w_.Button1));
+            PostClick(w_.Button1);
             break;
         case Kind::ToggleList:
             PostClick(w_.c12, Indicator(w_.c12));
@@ -872,7 +858,7 @@ private:
             break;
         case Kind::AnimationOff:
             setAnimation(false);
-            PostClick(w_.Button1, Centre(w_.Button1));
+            PostClick(w_.Button1);
             break;
         case Kind::ListClick: {
             QWidget *rows = w_.lb2->viewport();
@@ -934,7 +920,7 @@ private:
         if (Idle) {
             // Start one unless a stopped solve is still unwinding.
             if (!w_.solveActive())
-                PostClick(w_.Button2, Centre(w_.Button2));
+                PostClick(w_.Button2);
             if (clock_.elapsed() - phaseStart_ > kLivenessLimitMs)
                 fail("no solve started for the close");
             return;
@@ -978,7 +964,7 @@ private:
             heldArrow_ = nullptr;
         }
         if (!Idle) {
-            PostClick(w_.Button1, Centre(w_.Button1)); // "Reset" stops a running solve
+            PostClick(w_.Button1); // "Reset" stops a running solve
             quietTicks_ = 0;
             return;
         }
@@ -1027,6 +1013,7 @@ private:
     std::int64_t failedAfter_ = 0;
     bool inRunningSolve_ = false;
     int solvesSeen_ = 0;
+    int deepestNesting_ = 0;
     int attempts_ = 0;
     int saves_ = 0;
     int boxes_ = 0;

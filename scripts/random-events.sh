@@ -7,9 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 actions=${1:-100000}
 seed=${2:-$(date +%s)}
-scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target random_event_tests
+scripts/build-release.sh random_event_tests
 echo "Random events: seed $seed, $actions actions"
 HANOI_RANDOM_SEED=$seed HANOI_RANDOM_ACTIONS=$actions QT_QPA_PLATFORM=offscreen \
     exec build/release/tests/integration/random_event_tests --gtest_filter='RandomEventsFromEnvironment.*'

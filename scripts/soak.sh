@@ -4,7 +4,5 @@
 # the resident memory grew by 5 MB or more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target hanoi-soak
+scripts/build-release.sh hanoi-soak
 QT_QPA_PLATFORM=offscreen exec build/release/bench/hanoi-soak "$@"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing and builds one target of the release
+# configuration: `scripts/build-release.sh <target>`. The scripts that run a
+# single program of the release build start with it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target "$1"

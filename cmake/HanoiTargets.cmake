@@ -1,23 +1,21 @@
-# How the game's libraries and test programs are made, in one place: each
-# library's include scope, warnings, Qt's moc where it is needed, and the
-# precompiled headers that keep the builds short.
+# How the game's libraries are made, in one place: each library's include
+# scope, warnings, and Qt's moc where it is needed.
 
 # Warnings for all of our own code; errors too where HANOI_WERROR is on.
 add_library(hanoi_warnings INTERFACE)
 target_compile_options(hanoi_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     $<$<BOOL:${HANOI_WERROR}>:-Werror>)
 
-# hanoi_library(<name> SOURCES <files>... [PUBLIC <libs>...] [PRIVATE <libs>...]
-#               [MOC] [PRECOMPILE <headers>...])
+# hanoi_library(<name> SOURCES <files>... [PUBLIC <libs>...] [PRIVATE <libs>...] [MOC])
 #
 # A library of the game, made from sources of the current folder. Its
 # headers are included as "<folder>/Name.h", by the library itself and by
 # the targets that link it, and by nothing else: a library's include path
 # holds only a link to its own folder, so an include against the direction
 # of the layers fails to build. MOC runs Qt's meta-object compiler over the
-# sources; PRECOMPILE names the heavy headers most of its sources include.
+# sources.
 function(hanoi_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "MOC" "" "SOURCES;PUBLIC;PRIVATE;PRECOMPILE")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "MOC" "" "SOURCES;PUBLIC;PRIVATE")
     add_library(${name} STATIC ${arg_SOURCES})
     get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
     set(scope "${PROJECT_BINARY_DIR}/include-scopes/${folder}")
@@ -29,8 +27,5 @@ function(hanoi_library name)
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE} hanoi_warnings)
     if(arg_MOC)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    endif()
-    if(arg_PRECOMPILE)
-        target_precompile_headers(${name} PRIVATE ${arg_PRECOMPILE})
     endif()
 endfunction()

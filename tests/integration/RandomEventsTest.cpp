@@ -53,7 +53,7 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HANOI_SANITIZER_BUILD)
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -448,7 +448,7 @@ void dump()
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(HANOI_SANITIZER_BUILD)
 void onSignal(int signal)
 {
     dump();
@@ -462,7 +462,7 @@ class CrashReport {
 public:
     CrashReport()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HANOI_SANITIZER_BUILD)
         __sanitizer_set_death_callback(dump);
 #else
         static std::array<char, 1 << 16> altStack;
@@ -480,7 +480,7 @@ public:
     }
     ~CrashReport()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HANOI_SANITIZER_BUILD)
         __sanitizer_set_death_callback(nullptr);
 #else
         for (std::size_t i = 0; i < kSignals.size(); ++i)
@@ -491,7 +491,7 @@ public:
     CrashReport &operator=(const CrashReport &) = delete;
 
 private:
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(HANOI_SANITIZER_BUILD)
     static constexpr std::array<int, 5> kSignals = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
     std::array<struct sigaction, kSignals.size()> previous_{};
 #endif

@@ -136,20 +136,20 @@ void ExpectStoppedPosition(bool fourRods, int disks, const std::vector<QString> 
     EXPECT_EQ(BoardInPlay(fourRods), model.board());
 }
 
-struct StopCase {
+struct StopButtonCase {
     std::string name;
     bool fourRods;
     int disks;
     int delayFactor;
 };
 
-void PrintTo(const StopCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const StopButtonCase &c, std::ostream *os) { *os << c.name; }
 
-class StopButton : public SolveRun, public ::testing::WithParamInterface<StopCase> {};
+class StopButton : public SolveRun, public ::testing::WithParamInterface<StopButtonCase> {};
 
 TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
 {
-    const StopCase &c = GetParam();
+    const StopButtonCase &c = GetParam();
     prepare(c.fourRods, c.disks, c.delayFactor, true);
     std::int64_t movesAtStop = -1;
     const bool acted = solveWith([&] {
@@ -177,7 +177,7 @@ TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, StopButton,
-                         ::testing::Values(StopCase{"ThreeRods", false, 18, -1}, StopCase{"FourRods", true, 36, 0}),
+                         ::testing::Values(StopButtonCase{"ThreeRods", false, 18, -1}, StopButtonCase{"FourRods", true, 36, 0}),
                          [](const auto &p) { return p.param.name; });
 
 // With a positive delay factor every move pauses. A click on "Stop" that

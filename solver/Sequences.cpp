@@ -9,36 +9,31 @@ namespace hanoi {
 
 namespace {
 
-template <bool FourRods>
-inline void executeMove(SolveContext &context, int from, int to)
-{
-    if constexpr (FourRods)
-        ExecuteMove4(context, from, to);
-    else
-        ExecuteMove(context, from, to);
-}
+// The move step a recursion makes its moves with: ExecuteMove on the
+// three-rod board, ExecuteMove4 on the four-rod board.
+using MoveStepFn = void (*)(SolveContext &context, int from, int to);
 
 // The line goes in before the move, numbered with the number the move
 // will get; a stop that came during the previous call writes nothing.
-template <bool FourRods>
+template <MoveStepFn Step>
 inline void announceAndMove(SolveContext &context, int from, int to)
 {
     if (context.ListMoves && !Idle)
         context.Window.lb2->addLine(MoveLine(MoveCount + 1, from, to));
-    executeMove<FourRods>(context, from, to);
+    Step(context, from, to);
 }
 
-template <bool FourRods>
+template <MoveStepFn Step>
 void moveTower(SolveContext &context, int from, int to, int via, int n)
 {
     if (Idle)
         return;
     if (n > 1) {
-        moveTower<FourRods>(context, from, via, to, n - 1);
-        announceAndMove<FourRods>(context, from, to);
-        moveTower<FourRods>(context, via, to, from, n - 1);
+        moveTower<Step>(context, from, via, to, n - 1);
+        announceAndMove<Step>(context, from, to);
+        moveTower<Step>(context, via, to, from, n - 1);
     } else {
-        announceAndMove<FourRods>(context, from, to);
+        announceAndMove<Step>(context, from, to);
     }
     // Every call lets waiting events in as it ends. Where moves are shown
     // one by one that costs nothing next to the move and happens every
@@ -98,12 +93,12 @@ void MoveTower(SolveContext &context, int from, int to, int via, int n)
     if (DrawsNothing(context) && !context.ListMoves)
         boardOnlyTower(from, to, via, n);
     else
-        moveTower<false>(context, from, to, via, n);
+        moveTower<ExecuteMove>(context, from, to, via, n);
 }
 
 void MoveTower4(SolveContext &context, int from, int to, int via, int n)
 {
-    moveTower<true>(context, from, to, via, n);
+    moveTower<ExecuteMove4>(context, from, to, via, n);
 }
 
 void MovePairs4(SolveContext &context, int from, int to, int via1, int via2, int n)

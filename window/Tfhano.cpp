@@ -297,8 +297,11 @@ void Tfhano::solveOrStop(bool fourRods)
         Button2->setText(SolveButtonCaption(true));
         return;
     }
-    const SolveOptions options{fourRods, UpDown1->Position(), CB1->isChecked(), UpDown2->Position(),
-                               c12->isChecked()};
+    const SolveOptions options{.fourRods = fourRods,
+                               .disks = UpDown1->Position(),
+                               .animated = CB1->isChecked(),
+                               .delayFactor = UpDown2->Position(),
+                               .listMoves = c12->isChecked()};
     ++runningSolves_;
     RunSolve(view_, options,
              [this](bool running) { Button2->setText(SolveButtonCaption(running || deferredSolve_)); });

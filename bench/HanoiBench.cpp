@@ -125,7 +125,7 @@ void BM_AnimatedMove(benchmark::State &state)
     SolveOptions options;
     options.disks = 5;
     options.animated = true;
-    SolveContext context = MakeSolveContext({w->PB1, w->lb2, w->L7, w->p2L5, w->L4, w->L9}, options);
+    SolveContext context = MakeSolveContext(w->gameView(), options);
     const int frames = 39 + 407 + 111;
     double total = 0;
     for (auto _ : state) {

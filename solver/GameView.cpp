@@ -9,12 +9,17 @@
 
 namespace hanoi {
 
-void ResetGame(const SolveView &view, bool fourRods, int disks)
+void ResetGame(const SolveView &view, int disks)
 {
-    NewGame(fourRods, disks);
+    NewGame(FourRods(view), disks);
     view.lb2->clear();
     platform::SetCaption(view.L7, MinMovesText(MinMoves));
-    ShowBoard(*view.PB1, fourRods);
+    ShowGameBoard(view);
+}
+
+void ShowGameBoard(const SolveView &view)
+{
+    ShowBoard(*view.PB1, FourRods(view));
 }
 
 void ShowMoveCount(const SolveView &view)

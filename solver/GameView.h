@@ -6,10 +6,13 @@
 
 namespace hanoi {
 
-// Sets up a new game of `disks` disks on three or four rods (NewGame),
-// shows its minimum number of moves, empties the list of moves and paints
-// the board.
-void ResetGame(const SolveView &view, bool fourRods, int disks);
+// Sets up a new game of `disks` disks on the rods in play (NewGame), shows
+// its minimum number of moves, empties the list of moves and paints the
+// board.
+void ResetGame(const SolveView &view, int disks);
+
+// Renders the board for the rods in play and shows it.
+void ShowGameBoard(const SolveView &view);
 
 // Writes the move count and its share of the minimum.
 void ShowMoveCount(const SolveView &view);

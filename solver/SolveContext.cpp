@@ -6,7 +6,14 @@
 #include "platform/PaintBox.h"
 #include "solver/GameView.h"
 
+#include <QAbstractButton>
+
 namespace hanoi {
+
+bool FourRods(const SolveView &view)
+{
+    return view.R2->isChecked();
+}
 
 SolveContext MakeSolveContext(const SolveView &view, const SolveOptions &options)
 {
@@ -14,7 +21,7 @@ SolveContext MakeSolveContext(const SolveView &view, const SolveOptions &options
     context.Window = view;
     context.Animated = options.animated;
     context.DelayFactor = options.delayFactor;
-    context.Geometry = GeometryFor(options.fourRods, view.PB1->width(), view.PB1->height());
+    context.Geometry = GeometryFor(FourRods(view), view.PB1->width(), view.PB1->height());
     context.ListMoves = options.listMoves;
     return context;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class QAbstractButton;
 class QLabel;
 
 namespace platform {
@@ -16,10 +17,11 @@ class PaintBox;
 
 namespace hanoi {
 
-// The controls that show the game: the only ones the solver draws on or
-// writes to.
+// The controls that show the game, and the button that tells how many rods
+// are in play: the only ones the solver reads, draws on or writes to.
 struct SolveView {
     platform::PaintBox *PB1 = nullptr;
+    QAbstractButton *R2 = nullptr; // "4 ": checked while four rods are in play
     platform::ListBox *lb2 = nullptr;
     QLabel *L7 = nullptr;   // minimum number of moves
     QLabel *p2L5 = nullptr; // moves
@@ -27,9 +29,12 @@ struct SolveView {
     QLabel *L9 = nullptr;   // part of the minimum, in percent
 };
 
+// Whether four rods are in play: asked of the rod-count buttons each time
+// it matters, since the player may change it while a solve runs.
+bool FourRods(const SolveView &view);
+
 // What the player chose for a solve, read from the controls as it starts.
 struct SolveOptions {
-    bool fourRods = false;
     int disks = kMinDisks;   // for the reset that sets up the starting position
     bool animated = false;
     std::int32_t delayFactor = 0;
@@ -52,8 +57,8 @@ struct SolveContext {
     bool ListMoves = false;
 };
 
-// The context of a solve with these options on these controls, its clocks
-// not yet started. The solve run, the tests and the benchmarks all make
+// The context of a solve with these options on these controls, for the rod
+// count in play now, its clocks not yet started. The solve run, the tests and the benchmarks all make
 // theirs here.
 SolveContext MakeSolveContext(const SolveView &view, const SolveOptions &options);
 

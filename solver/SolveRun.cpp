@@ -1,6 +1,5 @@
 #include "solver/SolveRun.h"
 
-#include "drawing/BoardRenderer.h"
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "puzzle/State.h"
@@ -16,30 +15,36 @@ void RunSolve(const SolveView &view, const SolveOptions &options, const SolveRep
     if (!Idle)
         return;
     // Each solve has its own context: a solve started while an older one
-    // unwinds must not disturb the older one's clocks.
+    // unwinds must not disturb the older one's clocks. It is made for the
+    // rod count in play now; a change of it while the solve runs stops the
+    // solve and sets up a new game.
     SolveContext context = MakeSolveContext(view, options);
+    const bool fourRods = context.Geometry.rods == 4;
 
-    ResetGame(view, options.fourRods, options.disks);
+    ResetGame(view, options.disks);
     const int n = DiskCount;
-    ShowBoard(*view.PB1, options.fourRods);
+    ShowGameBoard(view);
     view.lb2->clear();
     Idle = false;
     report(true);
     context.StartTick = platform::GetTickCount();
     MoveCount = 0;
-    if (!options.fourRods && n > kMaxListedDisks && context.ListMoves) {
+    if (!fourRods && n > kMaxListedDisks && context.ListMoves) {
         context.ListMoves = false;
         view.lb2->addLine(std::string_view("too many moves"));
     }
 
     platform::ResetMessageThrottle();
-    if (options.fourRods)
+    if (fourRods)
         SolveFourRods(context, n);
     else
         SolveThreeRods(context, n);
 
     RefreshCounters(context);
-    ShowBoard(*view.PB1, options.fourRods);
+    // The board as it stands now, for the rods in play now: the player may
+    // have chosen the other rod count, or started and finished another
+    // solve, while this one ran.
+    ShowGameBoard(view);
     Idle = true;
     report(false);
 }

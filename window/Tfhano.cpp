@@ -1,6 +1,5 @@
 #include "window/Tfhano.h"
 
-#include "drawing/BoardRenderer.h"
 #include "drawing/Images.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
@@ -206,12 +205,12 @@ void Tfhano::wireEvents()
         return QStringLiteral("A click saves the list of moves to %1").arg(platform::WorkingDirectoryPath(kMoveListFile));
     };
 
-    view_ = {PB1, lb2, L7, p2L5, L4, L9};
+    view_ = {PB1, R2, lb2, L7, p2L5, L4, L9};
 }
 
 bool Tfhano::fourRods() const
 {
-    return R2->isChecked();
+    return FourRods(view_);
 }
 
 void Tfhano::FormCreate()
@@ -237,12 +236,12 @@ void Tfhano::D1Click()
         cancelDeferredSolve();
         return;
     }
-    ResetGame(view_, fourRods(), UpDown1->Position());
+    ResetGame(view_, UpDown1->Position());
 }
 
 void Tfhano::PB1Paint()
 {
-    ShowBoard(*PB1, fourRods());
+    ShowGameBoard(view_);
 }
 
 void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)
@@ -270,15 +269,15 @@ void Tfhano::D2Click()
         d2click4();
         return;
     }
-    solveOrStop(false);
+    solveOrStop();
 }
 
 void Tfhano::d2click4()
 {
-    solveOrStop(true);
+    solveOrStop();
 }
 
-void Tfhano::solveOrStop(bool fourRods)
+void Tfhano::solveOrStop()
 {
     if (!Idle) {
         // The stop request; the running solve unwinds.
@@ -297,8 +296,7 @@ void Tfhano::solveOrStop(bool fourRods)
         Button2->setText(SolveButtonCaption(true));
         return;
     }
-    const SolveOptions options{.fourRods = fourRods,
-                               .disks = UpDown1->Position(),
+    const SolveOptions options{.disks = UpDown1->Position(),
                                .animated = CB1->isChecked(),
                                .delayFactor = UpDown2->Position(),
                                .listMoves = c12->isChecked()};

@@ -86,6 +86,8 @@ public:
     bool solveActive() const { return runningSolves_ > 0 || deferredSolve_; }
     // How many solves are on the stack.
     int nestedSolves() const { return runningSolves_; }
+    // The controls the game is shown on, as the solver gets them.
+    const SolveView &gameView() const { return view_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -97,7 +99,7 @@ private:
     bool fourRods() const;
     bool closing() const;
     // The start or stop behind D2Click and d2click4.
-    void solveOrStop(bool fourRods);
+    void solveOrStop();
     // Drops a solve that waits to start; false if there was none.
     bool cancelDeferredSolve();
 

@@ -138,19 +138,18 @@ void SetUpSolve(Tfhano &w, bool fourRods, int disks, int delayFactor, bool listM
     SetUpGame(w, fourRods, disks);
 }
 
-SolveContext DirectContext(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
+SolveContext DirectContext(Tfhano &w, int delayFactor, bool listMoves)
 {
     SolveOptions options;
-    options.fourRods = fourRods;
     options.disks = DiskCount;
     options.delayFactor = delayFactor;
     options.listMoves = listMoves;
-    return MakeSolveContext({w.PB1, w.lb2, w.L7, w.p2L5, w.L4, w.L9}, options);
+    return MakeSolveContext(w.gameView(), options);
 }
 
 void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
 {
-    SolveContext context = DirectContext(w, fourRods, delayFactor, listMoves);
+    SolveContext context = DirectContext(w, delayFactor, listMoves);
     w.lb2->clear();
     Idle = false;
     MoveCount = 0;

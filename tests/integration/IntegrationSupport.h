@@ -84,8 +84,8 @@ void SetUpGame(Tfhano &w, bool fourRods, int disks);
 void SetUpSolve(Tfhano &w, bool fourRods, int disks, int delayFactor, bool listMoves);
 
 // A context for calling the solver routines directly, with the window's
-// controls, not animated.
-SolveContext DirectContext(Tfhano &w, bool fourRods, int delayFactor, bool listMoves);
+// controls and the rod count they show, not animated.
+SolveContext DirectContext(Tfhano &w, int delayFactor, bool listMoves);
 
 // Runs the whole solution of the current game by calling the sequences
 // directly, as the solve run does, with the list emptied first.

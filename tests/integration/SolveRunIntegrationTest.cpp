@@ -472,7 +472,7 @@ TEST_P(WideMoveCount, CountersShowIt)
 {
     SetUpGame(*w, false, 36);
     MoveCount = GetParam().moves;
-    SolveContext context = DirectContext(*w, false, -1, false);
+    SolveContext context = DirectContext(*w, -1, false);
     RefreshCounters(context);
     EXPECT_EQ(w->p2L5->text(), GetParam().shownMoves);
     EXPECT_EQ(w->L9->text(), GetParam().percent);

@@ -1,6 +1,7 @@
 #include "window/Tfhano.h"
 
 #include "drawing/Images.h"
+#include "platform/Buttons.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
@@ -143,8 +144,8 @@ void Tfhano::buildLayout()
     Edit1 = place(new QLineEdit(Panel2), "Edit1", 104, 40, 41, 22);
     UpDown1 = place(new platform::UpDown(Panel2), "UpDown1", 145, 40, 17, 22);
     L12 = makeLabel(Panel2, "L12", 16, 72, QStringLiteral("Rods"));
-    R1 = place(new QRadioButton(QStringLiteral("3 "), Panel2), "R1", 88, 72, 32, 17);
-    R2 = place(new QRadioButton(QStringLiteral("4 "), Panel2), "R2", 128, 72, 32, 17);
+    R1 = place(new platform::RadioButton(QStringLiteral("3 "), Panel2), "R1", 88, 72, 32, 17);
+    R2 = place(new platform::RadioButton(QStringLiteral("4 "), Panel2), "R2", 128, 72, 32, 17);
     L2 = makeLabel(Panel2, "L2", 16, 96, QStringLiteral("Min.Moves"));
     L7 = makeLabel(Panel2, "L7", 104, 96, QStringLiteral("..."));
     L5 = makeLabel(Panel2, "L5", 16, 118, QStringLiteral("Moves"));
@@ -153,10 +154,10 @@ void Tfhano::buildLayout()
     L4 = makeLabel(Panel2, "L4", 104, 140, QString());
     Anteil = makeLabel(Panel2, "Anteil", 16, 162, QStringLiteral("Part in %"));
     L9 = makeLabel(Panel2, "L9", 104, 162, QString());
-    Button1 = place(new QPushButton(QStringLiteral("Reset"), Panel2), "Button1", 32, 192, 121, 25);
+    Button1 = place(new platform::PushButton(QStringLiteral("Reset"), Panel2), "Button1", 32, 192, 121, 25);
     L11 = makeLabel(Panel2, "L11", 14, 228,
                     QStringLiteral("To convert a disk click on \nthen first output column \nand then on the target \ncolumn"));
-    Button2 = place(new QPushButton(SolveButtonCaption(false), Panel2), "Button2", 32, 304, 121, 25);
+    Button2 = place(new platform::PushButton(SolveButtonCaption(false), Panel2), "Button2", 32, 304, 121, 25);
     L10 = makeLabel(Panel2, "L10", 16, 348, QStringLiteral("Delay factor"));
     Edit2 = place(new QLineEdit(Panel2), "Edit2", 104, 344, 41, 22);
     UpDown2 = place(new platform::UpDown(Panel2), "UpDown2", 145, 344, 16, 22);

@@ -1,5 +1,6 @@
 // The rod-count buttons with no solve running: a click on the checked one
-// changes nothing, the other one (by mouse or arrow key) starts a new game.
+// changes nothing, the other one (by mouse or any arrow key) starts a new
+// game.
 #include "WindowEventsSupport.h"
 
 #include "drawing/Images.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,27 +68,51 @@ TEST_F(WindowEvents, ClickOnFourSetsUpAFourRodGameWithTheSameDisks)
     expectNewGame(6, false);
 }
 
-TEST_F(WindowEvents, ArrowKeyOnTheRodButtonsStartsANewGame)
+struct ArrowCase {
+    bool fromFourRods;
+    Qt::Key key;
+};
+
+void PrintTo(const ArrowCase &c, std::ostream *os)
 {
-    showActiveWindow();
-    SetUpGame(*w, false, 4);
-    w->R1->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), w->R1);
-    playSomeMoves();
-
-    QTest::keyClick(w->R1, Qt::Key_Right);
-    ASSERT_TRUE(w->R2->isChecked()) << "the key did not move the check";
-    EXPECT_EQ(w->L7->text(), QStringLiteral("9"));
-    expectNewGame(4, true);
-
-    clickBoard(RodX(true, 1));
-    clickBoard(RodX(true, 4));
-    ASSERT_EQ(MoveCount, 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    ASSERT_TRUE(w->R1->isChecked());
-    EXPECT_EQ(w->L7->text(), QStringLiteral("15"));
-    expectNewGame(4, false);
+    *os << (c.fromFourRods ? "from four rods, " : "from three rods, ") << QKeySequence(c.key).toString().toStdString();
 }
+
+class RodArrowKey : public WindowEvents, public ::testing::WithParamInterface<ArrowCase> {};
+
+// Every arrow key moves the check to the other rod count, and with it the
+// focus, as the arrow keys do in a group of radio buttons on the desktop the
+// layout was made for.
+TEST_P(RodArrowKey, MovesTheCheckAndStartsANewGame)
+{
+    const ArrowCase &c = GetParam();
+    showActiveWindow();
+    SetUpGame(*w, c.fromFourRods, 4);
+    QRadioButton *from = c.fromFourRods ? w->R2 : w->R1;
+    QRadioButton *to = c.fromFourRods ? w->R1 : w->R2;
+    from->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), from);
+    clickBoard(RodX(c.fromFourRods, 1));
+    clickBoard(RodX(c.fromFourRods, 2));
+    ASSERT_EQ(MoveCount, 1);
+
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    ASSERT_TRUE(to->isChecked()) << "the key did not move the check";
+    EXPECT_FALSE(from->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), to);
+    EXPECT_EQ(w->L7->text(), c.fromFourRods ? QStringLiteral("15") : QStringLiteral("9"));
+    expectNewGame(4, !c.fromFourRods);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RodArrowKey,
+                         ::testing::Values(ArrowCase{false, Qt::Key_Right}, ArrowCase{false, Qt::Key_Down},
+                                           ArrowCase{false, Qt::Key_Left}, ArrowCase{false, Qt::Key_Up},
+                                           ArrowCase{true, Qt::Key_Right}, ArrowCase{true, Qt::Key_Down},
+                                           ArrowCase{true, Qt::Key_Left}, ArrowCase{true, Qt::Key_Up}),
+                         [](const auto &p) {
+                             return std::string(p.param.fromFourRods ? "FromFour" : "FromThree")
+                                 + QKeySequence(p.param.key).toString().toStdString();
+                         });
 
 } // namespace
 } // namespace hanoi::itest

@@ -27,8 +27,12 @@ namespace hanoi {
 
 namespace {
 
-// The side panels' and the list's light grey, and the headings' navy.
+// The side panels' and the list's light grey, the black of every text on
+// them, and the headings' navy. They are the window's own colours, kept
+// whatever colours the desktop's theme gives the palette: the theme's text
+// colour on the layout's grey could be white on light grey.
 const QColor kPanelColor(240, 240, 240);
+const QColor kTextColor(0, 0, 0);
 const QColor kNavy(0, 0, 128);
 const QString kTitle = QStringLiteral(HANOI_APP_TITLE); // set by the build
 
@@ -124,6 +128,13 @@ void Tfhano::buildLayout()
 {
     p1 = makePanel(this, "p1", 0, 0, 1008, 684, Qt::white);
     p1->setFont(pixelFont(QStringLiteral("Verdana"), 12));
+    {
+        // Labels and the captions of check boxes and radio buttons inherit
+        // it; buttons and edits draw in the style's own pairs of colours.
+        QPalette palette = p1->palette();
+        palette.setColor(QPalette::WindowText, kTextColor);
+        p1->setPalette(palette);
+    }
 
     Panel1 = makePanel(p1, "Panel1", 0, 0, 193, 684, kPanelColor);
     PB1 = new platform::PaintBox(p1, QSize(815, 684));
@@ -134,8 +145,10 @@ void Tfhano::buildLayout()
 
     lb2 = place(new platform::ListBox(Panel3), "lb2", 12, 0, 181, 17 * platform::ListBox::kItemHeight);
     {
+        // The selected line keeps the style's highlight and its text colour.
         QPalette palette = lb2->palette();
         palette.setColor(QPalette::Base, kPanelColor);
+        palette.setColor(QPalette::Text, kTextColor);
         lb2->setPalette(palette);
     }
 

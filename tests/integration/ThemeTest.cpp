@@ -1,0 +1,144 @@
+// The window under the desktop's colour theme, light or dark: the panel's
+// texts keep the window's own colours on its light grey, and what the style
+// draws by itself (buttons, edits, the selected line) keeps readable pairs.
+#include "WindowEventsSupport.h"
+
+#include "../support/Contrast.h"
+#include "platform/ListBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace hanoi::itest {
+namespace {
+
+using test::ContrastRatio;
+using test::InkIn;
+
+// The palette a dark desktop theme hands to Qt: light text on dark grey.
+QPalette DarkPalette()
+{
+    QPalette dark;
+    const QColor window(53, 53, 53);
+    const QColor base(35, 35, 35);
+    const QColor text(238, 238, 236);
+    for (const auto &[role, colour] : std::vector<std::pair<QPalette::ColorRole, QColor>>{
+             {QPalette::Window, window}, {QPalette::WindowText, text}, {QPalette::Base, base},
+             {QPalette::AlternateBase, window}, {QPalette::Text, text}, {QPalette::Button, window},
+             {QPalette::ButtonText, text}, {QPalette::BrightText, Qt::red}, {QPalette::Highlight, QColor(21, 83, 158)},
+             {QPalette::HighlightedText, Qt::white}, {QPalette::ToolTipBase, base}, {QPalette::ToolTipText, text},
+             {QPalette::PlaceholderText, QColor(145, 145, 145)}, {QPalette::Light, QColor(80, 80, 80)},
+             {QPalette::Midlight, QColor(66, 66, 66)}, {QPalette::Mid, QColor(40, 40, 40)},
+             {QPalette::Dark, QColor(27, 27, 27)}, {QPalette::Shadow, Qt::black}})
+        dark.setColor(role, colour);
+    return dark;
+}
+
+const QRgb kPanel = qRgb(240, 240, 240);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kNavy = qRgb(0, 0, 128);
+
+class Theme : public WindowEvents, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        saved_ = QApplication::palette();
+        if (GetParam())
+            QApplication::setPalette(DarkPalette());
+        WindowEvents::SetUp();
+        showWindow();
+        // Something in every counter and a few lines in the list.
+        SetUpSolve(*w, false, 3, -1, true);
+        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->lb2->count(), 7u);
+        shot_ = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    void TearDown() override
+    {
+        WindowEvents::TearDown();
+        QApplication::setPalette(saved_);
+    }
+
+    // Where a control lies in the window's picture, less `left` columns.
+    QRect areaOf(const QWidget *control, int left = 0) const
+    {
+        return QRect(control->mapTo(w.get(), QPoint(left, 0)), control->size() - QSize(left, 0));
+    }
+
+    // The area shows text of the given colour, and nothing else, on the
+    // panel's grey.
+    void expectText(const QRect &area, QRgb colour, const QString &name) const
+    {
+        SCOPED_TRACE(name.toStdString());
+        const auto ink = InkIn(shot_, area);
+        EXPECT_EQ(QColor(ink.background), QColor(kPanel));
+        EXPECT_LT(ContrastRatio(ink.ink, colour), 1.2) << "the text is " << QColor(ink.ink).name().toStdString();
+        QRgb stray = 0;
+        EXPECT_TRUE(test::OnlyTextOn(shot_, area, kPanel, colour, &stray))
+            << "a pixel of " << QColor(stray).name().toStdString();
+    }
+
+    QPalette saved_;
+    QImage shot_;
+};
+
+TEST_P(Theme, PanelTextsKeepTheWindowsColours)
+{
+    // Check boxes and radio buttons: the caption right of the indicator.
+    constexpr int kIndicator = 16;
+    struct Text {
+        const QWidget *control;
+        int left;
+        QRgb colour;
+    };
+    const std::vector<Text> texts = {
+        {w->L8, 0, kNavy},  {w->L1, 0, kBlack},  {w->L12, 0, kBlack},  {w->L2, 0, kBlack},
+        {w->L7, 0, kBlack}, {w->L5, 0, kBlack},  {w->p2L5, 0, kBlack}, {w->L6, 0, kBlack},
+        {w->L4, 0, kBlack}, {w->Anteil, 0, kBlack}, {w->L9, 0, kBlack}, {w->L11, 0, kBlack},
+        {w->L10, 0, kBlack}, {w->L3, 0, kNavy},  {w->R1, kIndicator, kBlack}, {w->R2, kIndicator, kBlack},
+        {w->CB1, kIndicator, kBlack}, {w->c12, kIndicator, kBlack},
+    };
+    for (const Text &t : texts)
+        expectText(areaOf(t.control, t.left), t.colour, t.control->objectName());
+
+    // The lines of the list, none of them selected.
+    const QRect lines(areaOf(w->lb2).topLeft(), QSize(w->lb2->width() - 20, 7 * platform::ListBox::kItemHeight));
+    expectText(lines, kBlack, QStringLiteral("lb2"));
+}
+
+// The style's own pairs of colours are the desktop's: readable, but not
+// always as strong as the texts on the panel (a light theme's selected line
+// is white on a middle blue).
+constexpr double kStyleContrast = 3.0;
+
+TEST_P(Theme, WhatTheStyleDrawsStaysReadable)
+{
+    for (const QWidget *control : std::vector<const QWidget *>{w->Button1, w->Button2, w->Edit1, w->Edit2}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        // Inside the frame, where the text lies.
+        EXPECT_GE(InkIn(shot_, areaOf(control).adjusted(3, 3, -3, -3)).contrast, kStyleContrast);
+    }
+
+    // The selected line.
+    w->lb2->setCurrentIndex(w->lb2->model()->index(0, 0));
+    const QImage shot = w->grab().toImage();
+    const QRect first(areaOf(w->lb2).topLeft(), QSize(w->lb2->width() - 20, platform::ListBox::kItemHeight));
+    EXPECT_GE(InkIn(shot, first).contrast, kStyleContrast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Theme, ::testing::Bool(),
+                         [](const auto &p) { return p.param ? "Dark" : "Light"; });
+
+} // namespace
+} // namespace hanoi::itest

@@ -95,7 +95,7 @@ protected:
 // smallest, in a game of n disks.
 QString RodName(int rod, int n)
 {
-    const std::vector<int> &disks = CurrentBoard()[static_cast<std::size_t>(rod)];
+    const std::vector<int> disks = CurrentBoard()[static_cast<std::size_t>(rod)];
     const QString letter = QString(QChar::fromLatin1(static_cast<char>('A' + rod - 1)));
     if (disks.empty())
         return QStringLiteral("Rod %1: empty").arg(letter);

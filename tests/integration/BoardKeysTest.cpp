@@ -14,16 +14,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -230,6 +232,19 @@ INSTANTIATE_TEST_SUITE_P(NoSolve, RodKeys,
                                                               Focus::List, Focus::DiskEdit, Focus::DelayEdit),
                                             ::testing::Bool()),
                          RodKeyCaseName);
+
+// The keys are found where the player looks: a tooltip on the board.
+TEST_F(BoardKeys, TheBoardsTooltipNamesTheKeys)
+{
+    const QPoint at(RodX(false, 2), 300);
+    QHelpEvent hover(QEvent::ToolTip, at, w->PB1->mapToGlobal(at));
+    QApplication::sendEvent(w->PB1, &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString tip = QToolTip::text();
+    for (const char *key : {"A, B, C, D", "1 to 4", "Esc", "Ctrl+Q"})
+        EXPECT_TRUE(tip.contains(QLatin1String(key))) << key << " is not in the tooltip: " << tip.toStdString();
+    QToolTip::hideText();
+}
 
 TEST_F(BoardKeys, AHeldKeyActsOnce)
 {

@@ -17,8 +17,24 @@ std::vector<SeenEvent> &Seen()
     return seen;
 }
 
+class RecordingBridge;
+
+// Qt deletes the bridges it made only when its accessibility is cleaned up,
+// which a program on the offscreen platform never asks for; what is left at
+// the end of the process goes here.
+RecordingBridge *liveBridge = nullptr;
+
 class RecordingBridge : public QAccessibleBridge {
 public:
+    RecordingBridge() { liveBridge = this; }
+    ~RecordingBridge() override
+    {
+        if (liveBridge == this)
+            liveBridge = nullptr;
+    }
+    RecordingBridge(const RecordingBridge &) = delete;
+    RecordingBridge &operator=(const RecordingBridge &) = delete;
+
     void setRootObject(QAccessibleInterface *) override {}
 
     void notifyAccessibilityUpdate(QAccessibleEvent *event) override
@@ -41,6 +57,10 @@ public:
         Seen().push_back(std::move(seen));
     }
 };
+
+struct BridgeReaper {
+    ~BridgeReaper() { delete liveBridge; }
+} reaper;
 
 } // namespace
 

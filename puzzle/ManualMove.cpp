@@ -87,4 +87,21 @@ ClickOutcome BoardClick(bool fourRods, int paintBoxWidth, int x)
     return outcome;
 }
 
+int PickedRod(bool fourRods)
+{
+    return SourceSelected && SourceRod >= 1 && SourceRod <= RodsInPlay(fourRods) ? SourceRod : 0;
+}
+
+bool DropPick()
+{
+    const bool picked = SourceSelected;
+    SourceSelected = false;
+    return picked;
+}
+
+bool TowerOnLastRod(bool fourRods)
+{
+    return DiskCount > 0 && Rods[RodsInPlay(fourRods)][0] == DiskCount;
+}
+
 } // namespace hanoi

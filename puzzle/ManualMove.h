@@ -32,4 +32,16 @@ struct ClickOutcome {
 // TargetRod and SourceSelected; never reads or writes a rod outside play.
 ClickOutcome BoardClick(bool fourRods, int paintBoxWidth, int x);
 
+// The rod picked by a first click, or 0 when the next click is a first one
+// or the pick names a rod out of play.
+int PickedRod(bool fourRods);
+
+// Forgets the pick, so that the next click is a first one again; nothing is
+// counted or listed. False when nothing was picked.
+bool DropPick();
+
+// Whether the whole tower of the game stands on the last rod in play: C
+// with three rods, D with four.
+bool TowerOnLastRod(bool fourRods);
+
 } // namespace hanoi

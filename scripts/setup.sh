@@ -13,7 +13,8 @@ declare -A groups=(
     [package]="dpkg-dev"
     [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
             xvfb xauth xdotool imagemagick x11-utils libx11-dev
-            desktop-file-utils appstream openbox wmctrl qt6-gtk-platformtheme"
+            desktop-file-utils appstream openbox wmctrl qt6-gtk-platformtheme
+            dbus-daemon dbus-bin at-spi2-core libglib2.0-bin python3-pyatspi"
 )
 
 wanted=("$@")

@@ -7,20 +7,25 @@
 #include "platform/PaintBox.h"
 #include "platform/SaveFile.h"
 #include "platform/UpDown.h"
+#include "puzzle/BoardLayout.h"
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
 #include "solver/GameView.h"
 #include "solver/SolveRun.h"
+#include "window/BoardAccessibility.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 namespace hanoi {
@@ -38,6 +43,11 @@ const QString kTitle = QStringLiteral(HANOI_APP_TITLE); // set by the build
 
 // The move list file, written into the working directory.
 constexpr const char *kMoveListFile = "xxx.xxx";
+
+// What the board's keys do, as its tooltip and a screen reader tell it.
+const QString kBoardKeys = QStringLiteral(
+    "Keys: A, B, C, D or 1 to 4 act as a click on that rod (D and 4 with four rods); "
+    "Esc stops a solve or drops the picked disk; Ctrl+Q closes the window.");
 
 // How often and how long to look for the frame a window manager puts
 // around the window after it is shown.
@@ -138,6 +148,8 @@ void Tfhano::buildLayout()
 
     Panel1 = makePanel(p1, "Panel1", 0, 0, 193, 684, kPanelColor);
     PB1 = new platform::PaintBox(p1, QSize(815, 684));
+    // Before anything asks for the board's accessible object.
+    boardAnnouncer_ = new BoardAnnouncer(PB1);
     place(PB1, "PB1", 193, 0, 815, 684);
     Panel2 = makePanel(Panel1, "Panel2", 0, 0, 193, 445, kPanelColor);
     Panel3 = makePanel(Panel1, "Panel3", 0, 445, 193, 239, kPanelColor);
@@ -185,6 +197,7 @@ void Tfhano::buildLayout()
     UpDown2->setAssociate(Edit2);
     UpDown2->setPosition(2);
     R1->setChecked(true);
+    nameControls();
 
     for (QWidget *w : {static_cast<QWidget *>(PB1), p1, Panel1, Panel2, Panel3, Panel4})
         w->setFocusPolicy(Qt::NoFocus);
@@ -197,6 +210,29 @@ void Tfhano::buildLayout()
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, lb2);
     c12->setFocus();
+}
+
+void Tfhano::nameControls()
+{
+    // The edits are named by the labels beside them.
+    L1->setBuddy(Edit1);
+    L10->setBuddy(Edit2);
+    UpDown1->upButton()->setAccessibleName(QStringLiteral("More disks"));
+    UpDown1->downButton()->setAccessibleName(QStringLiteral("Fewer disks"));
+    UpDown2->upButton()->setAccessibleName(QStringLiteral("Longer delay"));
+    UpDown2->downButton()->setAccessibleName(QStringLiteral("Shorter delay"));
+    R1->setAccessibleName(QStringLiteral("3 rods"));
+    R2->setAccessibleName(QStringLiteral("4 rods"));
+    lb2->setAccessibleName(L3->text()); // its heading lies on another panel
+    platform::NameAfterCaption(L7, L2);
+    platform::NameAfterCaption(p2L5, L5);
+    platform::NameAfterCaption(L4, L6);
+    platform::NameAfterCaption(L9, Anteil);
+
+    PB1->setAccessibleName(QStringLiteral("Board"));
+    PB1->setToolTip(kBoardKeys);
+    // The hint's lines end in blanks, so they join into one sentence.
+    boardHelp_ = L11->text().split(QLatin1Char('\n')).join(QString()).trimmed() + QStringLiteral(". ") + kBoardKeys;
 }
 
 void Tfhano::wireEvents()
@@ -220,6 +256,70 @@ void Tfhano::wireEvents()
     };
 
     view_ = {PB1, R2, lb2, L7, p2L5, L4, L9};
+
+    boardWatch_ = new QTimer(this);
+    boardWatch_->setInterval(kBoardReportMs);
+    connect(boardWatch_, &QTimer::timeout, this, [this] { announceBoard(); });
+    wireKeys();
+}
+
+void Tfhano::wireKeys()
+{
+    // Window-wide keys: they work wherever the focus is, except that an edit
+    // keeps the letters and digits typed into it. A held key acts once, as a
+    // held mouse button does.
+    const auto addKeys = [this](const QList<QKeySequence> &keys, auto handler) {
+        auto *shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    for (int rod = 1; rod <= kMaxRods; ++rod) {
+        // Upper or lower case; the digit from the main row or the keypad.
+        const auto letter = static_cast<Qt::Key>(RodLetter(rod));
+        const auto digit = static_cast<Qt::Key>(Qt::Key_0 + rod);
+        addKeys({QKeySequence(letter), QKeySequence(Qt::SHIFT | letter), QKeySequence(digit)},
+                [this, rod] { rodKey(rod); });
+    }
+    addKeys({QKeySequence(Qt::Key_Escape)}, [this] { escapeKey(); });
+    // The desktop's key to quit, and Ctrl+Q wherever it names another.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quit.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quit.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addKeys(quit, [this] { close(); });
+}
+
+void Tfhano::rodKey(int rod)
+{
+    if (rod > RodsInPlay(fourRods()) || !PB1->onMouseDown)
+        return;
+    PB1->onMouseDown(Qt::LeftButton, Qt::NoModifier, rod * ColumnSpacing(fourRods(), PB1->width()),
+                     PB1->height() / 2);
+}
+
+void Tfhano::escapeKey()
+{
+    if (!Idle || deferredSolve_) {
+        D2Click();
+        return;
+    }
+    if (DropPick()) {
+        PB1Paint();
+        announceBoard();
+    }
+}
+
+void Tfhano::gameReset()
+{
+    solvedSinceReset_ = false;
+    wonInMoves_ = 0;
+    announceBoard();
+}
+
+void Tfhano::announceBoard()
+{
+    boardAnnouncer_->publish(ReportBoard(fourRods(), boardHelp_, wonInMoves_));
 }
 
 bool Tfhano::fourRods() const
@@ -251,6 +351,7 @@ void Tfhano::D1Click()
         return;
     }
     ResetGame(view_, UpDown1->Position());
+    gameReset();
 }
 
 void Tfhano::PB1Paint()
@@ -267,7 +368,10 @@ void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)
         lb2->addLine(outcome.line);
         ShowMoveCount(view_);
     }
+    if (outcome.kind == ClickOutcome::Kind::Legal)
+        wonInMoves_ = !solvedSinceReset_ && TowerOnLastRod(fourRods()) ? MoveCount : 0;
     PB1Paint();
+    announceBoard();
 }
 
 bool Tfhano::closing() const
@@ -315,11 +419,19 @@ void Tfhano::solveOrStop()
                                .delayFactor = UpDown2->Position(),
                                .listMoves = c12->isChecked()};
     ++runningSolves_;
-    RunSolve(view_, options,
-             [this](bool running) { Button2->setText(SolveButtonCaption(running || deferredSolve_)); });
+    RunSolve(view_, options, [this](bool running) {
+        Button2->setText(SolveButtonCaption(running || deferredSolve_));
+        if (running) {
+            solvedSinceReset_ = true;
+            wonInMoves_ = 0;
+            boardWatch_->start();
+        }
+        announceBoard();
+    });
     --runningSolves_;
     if (runningSolves_ > 0)
         return;
+    boardWatch_->stop();
     if (closePending_)
         QTimer::singleShot(0, this, &QWidget::close);
     else if (deferredSolve_)

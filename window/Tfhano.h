@@ -1,17 +1,24 @@
 // The main window: a side panel with the settings, counters, buttons and
 // the list of moves, and the board. Every control carries its field's name
-// as its object name, so that automation and accessibility tools find it.
+// as its object name, so that automation and accessibility tools find it,
+// and an accessible name that tells a screen reader's user what it is.
+// The board also answers keys: a rod's letter or number acts as a click on
+// the rod, Escape stops a solve or drops the pick, Ctrl+Q closes the window.
 #pragma once
 
 #include "solver/SolveContext.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <cstdint>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace platform {
 class ListBox;
@@ -20,6 +27,8 @@ class UpDown;
 } // namespace platform
 
 namespace hanoi {
+
+class BoardAnnouncer;
 
 class Tfhano : public QWidget {
     Q_OBJECT
@@ -34,6 +43,9 @@ public:
     // sanitizers). Past this depth a start waits until the solves below it
     // have unwound.
     static constexpr int kMaxNestedSolves = 16;
+    // While a solve runs, screen readers learn of the board at most this
+    // often; otherwise after every change.
+    static constexpr int kBoardReportMs = 250;
 
     // Controls, in the order of the window's design.
     platform::PaintBox *PB1;
@@ -95,7 +107,19 @@ protected:
 
 private:
     void buildLayout();
+    // Accessible names where a control's own text does not say what it is.
+    void nameControls();
     void wireEvents();
+    void wireKeys();
+    // A rod's key: a click at the centre of the rod's column, if the rod is
+    // in play.
+    void rodKey(int rod);
+    // Escape: "Stop" while the button offers it, else the pick dropped.
+    void escapeKey();
+    // A game set up by the reset, to be played by hand.
+    void gameReset();
+    // Tells screen readers how the board stands, if that changed.
+    void announceBoard();
     bool fourRods() const;
     bool closing() const;
     // The start or stop behind D2Click and d2click4.
@@ -109,6 +133,14 @@ private:
     bool closePending_ = false;
     bool deferredSolve_ = false;
     int framePollsLeft_ = -1; // not shown yet
+
+    BoardAnnouncer *boardAnnouncer_ = nullptr;
+    QTimer *boardWatch_ = nullptr; // reports the board while a solve runs
+    QString boardHelp_;            // the instructions and the keys
+    bool solvedSinceReset_ = false;
+    // The moves in which the player built the tower on the last rod by hand,
+    // or 0 while the tower is not there.
+    std::int64_t wonInMoves_ = 0;
 };
 
 } // namespace hanoi

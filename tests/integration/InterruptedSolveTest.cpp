@@ -1,18 +1,18 @@
 // What the player sees once a solve has unwound, whatever happened while it
-// ran: every control the player can reach during a solve, in three- and
-// four-rod solves that are animated, drawn at once, paused or not drawn.
+// ran: every control and key the player can reach during a solve, in three-
+// and four-rod solves that are animated, drawn at once, paused or not drawn.
 // The board on the screen must be the board of the game then in force,
 // drawn for the rods then in play, and the counters and the button's
 // caption must tell how the solve ended.
 #include "WindowEventsSupport.h"
 
-#include "drawing/BoardRenderer.h"
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -42,6 +42,9 @@ enum class Interruption {
     BoardClick,
     ListClick,
     Close,
+    RodKey,
+    EscapeKey,
+    QuitKey,
 };
 
 enum class Mode { Animated, Quick, Paused, Undrawn };
@@ -88,17 +91,11 @@ const char *NameOf(Interruption i)
     case Interruption::BoardClick: return "BoardClick";
     case Interruption::ListClick: return "ListClick";
     case Interruption::Close: return "Close";
+    case Interruption::RodKey: return "RodKey";
+    case Interruption::EscapeKey: return "EscapeKey";
+    case Interruption::QuitKey: return "CtrlQ";
     }
     return "?";
-}
-
-// The number of pixels in which the paint box differs from the board of the
-// game in force, rendered afresh for the rods in play.
-int DifferenceFromFreshRender(const Tfhano &window)
-{
-    platform::Bitmap fresh(kBoardWidth, kBoardHeight);
-    RenderBoard(fresh.canvas(), window.R2->isChecked(), kBoardWidth, kBoardHeight);
-    return DifferentPixels(window.PB1->surface(), fresh.image());
 }
 
 // How the solve ends after the interruption.
@@ -164,6 +161,15 @@ protected:
         case Interruption::Close:
             w->close();
             break;
+        case Interruption::RodKey:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+            break;
+        case Interruption::EscapeKey:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
+        case Interruption::QuitKey:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+            break;
         }
     }
 
@@ -184,11 +190,14 @@ protected:
         case Interruption::FewerDisks:
         case Interruption::LongerDelay:
         case Interruption::Close:
+        case Interruption::EscapeKey:
+        case Interruption::QuitKey:
             return Ending::Stopped;
         case Interruption::AnimatedBox:
         case Interruption::ListBox:
         case Interruption::BoardClick:
         case Interruption::ListClick:
+        case Interruption::RodKey:
             break;
         }
         return Ending::Completed;
@@ -203,7 +212,7 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
     const ModeSetting setting = SettingOf(mode);
     SetUpSolve(*w, fourRods, setting.disks, setting.delayFactor, setting.list);
     w->CB1->setChecked(setting.animated);
-    showWindow();
+    showActiveWindow(); // the window's keys work while it is the active one
     const Ending ending = endingOf(what, fourRods);
     const int rods = fourRods ? 4 : 3;
 
@@ -252,7 +261,7 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
         break;
     }
 
-    if (what == Interruption::Close) {
+    if (what == Interruption::Close || what == Interruption::QuitKey) {
         // Once the solve has unwound, the window closes.
         QCoreApplication::processEvents();
         EXPECT_FALSE(w->isVisible());
@@ -266,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          Interruption::FourRods, Interruption::MoreDisks, Interruption::FewerDisks,
                                          Interruption::LongerDelay, Interruption::ShorterDelay,
                                          Interruption::AnimatedBox, Interruption::ListBox, Interruption::BoardClick,
-                                         Interruption::ListClick, Interruption::Close),
+                                         Interruption::ListClick, Interruption::Close, Interruption::RodKey,
+                                         Interruption::EscapeKey, Interruption::QuitKey),
                        ::testing::Bool(),
                        ::testing::Values(Mode::Animated, Mode::Quick, Mode::Paused, Mode::Undrawn)),
     CaseName);

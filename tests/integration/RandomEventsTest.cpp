@@ -1,10 +1,11 @@
 // Thousands of random user actions on the shown window, made from a seed:
-// clicks with any mouse button anywhere on the board, single and double
-// clicks on "Reset" and "Solution", the rod-count buttons by mouse and by
-// arrow keys, steps and held arrows of both up-downs, text typed into their
-// edits, the two check boxes, clicks and keys on the list (which save it),
-// saves that fail, and in some runs a close request in the middle of a
-// solve. The actions are posted as events from a zero-interval timer, which
+// clicks with any mouse button anywhere on the board, the board's keys (rod
+// letters in either case, rod numbers from the main row and the keypad,
+// Escape) wherever the focus is, single and double clicks on "Reset" and
+// "Solution", the rod-count buttons by mouse and by arrow keys, steps and
+// held arrows of both up-downs, text typed into their edits, the two check
+// boxes, clicks and keys on the list (which save it), saves that fail, and
+// in some runs a close request in the middle of a solve. The actions are posted as events from a zero-interval timer, which
 // keeps firing inside a running solve's message processing, so they reach
 // solves at random moments. After every action the board, the solve state,
 // the counters and the list are checked.
@@ -200,6 +201,8 @@ enum class Kind {
     AnimationOff,
     ListClick,
     ListKey,
+    BoardKey,
+    EscapeKey,
     BlockSave,
     UnblockSave,
     Wait,
@@ -213,6 +216,7 @@ struct Action {
     int control = 1;    // rod button 1 or 2; up-down 1 (disks) or 2 (delay)
     bool up = true;     // which arrow of an up-down
     int key = 0;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text;
     int amount = 0; // milliseconds an arrow is held; ticks waited
 };
@@ -225,12 +229,47 @@ const std::vector<Weighted<Kind>> kKinds = {
     {150, Kind::RodKey},      {500, Kind::ArrowClick}, {400, Kind::ArrowKey},   {3, Kind::HeldArrow},
     {400, Kind::TypeDisks},   {200, Kind::TypeDelay},  {250, Kind::ToggleList}, {10, Kind::AnimationOn},
     {300, Kind::ListClick},   {300, Kind::ListKey},    {30, Kind::BlockSave},   {400, Kind::Wait},
+    {500, Kind::BoardKey},    {100, Kind::EscapeKey},
 };
 
 const std::vector<Weighted<Qt::MouseButton>> kBoardButtons = {
     {6, Qt::LeftButton}, {2, Qt::RightButton}, {2, Qt::MiddleButton}};
 const std::vector<Weighted<int>> kRodKeys = {
     {1, Qt::Key_Left}, {1, Qt::Key_Right}, {1, Qt::Key_Up}, {1, Qt::Key_Down}};
+// Where the focus is when a board key comes: "Show list of moves",
+// "Animated moves", the checked rod button, "Reset", "Solution", the list,
+// the disk count's edit (which takes the letters and digits typed into it).
+// Not the delay factor's edit: a digit typed there could make solves slow.
+constexpr int kKeyTargets = 7;
+
+// A rod's key, 1 to 4: its letter in either case, its digit from the main
+// row or from the keypad.
+void PickRodKey(Random &random, Action &a)
+{
+    const int rod = random.between(1, 4);
+    const char letter = static_cast<char>('A' + rod - 1);
+    switch (random.between(0, 3)) {
+    case 0:
+        a.key = letter;
+        a.text = QString(QChar::fromLatin1(letter)).toLower();
+        break;
+    case 1:
+        a.key = letter;
+        a.modifiers = Qt::ShiftModifier;
+        a.text = QString(QChar::fromLatin1(letter));
+        break;
+    case 2:
+        a.key = Qt::Key_0 + rod;
+        a.text = QString::number(rod);
+        break;
+    default:
+        a.key = Qt::Key_0 + rod;
+        a.modifiers = Qt::KeypadModifier;
+        a.text = QString::number(rod);
+        break;
+    }
+}
+
 const std::vector<Weighted<int>> kListKeys = {
     {3, Qt::Key_Up}, {3, Qt::Key_Down}, {1, Qt::Key_Home}, {1, Qt::Key_End}, {1, Qt::Key_PageUp}, {1, Qt::Key_PageDown}};
 
@@ -239,8 +278,8 @@ std::string Describe(const Action &a)
     const auto buttonName = [](Qt::MouseButton b) {
         return b == Qt::LeftButton ? "left" : b == Qt::RightButton ? "right" : "middle";
     };
-    const auto keyName = [](int key) {
-        return QKeySequence(key).toString().toStdString();
+    const auto keyName = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))).toString().toStdString();
     };
     const auto at = [&a] { return " at " + std::to_string(a.at.x()) + "," + std::to_string(a.at.y()); };
     const std::string click = a.twice ? " double click" : " click";
@@ -279,6 +318,9 @@ std::string Describe(const Action &a)
         return std::string("list ") + buttonName(a.button) + " click" + at();
     case Kind::ListKey:
         return "key " + keyName(a.key) + " on the list";
+    case Kind::BoardKey:
+    case Kind::EscapeKey:
+        return "key " + keyName(a.key, a.modifiers) + " with the focus on target " + std::to_string(a.control);
     case Kind::BlockSave:
         return "make a folder " + kListFile.toStdString() + " (saves fail)";
     case Kind::UnblockSave:
@@ -359,6 +401,14 @@ public:
             break;
         case Kind::ListKey:
             a.key = Pick(random_, kListKeys);
+            break;
+        case Kind::BoardKey:
+            PickRodKey(random_, a);
+            a.control = random_.between(0, kKeyTargets - 1);
+            break;
+        case Kind::EscapeKey:
+            a.key = Qt::Key_Escape;
+            a.control = random_.between(0, kKeyTargets - 1);
             break;
         case Kind::BlockSave:
             schedule(unblockAt_, index, 30);
@@ -801,6 +851,13 @@ private:
 
     platform::UpDown *upDown(int control) const { return control == 1 ? w_.UpDown1 : w_.UpDown2; }
 
+    QWidget *keyTarget(int index) const
+    {
+        const std::array<QWidget *, kKeyTargets> targets = {
+            w_.c12, w_.CB1, w_.R1->isChecked() ? w_.R1 : w_.R2, w_.Button1, w_.Button2, w_.lb2, w_.Edit1};
+        return targets[static_cast<std::size_t>(index)];
+    }
+
     void perform(const Action &a)
     {
         switch (a.kind) {
@@ -868,6 +925,13 @@ private:
         case Kind::ListKey:
             PostKey(w_.lb2, a.key);
             break;
+        case Kind::BoardKey:
+        case Kind::EscapeKey: {
+            QWidget *target = keyTarget(a.control);
+            target->setFocus(Qt::OtherFocusReason);
+            PostKey(target, a.key, a.modifiers, a.text);
+            break;
+        }
         case Kind::BlockSave:
             QFile::remove(kListFile);
             savesBlocked_ = QDir().mkdir(kListFile) || savesBlocked_;

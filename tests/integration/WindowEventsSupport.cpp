@@ -1,5 +1,7 @@
 #include "WindowEventsSupport.h"
 
+#include "drawing/BoardRenderer.h"
+#include "drawing/Images.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 
@@ -67,6 +69,13 @@ int DifferentPixels(const QImage &a, const QImage &b)
             if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu))
                 ++count;
     return count;
+}
+
+int DifferenceFromFreshRender(const Tfhano &window)
+{
+    platform::Bitmap fresh(kBoardWidth, kBoardHeight);
+    RenderBoard(fresh.canvas(), window.R2->isChecked(), kBoardWidth, kBoardHeight);
+    return DifferentPixels(window.PB1->surface(), fresh.image());
 }
 
 void PrintTo(const GameState &s, std::ostream *os)

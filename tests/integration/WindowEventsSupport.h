@@ -36,6 +36,11 @@ std::string PictureMismatch(const QImage &picture, bool fourRods, const Board &b
 // The number of pixels in which two pictures of the board differ.
 int DifferentPixels(const QImage &a, const QImage &b);
 
+// The number of pixels in which the paint box differs from the board of the
+// game in force, rendered afresh for the rods in play (with the frame of a
+// pick, if there is one).
+int DifferenceFromFreshRender(const Tfhano &window);
+
 // Everything the player sees of a game besides the board picture.
 struct GameState {
     Board board;

@@ -54,6 +54,7 @@ public:
     testing::AssertionResult refreshGeometry();
 
     unsigned long windowId() const { return window_; }
+    qint64 processId() const { return process_ ? process_->processId() : 0; }
     QRect geometry() const { return geometry_; } // on the screen
     QString workingDirectory() const { return workDir_.path(); }
     QString programOutput() const; // what it wrote to stdout and stderr

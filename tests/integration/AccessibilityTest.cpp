@@ -1,0 +1,400 @@
+// The window as a screen reader sees it, through Qt's accessibility
+// interfaces: a name for every control, counters named with their captions
+// and kept current, and the board as a list of its rods, told after every
+// change and, during a solve, a few times a second.
+#include "AccessibilityEvents.h"
+#include "WindowEventsSupport.h"
+
+#include "platform/ListBox.h"
+#include "platform/PaintBox.h"
+#include "platform/UpDown.h"
+#include "puzzle/State.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hanoi::itest {
+namespace {
+
+QAccessibleInterface *Accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString NameOf(QObject *object)
+{
+    QAccessibleInterface *iface = Accessible(object);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no accessible object>");
+}
+
+class Accessibility : public WindowEvents {
+protected:
+    void SetUp() override
+    {
+        WindowEvents::SetUp();
+        showActiveWindow();
+        board = Accessible(w->PB1);
+        ASSERT_NE(board, nullptr);
+    }
+
+    std::vector<QString> rodNames() const
+    {
+        std::vector<QString> names;
+        for (int i = 0; i < board->childCount(); ++i)
+            names.push_back(board->child(i)->text(QAccessible::Name));
+        return names;
+    }
+
+    // The picked rod as the board tells it, from 1; 0 for none.
+    int selectedRod() const
+    {
+        int selected = 0;
+        for (int i = 0; i < board->childCount(); ++i)
+            if (board->child(i)->state().selected) {
+                EXPECT_EQ(selected, 0) << "two rods selected";
+                selected = i + 1;
+            }
+        return selected;
+    }
+
+    // The events about the board and its rods since the last call.
+    std::vector<SeenEvent> boardEvents()
+    {
+        std::vector<SeenEvent> about;
+        for (SeenEvent &event : events.take())
+            if (event.object == w->PB1 || event.parentObject == w->PB1)
+                about.push_back(event);
+        return about;
+    }
+
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+
+    QAccessibleInterface *board = nullptr;
+    RecordedEvents events;
+};
+
+// The name of a rod as the board stands, disks told by size from 1, the
+// smallest, in a game of n disks.
+QString RodName(int rod, int n)
+{
+    const std::vector<int> disks = CurrentBoard()[static_cast<std::size_t>(rod)];
+    const QString letter = QString(QChar::fromLatin1(static_cast<char>('A' + rod - 1)));
+    if (disks.empty())
+        return QStringLiteral("Rod %1: empty").arg(letter);
+    const int top = n + 1 - disks.back();
+    if (disks.size() == 1)
+        return QStringLiteral("Rod %1: 1 disk, size %2").arg(letter).arg(top);
+    return QStringLiteral("Rod %1: %2 disks, top disk size %3").arg(letter).arg(disks.size()).arg(top);
+}
+
+// An event of a type about rod `index` (-1: the board itself).
+bool Has(const std::vector<SeenEvent> &events, QAccessible::Event type, int index = -1)
+{
+    return std::any_of(events.begin(), events.end(), [&](const SeenEvent &e) {
+        return e.type == type && (index < 0 ? e.parentObject == nullptr : e.index == index);
+    });
+}
+
+std::string Describe(const std::vector<SeenEvent> &events)
+{
+    std::string text;
+    for (const SeenEvent &e : events)
+        text += "  event 0x" + QString::number(e.type, 16).toStdString() + " rod " + std::to_string(e.index) + " \""
+            + e.name.toStdString() + "\"\n";
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+struct NameCase {
+    const char *control;
+    QString name;  // what a screen reader says
+    QString shown; // what the screen shows, unchanged; empty where it shows no text
+};
+
+TEST_F(Accessibility, EveryControlHasAName)
+{
+    const auto up = [](platform::UpDown *u) { return static_cast<QObject *>(u->upButton()); };
+    const auto down = [](platform::UpDown *u) { return static_cast<QObject *>(u->downButton()); };
+    const struct {
+        QObject *object;
+        NameCase expected;
+    } cases[] = {
+        {w->Edit1, {"Edit1", QStringLiteral("Disks"), QStringLiteral("5")}},
+        {up(w->UpDown1), {"UpDown1 up", QStringLiteral("More disks"), {}}},
+        {down(w->UpDown1), {"UpDown1 down", QStringLiteral("Fewer disks"), {}}},
+        {w->R1, {"R1", QStringLiteral("3 rods"), QStringLiteral("3 ")}},
+        {w->R2, {"R2", QStringLiteral("4 rods"), QStringLiteral("4 ")}},
+        {w->L7, {"L7", QStringLiteral("Min.Moves: 31"), QStringLiteral("31")}},
+        {w->p2L5, {"p2L5", QStringLiteral("Moves: 0"), QStringLiteral("0")}},
+        {w->L4, {"L4", QStringLiteral("Time"), {}}},
+        {w->L9, {"L9", QStringLiteral("Part in %"), {}}},
+        {w->Button1, {"Button1", QStringLiteral("Reset"), QStringLiteral("Reset")}},
+        {w->Button2, {"Button2", QStringLiteral("Solution"), QStringLiteral("Solution")}},
+        {w->Edit2, {"Edit2", QStringLiteral("Delay factor"), QStringLiteral("2")}},
+        {up(w->UpDown2), {"UpDown2 up", QStringLiteral("Longer delay"), {}}},
+        {down(w->UpDown2), {"UpDown2 down", QStringLiteral("Shorter delay"), {}}},
+        {w->CB1, {"CB1", QStringLiteral("Animated moves"), QStringLiteral("Animated moves")}},
+        {w->c12, {"c12", QStringLiteral("Show list of moves"), QStringLiteral("Show list of moves")}},
+        {w->lb2, {"lb2", QStringLiteral("List of moves"), {}}},
+        {w->PB1, {"PB1", QStringLiteral("Board"), {}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected.control);
+        EXPECT_EQ(NameOf(c.object), c.expected.name);
+        QString shown;
+        if (auto *label = qobject_cast<QLabel *>(c.object))
+            shown = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(c.object))
+            shown = button->text();
+        else if (auto *edit = qobject_cast<QLineEdit *>(c.object))
+            shown = edit->text();
+        EXPECT_EQ(shown, c.expected.shown) << "a visible text changed";
+    }
+}
+
+// Whatever the window holds, nothing in its accessible tree that a user can
+// reach or read goes without a name: only the panels, which hold controls,
+// are unnamed.
+TEST_F(Accessibility, NothingInTheTreeIsUnnamed)
+{
+    SetUpGame(*w, true, 4);
+    for (int rod : {1, 2, 1, 2})
+        clickBoard(RodX(true, rod)); // a line and an error line in the list
+    QCoreApplication::processEvents();
+
+    const std::set<QAccessible::Role> containers = {QAccessible::Client, QAccessible::Pane, QAccessible::Grouping,
+                                                    QAccessible::Window};
+    std::vector<std::string> unnamed;
+    int visited = 0;
+    std::function<void(QAccessibleInterface *, const std::string &)> walk = [&](QAccessibleInterface *node,
+                                                                                 const std::string &path) {
+        ++visited;
+        const QObject *object = node->object();
+        const std::string here = path + "/" + (object ? object->objectName().toStdString() : std::string("?"))
+            + "[" + std::to_string(node->role()) + "]";
+        if (!containers.count(node->role()) && !node->state().invisible && node->text(QAccessible::Name).isEmpty())
+            unnamed.push_back(here);
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface *child = node->child(i))
+                walk(child, here);
+    };
+    walk(Accessible(w.get()), "");
+    EXPECT_GT(visited, 40);
+    EXPECT_TRUE(unnamed.empty()) << "unnamed: " << ::testing::PrintToString(unnamed);
+}
+
+TEST_F(Accessibility, CountersAreNamedWithTheirCaptionsAndKeptCurrent)
+{
+    SetUpSolve(*w, false, 3, -1, true);
+    events.take();
+    clickBoard(RodX(false, 1));
+    clickBoard(RodX(false, 3));
+    EXPECT_EQ(NameOf(w->p2L5), QStringLiteral("Moves: 1"));
+    EXPECT_EQ(NameOf(w->L9), QStringLiteral("Part in %: 14.29"));
+    EXPECT_EQ(NameOf(w->L7), QStringLiteral("Min.Moves: 7"));
+    std::set<QObject *> renamed;
+    for (const SeenEvent &e : events.take())
+        if (e.type == QAccessible::NameChanged)
+            renamed.insert(e.object);
+    EXPECT_TRUE(renamed.count(w->p2L5));
+    EXPECT_TRUE(renamed.count(w->L9));
+
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    ASSERT_EQ(MoveCount, 7);
+    EXPECT_EQ(NameOf(w->p2L5), QStringLiteral("Moves: 7"));
+    EXPECT_EQ(NameOf(w->L9), QStringLiteral("Part in %: 100"));
+    ASSERT_TRUE(w->L4->text().endsWith(QStringLiteral(" s")));
+    EXPECT_EQ(NameOf(w->L4), QStringLiteral("Time: ") + w->L4->text());
+}
+
+// ---------------------------------------------------------------------------
+// The board
+
+TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
+{
+    // The first game: five disks on A, three rods.
+    EXPECT_EQ(board->role(), QAccessible::List);
+    EXPECT_TRUE(board->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("To convert a disk click on then first output column and then on the "
+                                               "target column.")))
+        << board->text(QAccessible::Description).toStdString();
+    EXPECT_TRUE(board->text(QAccessible::Description).contains(QStringLiteral("Esc")));
+    EXPECT_EQ(rodNames(), (std::vector<QString>{QStringLiteral("Rod A: 5 disks, top disk size 1"),
+                                                QStringLiteral("Rod B: empty"), QStringLiteral("Rod C: empty")}));
+    EXPECT_EQ(board->child(0)->text(QAccessible::Description), QStringLiteral("Sizes from the bottom up: 5, 4, 3, 2, 1"));
+    EXPECT_EQ(board->child(0)->role(), QAccessible::ListItem);
+    EXPECT_EQ(board->child(0)->parent(), board);
+    EXPECT_EQ(board->indexOfChild(board->child(2)), 2);
+    EXPECT_EQ(selectedRod(), 0);
+    // A rod's place on the screen is its column, where a click hits it.
+    const QRect columnC = board->child(2)->rect();
+    EXPECT_EQ(columnC.center().x(), w->PB1->mapToGlobal(QPoint(RodX(false, 3), 0)).x());
+    EXPECT_EQ(board->childAt(columnC.center().x(), columnC.center().y()), board->child(2));
+    events.take();
+
+    // A pick: A is selected, and nothing else is told.
+    press(Qt::Key_A);
+    EXPECT_EQ(selectedRod(), 1);
+    std::vector<SeenEvent> seen = boardEvents();
+    EXPECT_TRUE(Has(seen, QAccessible::StateChanged, 0)) << Describe(seen);
+    EXPECT_EQ(seen.size(), 1u) << Describe(seen);
+
+    // A move: A and C are renamed, the pick goes.
+    press(Qt::Key_C);
+    EXPECT_EQ(rodNames(), (std::vector<QString>{QStringLiteral("Rod A: 4 disks, top disk size 2"),
+                                                QStringLiteral("Rod B: empty"), QStringLiteral("Rod C: 1 disk, size 1")}));
+    EXPECT_EQ(selectedRod(), 0);
+    seen = boardEvents();
+    EXPECT_TRUE(Has(seen, QAccessible::NameChanged, 0)) << Describe(seen);
+    EXPECT_TRUE(Has(seen, QAccessible::NameChanged, 2)) << Describe(seen);
+    EXPECT_FALSE(Has(seen, QAccessible::NameChanged, 1)) << Describe(seen);
+    EXPECT_TRUE(Has(seen, QAccessible::StateChanged, 0)) << Describe(seen);
+
+    // Four rods: a fourth child comes, the game starts afresh.
+    QTest::mouseClick(w->R2, Qt::LeftButton);
+    ASSERT_EQ(board->childCount(), 4);
+    EXPECT_EQ(rodNames().back(), QStringLiteral("Rod D: empty"));
+    EXPECT_EQ(rodNames().front(), QStringLiteral("Rod A: 5 disks, top disk size 1"));
+    seen = boardEvents();
+    EXPECT_TRUE(Has(seen, QAccessible::ObjectCreated, 3)) << Describe(seen);
+    EXPECT_TRUE(Has(seen, QAccessible::ObjectReorder)) << Describe(seen);
+    EXPECT_TRUE(Has(seen, QAccessible::NameChanged, 0)) << Describe(seen);
+
+    press(Qt::Key_1);
+    press(Qt::Key_4);
+    EXPECT_EQ(rodNames().back(), QStringLiteral("Rod D: 1 disk, size 1"));
+    QAccessibleInterface *rodD = board->child(3);
+
+    // Back to three rods: the fourth goes.
+    QTest::mouseClick(w->R1, Qt::LeftButton);
+    EXPECT_EQ(board->childCount(), 3);
+    EXPECT_FALSE(rodD->isValid());
+    seen = boardEvents();
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const SeenEvent &e) {
+        return e.type == QAccessible::ObjectDestroyed && e.index == 3 && e.name == QStringLiteral("Rod D: 1 disk, size 1");
+    })) << Describe(seen);
+    EXPECT_TRUE(Has(seen, QAccessible::ObjectReorder)) << Describe(seen);
+
+    // A reset after moves.
+    clickBoard(RodX(false, 1));
+    clickBoard(RodX(false, 2));
+    boardEvents();
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    EXPECT_EQ(rodNames()[1], QStringLiteral("Rod B: empty"));
+    seen = boardEvents();
+    EXPECT_TRUE(Has(seen, QAccessible::NameChanged, 1)) << Describe(seen);
+
+    // The end of a solve.
+    SetUpSolve(*w, false, 4, 0, true);
+    boardEvents();
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    EXPECT_EQ(rodNames(), (std::vector<QString>{QStringLiteral("Rod A: empty"), QStringLiteral("Rod B: empty"),
+                                                QStringLiteral("Rod C: 4 disks, top disk size 1")}));
+    seen = boardEvents();
+    EXPECT_TRUE(Has(seen, QAccessible::NameChanged, 2)) << Describe(seen);
+    EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")))
+        << "a solve is no game won by hand";
+}
+
+TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
+{
+    SetUpGame(*w, true, 3);
+    // Three disks on four rods in five moves, one of them an illegal attempt.
+    for (int rod : {1, 2, 1, 3, 1, 2, 1, 4, 3, 4, 2, 4})
+        clickBoard(RodX(true, rod));
+    ASSERT_EQ(static_cast<int>(Rods[4][0]), 3);
+    ASSERT_EQ(MoveCount, 6);
+    const QString won = QStringLiteral("Solved in 6 moves (the minimum is 5): the whole tower stands on rod D.");
+    EXPECT_TRUE(board->text(QAccessible::Description).startsWith(won)) << board->text(QAccessible::Description).toStdString();
+    std::vector<SeenEvent> seen = boardEvents();
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const SeenEvent &e) {
+        return e.type == QAccessible::DescriptionChanged && e.object == w->PB1 && e.description.startsWith(won);
+    })) << Describe(seen);
+
+    // An attempt that changes nothing keeps the news as it was.
+    clickBoard(RodX(true, 4));
+    clickBoard(RodX(true, 4));
+    ASSERT_EQ(MoveCount, 7);
+    EXPECT_TRUE(board->text(QAccessible::Description).startsWith(won));
+
+    // A disk taken off: no longer won; put back: won again, in more moves.
+    clickBoard(RodX(true, 4));
+    clickBoard(RodX(true, 1));
+    EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
+    clickBoard(RodX(true, 1));
+    clickBoard(RodX(true, 4));
+    EXPECT_TRUE(board->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Solved in 9 moves (the minimum is 5): the whole tower stands on rod D.")));
+
+    // A new game starts unannounced.
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
+}
+
+// A solve of hundreds of millions of moves a second tells the board a few
+// times a second: at the start, every report interval, at the end.
+TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
+{
+    SetUpSolve(*w, false, 30, -1, false);
+    constexpr qint64 kRunMs = 1200;
+    QElapsedTimer clock;
+    std::int64_t movesAtStop = 0;
+    std::vector<SeenEvent> during;
+    WhileProcessing stopper([&] {
+        if (Idle || MoveCount == 0)
+            return false;
+        if (!clock.isValid())
+            clock.start();
+        if (clock.elapsed() < kRunMs)
+            return false;
+        during = boardEvents();
+        movesAtStop = MoveCount;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        return true;
+    });
+    boardEvents();
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    ASSERT_TRUE(stopper.done());
+    const qint64 ran = clock.elapsed();
+
+    // Rod A changes all the time, so each report renames it.
+    const auto reports = std::count_if(during.begin(), during.end(), [](const SeenEvent &e) {
+        return e.type == QAccessible::NameChanged && e.index == 0;
+    });
+    RecordProperty("board_reports", std::to_string(reports));
+    RecordProperty("moves", std::to_string(movesAtStop));
+    std::printf("%lld board reports in %lld ms of a solve that made %lld moves\n", static_cast<long long>(reports),
+                static_cast<long long>(ran), static_cast<long long>(movesAtStop));
+    EXPECT_GE(reports, 2) << "the board was not told while the solve ran";
+    EXPECT_LE(reports, ran / Tfhano::kBoardReportMs + 2) << "told more often than every " << Tfhano::kBoardReportMs << " ms";
+    EXPECT_GT(movesAtStop, 100 * reports);
+
+    // Once stopped, the board is told how the solve left it.
+    std::vector<QString> expected;
+    for (int rod = 1; rod <= 3; ++rod)
+        expected.push_back(RodName(rod, 30));
+    EXPECT_EQ(rodNames(), expected);
+}
+
+} // namespace
+} // namespace hanoi::itest

@@ -1,0 +1,522 @@
+// Playing from the keyboard: a rod's letter (either case) or number (main
+// row or keypad) acts as a left click at the centre of the rod's column,
+// wherever the focus is but in an edit, which keeps what is typed; D and 4
+// do nothing with three rods. Escape stops a solve as "Stop" does, or drops
+// the pick; Ctrl+Q closes the window as its close button does.
+#include "WindowEventsSupport.h"
+
+#include "drawing/Images.h"
+#include "platform/ListBox.h"
+#include "platform/PaintBox.h"
+#include "puzzle/State.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolTip>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace hanoi::itest {
+namespace {
+
+// The forms of a rod's key.
+enum class Form { Lower, Upper, Digit, Keypad };
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+Key RodKey(int rod, Form form)
+{
+    const char letter = static_cast<char>('A' + rod - 1);
+    const auto digit = static_cast<Qt::Key>(Qt::Key_0 + rod);
+    switch (form) {
+    case Form::Lower:
+        return {static_cast<Qt::Key>(letter), Qt::NoModifier, QString(QChar::fromLatin1(letter)).toLower()};
+    case Form::Upper:
+        return {static_cast<Qt::Key>(letter), Qt::ShiftModifier, QString(QChar::fromLatin1(letter))};
+    case Form::Digit:
+        return {digit, Qt::NoModifier, QString::number(rod)};
+    case Form::Keypad:
+        break;
+    }
+    return {digit, Qt::KeypadModifier, QString::number(rod)};
+}
+
+const Key kEscape{Qt::Key_Escape, Qt::NoModifier, QString()};
+const Key kCtrlQ{Qt::Key_Q, Qt::ControlModifier, QString()};
+
+const char *NameOf(Form form)
+{
+    switch (form) {
+    case Form::Lower: return "Lower";
+    case Form::Upper: return "Upper";
+    case Form::Digit: return "Digit";
+    case Form::Keypad: return "Keypad";
+    }
+    return "?";
+}
+
+// Presses and releases a key on the widget that has the focus, as the
+// window system delivers it.
+void Press(const Key &key)
+{
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::sendKeyEvent(QTest::Click, target, key.key, key.text, key.modifiers);
+}
+
+// Where the focus is when the key comes.
+enum class Focus { CheckBox, RodButton, Button, List, DiskEdit, DelayEdit };
+
+const char *NameOf(Focus focus)
+{
+    switch (focus) {
+    case Focus::CheckBox: return "CheckBox";
+    case Focus::RodButton: return "RodButton";
+    case Focus::Button: return "Button";
+    case Focus::List: return "List";
+    case Focus::DiskEdit: return "DiskEdit";
+    case Focus::DelayEdit: return "DelayEdit";
+    }
+    return "?";
+}
+
+QWidget *FocusTarget(Tfhano &w, Focus focus)
+{
+    switch (focus) {
+    case Focus::CheckBox: return w.c12;
+    case Focus::RodButton: return w.R1->isChecked() ? w.R1 : w.R2;
+    case Focus::Button: return w.Button1;
+    case Focus::List: return w.lb2;
+    case Focus::DiskEdit: return w.Edit1;
+    case Focus::DelayEdit: return w.Edit2;
+    }
+    return nullptr;
+}
+
+class BoardKeys : public WindowEvents {
+protected:
+    void SetUp() override
+    {
+        WindowEvents::SetUp();
+        ASSERT_TRUE(folder_.entered()); // a list that searched would save here
+        showActiveWindow();
+    }
+
+    void focusOn(QWidget *target)
+    {
+        target->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    }
+
+    bool listSaved() const { return QDir(folder_.path()).exists(QStringLiteral("xxx.xxx")); }
+
+    WorkingDirectory folder_;
+};
+
+// ---------------------------------------------------------------------------
+// Rod keys with no solve running
+
+using RodKeyCase = std::tuple<Focus, bool /*fourRods*/>;
+
+class RodKeys : public BoardKeys, public ::testing::WithParamInterface<RodKeyCase> {
+protected:
+    // Four disks and four moves made with the mouse: A holds disk 1, B disk
+    // 2, C disks 3 and 4 (4 is the smallest). The list holds the lines 1 to
+    // 4, which the list's own search by typed text would jump to.
+    void setUpPosition(bool fourRods)
+    {
+        SourceSelected = false; // a pick survives the reset
+        SetUpGame(*w, fourRods, 4);
+        for (int rod : {1, 2, 1, 3, 2, 3, 1, 2})
+            clickBoard(RodX(fourRods, rod));
+        Board expected;
+        expected[1] = {1};
+        expected[2] = {2};
+        expected[3] = {3, 4};
+        ASSERT_EQ(BoardInPlay(fourRods), expected);
+        ASSERT_EQ(w->lb2->count(), 4u);
+        QCoreApplication::processEvents(); // the list shows its lines
+    }
+
+    Board BoardInPlay(bool fourRods) const
+    {
+        Board board = CurrentBoard();
+        if (!fourRods)
+            board[4].clear();
+        return board;
+    }
+
+    // Rod C's key, then rod `rod`'s, both in `form`, against the same clicks
+    // of the mouse.
+    void checkKeys(int rod, Form form)
+    {
+        const auto [focus, fourRods] = GetParam();
+        setUpPosition(fourRods);
+        QWidget *target = FocusTarget(*w, focus);
+        focusOn(target);
+        auto *edit = qobject_cast<QLineEdit *>(target);
+        const QString editText = edit ? edit->text() : QString();
+        const int listRow = w->lb2->currentIndex().row(); // the list takes its first line with the focus
+        const GameState before = StateOf(*w);
+
+        // C first: its top disk is the smallest, so it may go anywhere.
+        Press(RodKey(3, form));
+        Press(RodKey(rod, form));
+        const GameState byKeys = StateOf(*w);
+        const QImage picture = w->PB1->surface().copy();
+        EXPECT_EQ(QApplication::focusWidget(), target) << "a key moved the focus";
+        EXPECT_EQ(w->lb2->currentIndex().row(), listRow) << "the list searched for the key";
+        EXPECT_FALSE(listSaved());
+
+        if (edit) {
+            EXPECT_EQ(byKeys, before) << "a key typed into an edit reached the board";
+            EXPECT_EQ(edit->text(), editText + RodKey(3, form).text + RodKey(rod, form).text);
+            return;
+        }
+
+        // What the keys did.
+        const bool inPlay = rod <= (fourRods ? 4 : 3);
+        if (!inPlay) {
+            EXPECT_EQ(byKeys.lines, before.lines);
+            EXPECT_TRUE(byKeys.picked) << "the pick of C stays";
+        } else if (rod == 3) {
+            EXPECT_EQ(byKeys.lines.back(), QStringLiteral("Fehler: C to C"));
+        } else {
+            EXPECT_EQ(byKeys.lines.back(), MoveText(5, 'C', static_cast<char>('A' + rod - 1)));
+        }
+        EXPECT_EQ(PictureMismatch(picture, fourRods, byKeys.board, 4), "");
+
+        // Exactly what the mouse does at the rod's centre, from the same position.
+        setUpPosition(fourRods);
+        clickBoard(RodX(fourRods, 3));
+        if (inPlay)
+            clickBoard(RodX(fourRods, rod));
+        EXPECT_EQ(byKeys, StateOf(*w));
+        EXPECT_EQ(DifferentPixels(picture, w->PB1->surface()), 0) << "the picture differs from the mouse's";
+    }
+};
+
+TEST_P(RodKeys, ActAsAClickAtTheCentreOfTheRodExceptInAnEdit)
+{
+    for (const Form form : {Form::Lower, Form::Upper, Form::Digit, Form::Keypad})
+        for (int rod = 1; rod <= 4; ++rod) {
+            SCOPED_TRACE(std::string("key for rod ") + static_cast<char>('A' + rod - 1) + ", " + NameOf(form));
+            checkKeys(rod, form);
+        }
+}
+
+std::string RodKeyCaseName(const ::testing::TestParamInfo<RodKeyCase> &p)
+{
+    return std::string(NameOf(std::get<0>(p.param))) + (std::get<1>(p.param) ? "_FourRods" : "_ThreeRods");
+}
+
+INSTANTIATE_TEST_SUITE_P(NoSolve, RodKeys,
+                         ::testing::Combine(::testing::Values(Focus::CheckBox, Focus::RodButton, Focus::Button,
+                                                              Focus::List, Focus::DiskEdit, Focus::DelayEdit),
+                                            ::testing::Bool()),
+                         RodKeyCaseName);
+
+// The keys are found where the player looks: a tooltip on the board.
+TEST_F(BoardKeys, TheBoardsTooltipNamesTheKeys)
+{
+    const QPoint at(RodX(false, 2), 300);
+    QHelpEvent hover(QEvent::ToolTip, at, w->PB1->mapToGlobal(at));
+    QApplication::sendEvent(w->PB1, &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString tip = QToolTip::text();
+    for (const char *key : {"A, B, C, D", "1 to 4", "Esc", "Ctrl+Q"})
+        EXPECT_TRUE(tip.contains(QLatin1String(key))) << key << " is not in the tooltip: " << tip.toStdString();
+    QToolTip::hideText();
+}
+
+TEST_F(BoardKeys, AHeldKeyActsOnce)
+{
+    SetUpGame(*w, false, 4);
+    Press(RodKey(1, Form::Lower));
+    ASSERT_TRUE(SourceSelected);
+    // The key's repeats while it is held: no attempt A to A.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    }
+    EXPECT_TRUE(SourceSelected);
+    EXPECT_EQ(MoveCount, 0);
+    EXPECT_EQ(w->lb2->count(), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Escape and Ctrl+Q with no solve running
+
+class EscapeWithNoSolve : public BoardKeys, public ::testing::WithParamInterface<Focus> {};
+
+TEST_P(EscapeWithNoSolve, DropsThePickAndNothingElse)
+{
+    SetUpGame(*w, false, 4);
+    clickBoard(RodX(false, 1));
+    clickBoard(RodX(false, 3)); // 1 A to C
+    clickBoard(RodX(false, 1)); // picks A
+    focusOn(FocusTarget(*w, GetParam()));
+    const QImage framed = w->PB1->surface().copy();
+    const GameState before = StateOf(*w);
+    ASSERT_TRUE(before.picked);
+
+    Press(kEscape);
+    GameState expected = before;
+    expected.picked = false;
+    EXPECT_EQ(StateOf(*w), expected) << "only the pick goes";
+    EXPECT_GT(DifferentPixels(framed, w->PB1->surface()), 0) << "the frame stays on the screen";
+    EXPECT_EQ(DifferenceFromFreshRender(*w), 0);
+
+    // Nothing to drop: nothing changes.
+    Press(kEscape);
+    EXPECT_EQ(StateOf(*w), expected);
+    EXPECT_EQ(DifferenceFromFreshRender(*w), 0);
+
+    // The next click is a first click again: it picks, and writes nothing.
+    clickBoard(RodX(false, 1));
+    EXPECT_TRUE(SourceSelected);
+    EXPECT_EQ(StateOf(*w).lines, before.lines);
+    EXPECT_EQ(DifferentPixels(framed, w->PB1->surface()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoSolve, EscapeWithNoSolve,
+                         ::testing::Values(Focus::CheckBox, Focus::Button, Focus::List, Focus::DiskEdit),
+                         [](const auto &p) { return std::string(NameOf(p.param)); });
+
+class QuitWithNoSolve : public BoardKeys, public ::testing::WithParamInterface<Focus> {};
+
+TEST_P(QuitWithNoSolve, ClosesTheWindowAsItsCloseButtonDoes)
+{
+    SetUpGame(*w, true, 5);
+    playSomeMoves();
+    focusOn(FocusTarget(*w, GetParam()));
+    Press(kCtrlQ);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(ImagesExist()) << "the images are released as on the close button";
+    EXPECT_FALSE(w->solveActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(NoSolve, QuitWithNoSolve,
+                         ::testing::Values(Focus::CheckBox, Focus::List, Focus::DiskEdit),
+                         [](const auto &p) { return std::string(NameOf(p.param)); });
+
+// ---------------------------------------------------------------------------
+// Keys during a solve
+
+enum class SolveKey { LowerA, UpperLast, DigitB, KeypadLast, Escape, Quit };
+
+const char *NameOf(SolveKey key)
+{
+    switch (key) {
+    case SolveKey::LowerA: return "LowerA";
+    case SolveKey::UpperLast: return "UpperLastRod";
+    case SolveKey::DigitB: return "Digit2";
+    case SolveKey::KeypadLast: return "KeypadLastRod";
+    case SolveKey::Escape: return "Escape";
+    case SolveKey::Quit: return "CtrlQ";
+    }
+    return "?";
+}
+
+Key KeyOf(SolveKey key, bool fourRods)
+{
+    const int last = fourRods ? 4 : 3;
+    switch (key) {
+    case SolveKey::LowerA: return RodKey(1, Form::Lower);
+    case SolveKey::UpperLast: return RodKey(last, Form::Upper);
+    case SolveKey::DigitB: return RodKey(2, Form::Digit);
+    case SolveKey::KeypadLast: return RodKey(last, Form::Keypad);
+    case SolveKey::Escape: return kEscape;
+    case SolveKey::Quit: break;
+    }
+    return kCtrlQ;
+}
+
+using SolveKeyCase = std::tuple<SolveKey, bool /*fourRods*/>;
+
+class KeysDuringASolve : public BoardKeys, public ::testing::WithParamInterface<SolveKeyCase> {
+protected:
+    // The key pressed during a solve with the focus on `focus`, in a window
+    // of its own.
+    void checkKey(Focus focus)
+    {
+        const auto [key, fourRods] = GetParam();
+        freshWindow();
+        const int disks = fourRods ? 20 : 12;
+        SetUpSolve(*w, fourRods, disks, -1, true);
+        QWidget *target = focus == Focus::Button ? w->Button2 : FocusTarget(*w, focus);
+        auto *edit = qobject_cast<QLineEdit *>(target);
+        const QString editText = edit ? edit->text() : QString();
+
+        std::int64_t movesAtKey = -1;
+        WhileProcessing player([&] {
+            if (Idle || MoveCount == 0)
+                return false;
+            movesAtKey = MoveCount;
+            focusOn(target); // the click on "Solution" took the focus
+            Press(KeyOf(key, fourRods));
+            return true;
+        });
+        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        ASSERT_TRUE(player.done()) << "the solve never let events in";
+        ASSERT_LT(movesAtKey, static_cast<std::int64_t>(MinMoves));
+        EXPECT_EQ(w->nestedSolves(), 0);
+        EXPECT_TRUE(Idle);
+        EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(BoardViolation(fourRods ? 4 : 3, disks), "");
+        EXPECT_FALSE(SourceSelected) << "a key picked a rod during the solve";
+        ModelBoard model(fourRods ? 4 : 3, disks);
+        EXPECT_EQ(ReplayFault(listLines(), model), "");
+        EXPECT_FALSE(listSaved()) << "the list searched for the key";
+
+        switch (key) {
+        case SolveKey::Escape:
+        case SolveKey::Quit:
+            EXPECT_EQ(MoveCount, movesAtKey) << "moves made after the key";
+            EXPECT_EQ(DifferenceFromFreshRender(*w), 0);
+            break;
+        default:
+            EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves)) << "the key disturbed the solve";
+            EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), disks);
+            if (edit) {
+                EXPECT_EQ(edit->text(), editText + KeyOf(key, fourRods).text);
+            }
+            break;
+        }
+        if (key == SolveKey::Quit) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000)) << "the window was not closed";
+            EXPECT_FALSE(ImagesExist());
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w->isVisible());
+        }
+    }
+
+    void freshWindow()
+    {
+        w.reset();
+        test::ResetGlobals();
+        w = std::make_unique<Tfhano>();
+        showActiveWindow();
+    }
+};
+
+TEST_P(KeysDuringASolve, RodKeysLeaveItEscapeStopsItCtrlQClosesAfterIt)
+{
+    for (const Focus focus : {Focus::Button, Focus::CheckBox, Focus::List, Focus::DiskEdit}) {
+        SCOPED_TRACE(std::string("focus on ") + (focus == Focus::Button ? "the Stop button" : NameOf(focus)));
+        checkKey(focus);
+    }
+}
+
+std::string SolveKeyCaseName(const ::testing::TestParamInfo<SolveKeyCase> &p)
+{
+    return std::string(NameOf(std::get<0>(p.param))) + (std::get<1>(p.param) ? "_FourRods" : "_ThreeRods");
+}
+
+INSTANTIATE_TEST_SUITE_P(Solve, KeysDuringASolve,
+                         ::testing::Combine(::testing::Values(SolveKey::LowerA, SolveKey::UpperLast, SolveKey::DigitB,
+                                                              SolveKey::KeypadLast, SolveKey::Escape, SolveKey::Quit),
+                                            ::testing::Bool()),
+                         SolveKeyCaseName);
+
+// A start that waits for the solves below it to unwind reads as running:
+// Escape drops it as "Stop" does, and no solve starts afterwards.
+TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
+{
+    SetUpSolve(*w, false, 22, -1, false);
+    int pairs = 0;
+    bool escaped = false;
+    WhileProcessing storm([&] {
+        if (!escaped && Idle && w->solveActive() && w->nestedSolves() == Tfhano::kMaxNestedSolves) {
+            EXPECT_EQ(w->Button2->text(), QStringLiteral("Stop"));
+            Press(kEscape);
+            EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+            escaped = true;
+        }
+        if (Idle || MoveCount == 0 || pairs == Tfhano::kMaxNestedSolves)
+            return escaped;
+        PostClick(w->Button2); // stop
+        PostClick(w->Button2); // and start again, inside the stopped solve
+        ++pairs;
+        return false;
+    });
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    ASSERT_TRUE(escaped) << "no start had to wait";
+    QTest::qWait(50);
+    EXPECT_FALSE(w->solveActive()) << "the dropped start ran";
+    EXPECT_TRUE(Idle);
+    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves));
+}
+
+// ---------------------------------------------------------------------------
+// A whole game from the keyboard
+
+void Solution(int n, int from, int to, int via, std::vector<std::pair<int, int>> &moves)
+{
+    if (n == 0)
+        return;
+    Solution(n - 1, from, via, to, moves);
+    moves.emplace_back(from, to);
+    Solution(n - 1, via, to, from, moves);
+}
+
+TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
+{
+    // The window as it starts: five disks, three rods, the focus on "Show
+    // list of moves".
+    ASSERT_EQ(QApplication::focusWidget(), w->c12);
+    std::vector<std::pair<int, int>> moves;
+    Solution(5, 1, 3, 2, moves);
+    const Form forms[] = {Form::Lower, Form::Digit, Form::Upper, Form::Keypad};
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(w->PB1);
+    ASSERT_NE(board, nullptr);
+
+    ModelBoard model(3, 5);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Form form = forms[i % 4];
+        Press(RodKey(moves[i].first, form));
+        Press(RodKey(moves[i].second, form));
+        ASSERT_EQ(model.move(moves[i].first, moves[i].second), "");
+        ASSERT_EQ(CurrentBoard(), model.board()) << "after move " << i + 1;
+        if (i + 1 < moves.size()) {
+            EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
+        }
+    }
+    EXPECT_EQ(MoveCount, 31);
+    EXPECT_EQ(w->p2L5->text(), QStringLiteral("31"));
+    EXPECT_EQ(w->L9->text(), QStringLiteral("100"));
+    const std::vector<QString> lines = listLines();
+    ModelBoard replayed(3, 5);
+    EXPECT_EQ(ReplayFault(lines, replayed), "");
+    EXPECT_EQ(lines.size(), 31u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, model.board(), 5), "");
+    EXPECT_EQ(DifferenceFromFreshRender(*w), 0);
+    EXPECT_TRUE(board->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Solved in 31 moves (the minimum is 31): the whole tower stands on rod C.")))
+        << board->text(QAccessible::Description).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), w->c12) << "the keys moved the focus";
+    EXPECT_FALSE(w->c12->isChecked());
+}
+
+} // namespace
+} // namespace hanoi::itest

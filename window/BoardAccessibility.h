@@ -1,0 +1,62 @@
+// The board for a screen reader. The board is only a picture; to assistive
+// technology it is an object named "Board" with one child per rod in play,
+// each named by its letter and its disks, the picked rod selected, and a
+// description that gives the instructions and, once the player has won,
+// the number of moves it took.
+//
+// What the screen reader sees is a published report, not the game itself:
+// the window publishes a new report after every change it makes and, while
+// a solve runs, now and then, so that a solve of a million moves a second
+// is told a few times a second, never move by move. Each publication sends
+// the accessibility events of what changed since the last one.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+namespace hanoi {
+
+// The board as told to a screen reader.
+struct BoardReport {
+    struct Rod {
+        QString name;        // the letter and what the rod holds
+        QString description; // every disk, from the bottom up
+        bool operator==(const Rod &) const = default;
+    };
+    std::vector<Rod> rods; // the rods in play, from A
+    int picked = 0;        // the rod picked by a first click, from 1; 0 for none
+    QString description;   // of the whole board
+    bool operator==(const BoardReport &) const = default;
+};
+
+// The board as it stands: the rods in play with their disks, the player's
+// pick, and a description made of `instructions`, preceded, when
+// `wonInMoves` is not 0, by the news that the player won in that many moves.
+BoardReport ReportBoard(bool fourRods, const QString &instructions, std::int64_t wonInMoves);
+
+// Publishes the reports of one board. It must be made as a child of the
+// board's widget before anything asks for that widget's accessible object:
+// the object made then is the board with its rods.
+class BoardAnnouncer : public QObject {
+    Q_OBJECT
+public:
+    explicit BoardAnnouncer(QWidget *board);
+
+    const BoardReport &published() const { return published_; }
+
+    // Makes `report` the board's and sends the events of what changed: rods
+    // that came or went, rod names and descriptions, the pick, the board's
+    // description.
+    void publish(const BoardReport &report);
+
+private:
+    QWidget *board_;
+    BoardReport published_;
+};
+
+} // namespace hanoi

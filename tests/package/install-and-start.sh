@@ -77,10 +77,12 @@ entry="/usr/share/applications/$HANOI_APP_NAME.desktop"
 [ -f "$entry" ] || fail "the package installed no $entry"
 title=$(desktop_value "$entry" Name)
 # The Exec line with its field codes (%f, %u and the like) dropped; the menu
-# entry runs it with the desktop's environment, which names no Qt platform.
+# entry runs it with the desktop's environment, which names no Qt platform
+# and whose PATH holds /usr/games (Debian gives it to every user but root).
 exec_line=$(desktop_value "$entry" Exec)
 read -ra command <<<"${exec_line//%[a-zA-Z]/}"
-(cd "$workdir" && exec env -u QT_QPA_PLATFORM "${command[@]}") >"$workdir/output.txt" 2>&1 &
+(cd "$workdir" && PATH="$PATH:/$(dirname "$program_path")" exec env -u QT_QPA_PLATFORM "${command[@]}") \
+    >"$workdir/output.txt" 2>&1 &
 program=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
@@ -89,7 +91,7 @@ if [ -z "$window" ]; then
     fail "no window titled '$title' showed within 20 s of starting '$exec_line'"
 fi
 started=$(readlink "/proc/$program/exe" || true)
-[ "$started" = "/usr/bin/$HANOI_APP_NAME" ] || fail "Exec=$exec_line started '$started', not the installed program"
+[ "$started" = "/$program_path" ] || fail "Exec=$exec_line started '$started', not the installed program"
 echo "'$exec_line' showed window $window, '$title'"
 
 # On X11 the desktop matches a window to its menu entry by the instance part

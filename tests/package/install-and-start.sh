@@ -3,12 +3,16 @@
 # menu entry does under a virtual X server with a window manager, checks that
 # its window shows, closes the window as a user would, and removes the
 # package again, with any package that its installation brought along.
-# Needs root and apt-get; reports itself skipped without them.
+# It changes the machine's installed packages, so it runs only when asked:
+# HANOI_TEST_SYSTEM_INSTALL=1 (.ci/run sets it). Needs root and apt-get;
+# reports itself skipped without them.
 . "$(dirname "$0")/common.sh"
 
 screen="1280x1024x24"   # room for the whole window
 
 if [ -z "${HANOI_INSIDE_XVFB:-}" ]; then
+    [ "${HANOI_TEST_SYSTEM_INSTALL:-}" = 1 ] ||
+        skip "installs the package on this machine; run the tests with HANOI_TEST_SYSTEM_INSTALL=1 to include it"
     [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
     command -v apt-get >/dev/null || skip "no apt-get"
     if dpkg-query -W -f='${Status}' "$HANOI_APP_NAME" 2>/dev/null | grep -q "install ok installed"; then

@@ -134,9 +134,9 @@ play=$!
 set +m
 window=""
 while [ -z "$window" ]; do
-    if ! kill -0 "$play" 2>/dev/null; then
+    if ! kill -0 "$play" 2>/dev/null || [ "$(seconds_since "$start")" -gt 3600 ]; then
         tail -n 40 "$work/play.log" >&2
-        echo "fresh-check.sh: scripts/play.sh ended before its window showed" >&2
+        echo "fresh-check.sh: no window of scripts/play.sh within $(seconds_since "$start") s" >&2
         exit 1
     fi
     sleep 2

@@ -13,9 +13,11 @@ if ! report=$(groff -man -wall -Tutf8 -z <<<"$source" 2>&1) || [ -n "$report" ];
     echo "$report" >&2
     fail "groff -man -wall reports on $page"
 fi
-text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>"$HANOI_STAGE/man.err") ||
-    fail "man -l $page failed: $(cat "$HANOI_STAGE/man.err")"
-[ ! -s "$HANOI_STAGE/man.err" ] || fail "man -l reports on $page: $(cat "$HANOI_STAGE/man.err")"
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>"$errors") ||
+    fail "man -l $page failed: $(cat "$errors")"
+[ ! -s "$errors" ] || fail "man -l reports on $page: $(cat "$errors")"
 
 # The NAME section's line, as whatis and apropos read it.
 name_line=$(lexgrog "$page" | sed -n 's/^[^:]*: "\(.*\)"$/\1/p')

@@ -87,6 +87,10 @@ seconds_since() {
     echo $(($(date +%s) - $1))
 }
 
+packages_in_root() {
+    chroot "$root" dpkg-query -W | wc -l
+}
+
 start=$(date +%s)
 echo "=== debootstrap --variant=minbase bookworm into $root"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || {
@@ -127,6 +131,7 @@ display=":$(cat "$work/display")"
 [ "$display" != ":" ] || { cat "$work/xvfb.log" >&2; exit 1; }
 
 echo "=== scripts/play.sh on display $display"
+packages_before_play=$(packages_in_root)
 start=$(date +%s)
 set -m   # the game and its build in a process group of their own, to stop them all
 in_root DISPLAY="$display" scripts/play.sh >"$work/play.log" 2>&1 &
@@ -153,12 +158,15 @@ kill "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 xvfb=""
 
+packages_before_test=$(packages_in_root)
+
 echo "=== scripts/test.sh"
 start=$(date +%s)
 in_root scripts/test.sh
 test_seconds=$(seconds_since "$start")
 
 echo "=== passed on a fresh minimal Debian 12"
-echo "debootstrap: ${debootstrap_seconds} s"
-echo "scripts/play.sh until the window showed: ${play_seconds} s"
-echo "scripts/test.sh: ${test_seconds} s"
+echo "debootstrap: ${debootstrap_seconds} s, $packages_before_play packages"
+echo "scripts/play.sh until the window showed: ${play_seconds} s," \
+    "$((packages_before_test - packages_before_play)) packages installed"
+echo "scripts/test.sh: ${test_seconds} s, $(($(packages_in_root) - packages_before_test)) packages installed"

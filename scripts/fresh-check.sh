@@ -17,7 +17,9 @@
 # xvfb-run picks a free display) live in a mount namespace of this script's
 # own, and are unmounted before anything is removed, also when the check
 # fails or is interrupted; the root is removed only once /proc/mounts shows
-# nothing mounted under it.
+# nothing mounted under it. Sharing /tmp keeps the root's X servers off the
+# displays of this machine's; a program stopped in the middle (apt-get, a
+# test) may leave its scratch files there, as it would outside the root.
 set -euo pipefail
 
 if [ -z "${HANOI_FRESH_NAMESPACE:-}" ]; then

@@ -5,7 +5,11 @@
 
 deb=$(deb_file)
 [ -f "$deb" ] || fail "no package at $deb"
+# lintian leaves scratch files behind in TMPDIR; they go with a folder of
+# the test's own.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 status=0
-lintian --fail-on error,warning --display-level '>=pedantic' "$deb" || status=$?
+TMPDIR="$scratch" lintian --fail-on error,warning --display-level '>=pedantic' "$deb" || status=$?
 [ "$status" -eq 0 ] || fail "lintian reports errors or warnings on $deb"
 echo "lintian: no error, no warning on $(basename "$deb")"

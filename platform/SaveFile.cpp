@@ -39,8 +39,10 @@ void takeOverAttributes(int fd, const struct stat *replaced)
         ::fchmod(fd, 0666 & ~currentUmask());
         return;
     }
-    if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid);
+    if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid) != 0) {
+        // Neither could be taken over: the file keeps the user's own.
+    }
     ::fchmod(fd, replaced->st_mode & 07777);
 }
 

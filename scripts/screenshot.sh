@@ -6,7 +6,8 @@
 #
 # Usage: scripts/screenshot.sh [path of the built tower-of-hanoi]
 #        (default: build/release/window/tower-of-hanoi)
-# Builds nothing. Needs xvfb-run, xdotool and ImageMagick (scripts/setup.sh).
+# Builds nothing; installs what is missing of the virtual screen (xvfb-run,
+# xdotool, ImageMagick).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,6 +21,7 @@ output="$root/docs/screenshot.png"
 
 # Outside: start a virtual X server of our own and run the rest inside it.
 if [ -z "${HANOI_SCREENSHOT_DISPLAY:-}" ]; then
+    "$root/scripts/setup.sh" screen
     HANOI_SCREENSHOT_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program"
 fi
 

@@ -4,16 +4,19 @@
 #
 # Usage: scripts/setup.sh [GROUP...]   (default: every group)
 #   program  compiling and running the program
-#   package  making the Debian package
-#   test     the tests and the benchmarks
+#   package  making the Debian package: Debian's build flags and dependency
+#            scan (dpkg-dev), and the `file` program that CPack's scan runs
+#   screen   a virtual X screen driven by mouse and keyboard, with screenshots
+#   test     the tests and the benchmarks (with the groups above: all of them)
 set -euo pipefail
 
 declare -A groups=(
     [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core"
-    [package]="dpkg-dev"
-    [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
-            xvfb xauth xdotool imagemagick x11-utils libx11-dev
-            desktop-file-utils appstream openbox wmctrl qt6-gtk-platformtheme
+    [package]="dpkg-dev file"
+    [screen]="xvfb xauth xdotool imagemagick x11-utils"
+    [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev
+            desktop-file-utils appstream openbox wmctrl
+            lintian groff-base man-db binutils qt6-gtk-platformtheme
             dbus-daemon dbus-bin at-spi2-core libglib2.0-bin python3-pyatspi"
 )
 

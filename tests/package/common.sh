@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the package tests; sourced, not run. CMake passes the settings in
 # the environment:
 #   HANOI_CMAKE, HANOI_CPACK    the cmake and cpack programs
@@ -21,14 +22,22 @@ skip() {
     exit 77
 }
 
+# Where an install under /usr puts the program, relative to the root:
+# Debian's folder for games' programs.
+program_path="usr/games/$HANOI_APP_NAME"
+# The manual page, section 6 (games), compressed.
+manual_page_path="usr/share/man/man6/$HANOI_APP_NAME.6.gz"
+
 # Every file an install under /usr holds, relative to the root, sorted: the
-# places where the desktop looks for them.
+# places where the desktop and Debian look for them.
 expected_files() {
     {
-        echo "usr/bin/$HANOI_APP_NAME"
+        echo "$program_path"
+        echo "$manual_page_path"
         echo "usr/share/applications/$HANOI_APP_NAME.desktop"
         echo "usr/share/metainfo/$HANOI_APPSTREAM_ID.metainfo.xml"
         echo "usr/share/doc/$HANOI_APP_NAME/copyright"
+        echo "usr/share/doc/$HANOI_APP_NAME/changelog.gz"
         for size in $HANOI_ICON_SIZES; do
             echo "usr/share/icons/hicolor/${size}x${size}/apps/$HANOI_APP_NAME.png"
         done

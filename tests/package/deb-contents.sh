@@ -20,7 +20,7 @@ done | LC_ALL=C sort -u)
 folders=$(awk '$1 ~ /^d/ && $6 != "./" { sub(/^\.\//, "", $6); print $6 }' <<<"$listing" | LC_ALL=C sort)
 same_lines "The folders in the package" "$expected_folders" "$folders"
 
-wrong=$(awk -v program="./usr/bin/$HANOI_APP_NAME" '
+wrong=$(awk -v program="./$program_path" '
     { want = ($1 ~ /^d/) ? "drwxr-xr-x" : ($6 == program) ? "-rwxr-xr-x" : "-rw-r--r--" }
     $1 != want || $2 != "root/root" { print $6 " is " $1 " " $2 ", expected " want " root/root" }' <<<"$listing")
 [ -z "$wrong" ] || fail "modes or owners differ:"$'\n'"$wrong"

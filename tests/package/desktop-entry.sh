@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed menu entry passes desktop-file-validate without an error, a
-# warning or a hint, starts the installed program and names the installed
-# icon.
+# warning or a hint, starts the installed program (found through the PATH of
+# a desktop session, which holds /usr/games) and names the installed icon.
 . "$(dirname "$0")/common.sh"
 
 entry="$HANOI_STAGE/usr/share/applications/$HANOI_APP_NAME.desktop"
@@ -15,8 +15,9 @@ fi
 
 exec_line=$(desktop_value "$entry" Exec)
 read -ra command <<<"$exec_line"
-[ -x "$HANOI_STAGE/usr/bin/${command[0]:-}" ] ||
-    fail "Exec=$exec_line does not start a program installed in /usr/bin"
+if [ "${command[0]:-}" != "$(basename "$program_path")" ] || [ ! -x "$HANOI_STAGE/$program_path" ]; then
+    fail "Exec=$exec_line does not start the program installed as /$program_path"
+fi
 
 icon=$(desktop_value "$entry" Icon)
 found=$(cd "$HANOI_STAGE/usr/share/icons/hicolor" && ls -d */apps/"$icon".* 2>/dev/null | wc -l)

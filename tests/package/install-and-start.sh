@@ -3,12 +3,16 @@
 # menu entry does under a virtual X server with a window manager, checks that
 # its window shows, closes the window as a user would, and removes the
 # package again, with any package that its installation brought along.
-# Needs root and apt-get; reports itself skipped without them.
+# It changes the machine's installed packages, so it runs only when asked:
+# HANOI_TEST_SYSTEM_INSTALL=1 (.ci/run sets it). Needs root and apt-get;
+# reports itself skipped without them.
 . "$(dirname "$0")/common.sh"
 
 screen="1280x1024x24"   # room for the whole window
 
 if [ -z "${HANOI_INSIDE_XVFB:-}" ]; then
+    [ "${HANOI_TEST_SYSTEM_INSTALL:-}" = 1 ] ||
+        skip "installs the package on this machine; run the tests with HANOI_TEST_SYSTEM_INSTALL=1 to include it"
     [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
     command -v apt-get >/dev/null || skip "no apt-get"
     if dpkg-query -W -f='${Status}' "$HANOI_APP_NAME" 2>/dev/null | grep -q "install ok installed"; then
@@ -77,10 +81,12 @@ entry="/usr/share/applications/$HANOI_APP_NAME.desktop"
 [ -f "$entry" ] || fail "the package installed no $entry"
 title=$(desktop_value "$entry" Name)
 # The Exec line with its field codes (%f, %u and the like) dropped; the menu
-# entry runs it with the desktop's environment, which names no Qt platform.
+# entry runs it with the desktop's environment, which names no Qt platform
+# and whose PATH holds /usr/games (Debian gives it to every user but root).
 exec_line=$(desktop_value "$entry" Exec)
 read -ra command <<<"${exec_line//%[a-zA-Z]/}"
-(cd "$workdir" && exec env -u QT_QPA_PLATFORM "${command[@]}") >"$workdir/output.txt" 2>&1 &
+(cd "$workdir" && PATH="$PATH:/$(dirname "$program_path")" exec env -u QT_QPA_PLATFORM "${command[@]}") \
+    >"$workdir/output.txt" 2>&1 &
 program=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
@@ -89,7 +95,7 @@ if [ -z "$window" ]; then
     fail "no window titled '$title' showed within 20 s of starting '$exec_line'"
 fi
 started=$(readlink "/proc/$program/exe" || true)
-[ "$started" = "/usr/bin/$HANOI_APP_NAME" ] || fail "Exec=$exec_line started '$started', not the installed program"
+[ "$started" = "/$program_path" ] || fail "Exec=$exec_line started '$started', not the installed program"
 echo "'$exec_line' showed window $window, '$title'"
 
 # On X11 the desktop matches a window to its menu entry by the instance part

@@ -52,13 +52,19 @@ void DrawRod(platform::Canvas &c, int x, int top, int bottom)
     c.Rectangle(x - 4, top, x + 5, bottom);
 }
 
+QRect DiskArea(const BoardGeometry &g, int disk, int x, int height)
+{
+    const int h = HalfWidth(g, disk);
+    // Rectangle (x - h, top, x + h + 1, top + DiskHeight - 1).
+    return QRect(x - h, g.baseLine - height, 2 * h + 1, DiskHeight - 1);
+}
+
 void DrawDisk(platform::Canvas &c, const BoardGeometry &g, int disk, int x, int height)
 {
     c.pen() = {platform::clBlack, 1};
     c.setBrushColor(DiskColor(disk));
-    const int h = HalfWidth(g, disk);
-    const int top = g.baseLine - height;
-    c.Rectangle(x - h, top, x + h + 1, top + DiskHeight - 1);
+    const QRect area = DiskArea(g, disk, x, height);
+    c.Rectangle(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
 }
 
 void DrawSelectionFrame(platform::Canvas &c, const BoardGeometry &g)

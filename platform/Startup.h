@@ -2,17 +2,19 @@
 // what it asks of the screen before it makes any window.
 #pragma once
 
+#include <QSize>
 #include <QString>
+
+#include <string>
+#include <vector>
 
 namespace platform {
 
-// The layout is in pixels and must keep them on every screen: no scaling
-// of the window by the screen's DPI, and the style's check marks, radio
-// circles and arrows sized as at 96 DPI, so that they leave the captions
-// of fixed-size controls the room they were given. Call before the
-// application object is made. A scale factor the user sets explicitly
-// (QT_SCALE_FACTOR, QT_ENABLE_HIGHDPI_SCALING) still applies, to the whole
-// window alike.
+// Call before the application object is made. The window follows the
+// scale the desktop sets (Xft.dpi on X11, the output's scale on Wayland,
+// QT_SCALE_FACTOR anywhere), fractional ones included: Qt's default
+// rounding policy passes them through, and the paint box draws the board
+// at the screen's own resolution whatever the scale.
 //
 // Also ignores the signal that a file size limit sends a process, so that
 // a write past the limit fails (and is reported) instead of ending the
@@ -24,5 +26,20 @@ void PrepareApplication();
 // visual, and crashes on the first edit it paints), or an empty string when
 // it can.
 QString UnpaintableScreenReason();
+
+// The largest scale at which a window of `logicalSize` fits into `area`
+// device pixels (Qt rounds the scaled size to whole pixels); at least 1.
+double LargestScaleThatFits(QSize logicalSize, QSizeF area);
+
+// Call once the application object exists, before any window is made.
+// When a window of `logicalSize` would not fit into the primary screen's
+// available area at the screen's scale, the program starts itself again
+// (the same process, with `arguments` as it was started) at the largest
+// scale at which the window fits, never below 1. Qt 6.4 has no scale for
+// one window, and the scale of the whole program (QT_SCALE_FACTOR) is read
+// only when the application object is made: so it is set and the program
+// made again. Returns when the window fits, when the scale is 1 or less,
+// in the program that was started again, and if starting again fails.
+void FitScaleToScreen(QSize logicalSize, const std::vector<std::string> &arguments);
 
 } // namespace platform

@@ -198,6 +198,12 @@ void Tfhano::wireEvents()
     UpDown1->onClick = [this] { UpDown1Click(); };
     UpDown2->onClick = [this] { UpDown1Click(); };
     PB1->onPaint = [this] { PB1Paint(); };
+    // On a screen of another scale the images are made again for its
+    // pixels; none are made before the first activation or after closing.
+    PB1->onScaleChanged = [this] {
+        if (ImagesExist())
+            MakeImages(PB1->width(), PB1->height(), PB1->grid());
+    };
     PB1->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
         PB1MouseDown(button, shift, x, y);
     };
@@ -225,7 +231,7 @@ void Tfhano::FormActivate()
     if (activated_)
         return;
     activated_ = true;
-    MakeImages(PB1->width(), PB1->height());
+    MakeImages(PB1->width(), PB1->height(), PB1->grid());
     D1Click();
 }
 

@@ -29,11 +29,17 @@ QRect FlyingDiskArea(const BoardGeometry &g, int rod, int level, int x, int heig
 
 // The frames of one flight, shown one after the other, each as
 // DrawAnimationFrame shows it. Two frames of a flight differ only where the
-// disk was and where it is, so the first frame is rendered and shown whole
-// and every later one only over those two places: the screen shows each
-// frame pixel for pixel as the whole frame, at a cost that does not grow
-// with the size of the board. Nothing else may draw into BoardBitmap or
-// onto the paint box between two frames of a flight.
+// disk was and where it is, and where the disk moved by a pixel only along
+// its edges that moved: every frame is rendered and shown only there. The
+// screen shows each frame pixel for pixel as the whole frame, at a cost
+// that does not grow with the size of the board.
+//
+// The first frame of a flight is rendered and shown whole, unless the
+// board image and the paint box still hold the last frame of the flight
+// before, untouched since: the move between the two changed only where the
+// selection frame was and is (the moving disk is drawn at its old place),
+// so the first frame too is rendered there only. Nothing else may draw
+// into BoardBitmap or onto the paint box between two frames of a flight.
 class Flight {
 public:
     Flight(platform::PaintBox &paintBox, bool fourRods, int rod, int level);
@@ -41,14 +47,16 @@ public:
     void showFrame(int x, int height);
 
 private:
+    // Renders the frame into the board image within the parts that
+    // changed only, and shows those parts.
+    void render(int x, int height, const QRect *changed, int count);
+    void renderWhole(int x, int height);
+
     platform::PaintBox &paintBox_;
     BoardGeometry geometry_;
     int rod_;
     int level_;
     QRect shownDisk_; // in the frame on the screen; null before the first
-    // The board image the last frame went into: made again (on a screen of
-    // another scale) it no longer holds that frame.
-    const platform::Bitmap *image_ = nullptr;
 };
 
 } // namespace hanoi

@@ -67,19 +67,27 @@ void DrawDisk(platform::Canvas &c, const BoardGeometry &g, int disk, int x, int 
     c.Rectangle(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
 }
 
-void DrawSelectionFrame(platform::Canvas &c, const BoardGeometry &g)
+QRect SelectionFrameArea(const BoardGeometry &g)
 {
     if (!SourceSelected || SourceRod < 1 || SourceRod > g.rods)
-        return;
+        return {};
     const int count = Rods[SourceRod][0];
     if (count <= 0)
+        return {};
+    // One pixel more than the top disk to the left, above and below, two
+    // to the right.
+    const QRect disk = DiskArea(g, Rods[SourceRod][count], SourceRod * g.columnSpacing, count * DiskHeight);
+    return disk.adjusted(-1, -1, 2, 1);
+}
+
+void DrawSelectionFrame(platform::Canvas &c, const BoardGeometry &g)
+{
+    const QRect frame = SelectionFrameArea(g);
+    if (frame.isNull())
         return;
-    const int h = HalfWidth(g, Rods[SourceRod][count]);
-    const int x = SourceRod * g.columnSpacing;
-    const int top = g.baseLine - count * DiskHeight;
     c.setBrushClear();
     c.pen() = {platform::clBlack, 2};
-    c.Rectangle(x - h - 1, top - 1, x + h + 3, top + DiskHeight);
+    c.Rectangle(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1);
     c.pen() = {platform::clBlack, 1};
 }
 

@@ -42,5 +42,7 @@ QRect DiskArea(const BoardGeometry &g, int disk, int x, int height);
 // The 2-pixel frame around the top disk of the picked rod, if a rod in play
 // holding disks is picked.
 void DrawSelectionFrame(platform::Canvas &canvas, const BoardGeometry &g);
+// The pixels DrawSelectionFrame covers; null when it draws none.
+QRect SelectionFrameArea(const BoardGeometry &g);
 
 } // namespace hanoi

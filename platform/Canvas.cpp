@@ -19,13 +19,9 @@ int PointsToPixels(int points)
 
 PixelGrid::PixelGrid(double scale, QPoint origin)
     : scale_(scale > 0.0 ? scale : 1.0)
+    , wholeScale_(scale_ == std::floor(scale_) ? static_cast<int>(scale_) : 0)
     , origin_(origin)
 {
-}
-
-int PixelGrid::edge(int v) const
-{
-    return static_cast<int>(std::floor(v * scale_ + 0.5));
 }
 
 int PixelGrid::logical(int device, int originEdge, int origin) const
@@ -66,14 +62,15 @@ QRect PixelGrid::toLogical(const QRect &device) const
                  QPoint(logicalX(device.right()), logicalY(device.bottom())));
 }
 
-int PixelGrid::lineWidth(int logicalWidth) const
+int PixelGrid::outlineReach(int logicalWidth) const
 {
-    return std::max(1, static_cast<int>(std::floor(logicalWidth * scale_ + 0.5)));
-}
-
-int PixelGrid::fontPixels(int logicalPixels) const
-{
-    return std::max(1, static_cast<int>(std::floor(logicalPixels * scale_ + 0.5)));
+    // Each logical pixel has at least floor(scale) device pixels, and k of
+    // them at least floor(k * scale).
+    const int width = lineWidth(logicalWidth);
+    int reach = 1;
+    while (static_cast<int>(std::floor(reach * scale_)) < width)
+        ++reach;
+    return reach;
 }
 
 // ---- Canvas ------------------------------------------------------------------
@@ -88,26 +85,31 @@ Canvas::Canvas(QImage *target, QSize logicalSize, PixelGrid grid)
     deviceFont_ = font_;
 }
 
+void Canvas::setDeviceFont(const QFont &font)
+{
+    deviceFont_ = font;
+    if (font_.pixelSize() > 0)
+        deviceFont_.setPixelSize(grid_.fontPixels(font_.pixelSize()));
+    textRuns_.clear();
+}
+
 void Canvas::setGrid(const PixelGrid &grid)
 {
     grid_ = grid;
     clip_ = target_->rect();
-    deviceFont_ = font_;
-    if (font_.pixelSize() > 0)
-        deviceFont_.setPixelSize(grid_.fontPixels(font_.pixelSize()));
+    setDeviceFont(font_);
 }
 
 void Canvas::setFont(const QString &family, int points)
 {
-    // Setting the font it has already is free: a change detaches the font
-    // from the copies the text cache holds, which allocates.
+    // Setting the font it has already is free, and keeps the texts
+    // rendered in it.
     const int pixels = PointsToPixels(points);
     if (font_.pixelSize() == pixels && font_.family() == family)
         return;
     font_.setFamily(family);
     font_.setPixelSize(pixels);
-    deviceFont_.setFamily(family);
-    deviceFont_.setPixelSize(grid_.fontPixels(pixels));
+    setDeviceFont(font_);
 }
 
 void Canvas::setClip(const QRect &logical)
@@ -133,16 +135,13 @@ bool Canvas::prepare()
 
 void Canvas::changed(const QRect &device)
 {
-    if (onChanged && !device.isEmpty())
+    if (device.isEmpty())
+        return;
+    // Drawing runs on the user-interface thread only.
+    static std::uint64_t changesOfAllCanvases = 0;
+    lastChange_ = ++changesOfAllCanvases;
+    if (onChanged)
         onChanged(grid_.toLogical(device));
-}
-
-void Canvas::fillSpan(int y, int xa, int xb, Color c)
-{
-    xa = std::max(xa, clip_.left());
-    xb = std::min(xb, clip_.right() + 1);
-    if (xb > xa)
-        std::fill(row(y) + xa, row(y) + xb, c);
 }
 
 void Canvas::FillAll(Color c)
@@ -152,35 +151,44 @@ void Canvas::FillAll(Color c)
     if (clip_ == target_->rect())
         std::fill(bits_, bits_ + static_cast<std::ptrdiff_t>(stride_) * target_->height(), c);
     else
-        for (int y = clip_.top(); y <= clip_.bottom(); ++y)
-            fillSpan(y, clip_.left(), clip_.right() + 1, c);
+        fillRows(clip_.top(), clip_.bottom() + 1, clip_.left(), clip_.right() + 1, c);
     changed(clip_);
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    if (!prepare() || x2 <= x1 || y2 <= y1)
+    if (x2 <= x1 || y2 <= y1)
         return;
-    const int w = grid_.lineWidth(std::max(pen_.width, 1));
     const int left = grid_.x(x1);
     const int right = grid_.x(x2);
     const int top = grid_.y(y1);
     const int bottom = grid_.y(y2);
+    // The part within the clip, found before anything else: a frame drawn
+    // in small clips skips most shapes here.
+    const int xa = std::max(left, clip_.left());
+    const int xb = std::min(right, clip_.right() + 1);
     const int ya = std::max(top, clip_.top());
     const int yb = std::min(bottom, clip_.bottom() + 1);
-    const int innerLeft = left + w;
-    const int innerRight = right - w;
-    for (int y = ya; y < yb; ++y) {
-        if (y < top + w || y >= bottom - w || innerRight <= innerLeft) {
-            fillSpan(y, left, right, pen_.color);
-            continue;
-        }
-        fillSpan(y, left, innerLeft, pen_.color);
+    if (xb <= xa || yb <= ya || !prepare())
+        return;
+    const int w = grid_.lineWidth(std::max(pen_.width, 1));
+    // Rows of the outline's top and bottom, and between them the rows of
+    // outline, inside and outline, each group filled column span by span.
+    const int middleTop = std::clamp(top + w, ya, yb);
+    const int middleBottom = std::clamp(bottom - w, middleTop, yb);
+    if (right - w <= left + w) {
+        fillRows(ya, yb, xa, xb, pen_.color);
+    } else {
+        const int innerLeft = std::clamp(left + w, xa, xb);
+        const int innerRight = std::clamp(right - w, innerLeft, xb);
+        fillRows(ya, middleTop, xa, xb, pen_.color);
+        fillRows(middleTop, middleBottom, xa, innerLeft, pen_.color);
         if (!brush_.clear)
-            fillSpan(y, innerLeft, innerRight, brush_.color);
-        fillSpan(y, innerRight, right, pen_.color);
+            fillRows(middleTop, middleBottom, innerLeft, innerRight, brush_.color);
+        fillRows(middleTop, middleBottom, innerRight, xb, pen_.color);
+        fillRows(middleBottom, yb, xa, xb, pen_.color);
     }
-    changed(QRect(QPoint(left, ya), QPoint(right - 1, yb - 1)).intersected(clip_));
+    changed(QRect(QPoint(xa, ya), QPoint(xb - 1, yb - 1)));
 }
 
 Span RoundRectSpan(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight, int y)
@@ -205,7 +213,10 @@ Span RoundRectSpan(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipse
 
 void Canvas::RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight)
 {
-    if (!prepare() || x2 <= x1 || y2 <= y1)
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    const QRect box = QRect(QPoint(grid_.x(x1), grid_.y(y1)), QPoint(grid_.x(x2) - 1, grid_.y(y2) - 1));
+    if (!box.intersects(clip_) || !prepare())
         return;
     // The shape's rows are those of the logical shape, each logical pixel
     // on its device pixels; the outline is every device pixel of the shape
@@ -241,61 +252,48 @@ void Canvas::RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ell
             fillSpan(y, outLeft, outRight, brush_.color);
         fillSpan(y, outRight, s.right, pen_.color);
     }
-    changed(QRect(QPoint(grid_.x(x1), ya), QPoint(grid_.x(x2) - 1, yb - 1)).intersected(clip_));
+    changed(box.intersected(clip_));
 }
 
-namespace {
-
-// Rendered text runs, kept so that repeated letters cost a blend, not a
-// trip through the font engine. The board draws only a handful of runs.
-struct TextRun {
-    QFont font;
-    QString text;
-    Color color;
-    QImage glyphs; // premultiplied ARGB, top-left = character cell corner
-};
-
-const TextRun &renderRun(const QFont &font, Color color, const QString &text)
+const Canvas::TextRun &Canvas::textRun(const QString &text)
 {
-    static std::vector<TextRun> cache;
-    for (const TextRun &run : cache)
-        if (run.color == color && run.text == text && run.font == font)
+    for (const TextRun &run : textRuns_)
+        if (run.color == fontColor && run.text == text)
             return run;
 
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(deviceFont_);
     const int w = std::max(1, metrics.horizontalAdvance(text) + metrics.height() / 2);
     const int h = std::max(1, metrics.height());
     QImage glyphs(w, h, QImage::Format_ARGB32_Premultiplied);
     glyphs.fill(Qt::transparent);
     {
         QPainter painter(&glyphs);
-        painter.setFont(font);
-        painter.setPen(QColor::fromRgb(color));
+        painter.setFont(deviceFont_);
+        painter.setPen(QColor::fromRgb(fontColor));
         painter.drawText(0, metrics.ascent(), text);
     }
-    if (cache.size() > 64)
-        cache.clear();
-    cache.push_back({font, text, color, std::move(glyphs)});
-    return cache.back();
+    // The board draws only a handful of texts.
+    if (textRuns_.size() > 64)
+        textRuns_.clear();
+    textRuns_.push_back({text, fontColor, std::move(glyphs), QSize(metrics.horizontalAdvance(text), metrics.height())});
+    return textRuns_.back();
 }
-
-} // namespace
 
 void Canvas::TextOut(int x, int y, const QString &text)
 {
-    if (!prepare() || text.isEmpty())
+    if (text.isEmpty())
         return;
-    const TextRun &run = renderRun(deviceFont_, fontColor, text);
+    const TextRun &run = textRun(text);
     const QImage &g = run.glyphs;
     const int left = grid_.x(x);
     const int top = grid_.y(y);
-    const QFontMetrics metrics(deviceFont_);
-    QRect touched = QRect(left, top, g.width(), g.height());
-    if (!brush_.clear) {
-        const QRect cell(left, top, metrics.horizontalAdvance(text), metrics.height());
+    const QRect cell = brush_.clear ? QRect() : QRect(QPoint(left, top), run.cell);
+    const QRect touched = QRect(left, top, g.width(), g.height()).united(cell);
+    if (!touched.intersects(clip_) || !prepare())
+        return;
+    if (!cell.isNull()) {
         for (int yy = std::max(cell.top(), clip_.top()); yy <= std::min(cell.bottom(), clip_.bottom()); ++yy)
             fillSpan(yy, cell.left(), cell.right() + 1, brush_.color);
-        touched |= cell;
     }
     const QRect area = QRect(left, top, g.width(), g.height()).intersected(clip_);
     for (int yy = area.top(); yy <= area.bottom(); ++yy) {
@@ -320,12 +318,10 @@ void Canvas::TextOut(int x, int y, const QString &text)
 
 void Canvas::Draw(int x, int y, const Bitmap &source)
 {
-    if (!prepare())
-        return;
     const QImage &src = source.image();
     const QPoint at(grid_.x(x), grid_.y(y));
     const QRect area = QRect(at, src.size()).intersected(clip_);
-    if (area.isEmpty())
+    if (area.isEmpty() || !prepare())
         return;
     const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(Color);
     if (area.width() == target_->width() && at.x() == 0 && src.bytesPerLine() == target_->bytesPerLine()) {
@@ -342,28 +338,35 @@ void Canvas::Draw(int x, int y, const Bitmap &source)
 
 void Canvas::DrawPart(const QRect &part, const Bitmap &source)
 {
-    if (!prepare())
-        return;
     const QImage &src = source.image();
     const QRect area = grid_.toDevice(part).intersected(clip_).intersected(src.rect());
-    if (area.isEmpty())
+    if (area.isEmpty() || !prepare())
         return;
-    const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(Color);
-    for (int yy = area.top(); yy <= area.bottom(); ++yy)
-        std::memcpy(row(yy) + area.left(), reinterpret_cast<const Color *>(src.constScanLine(yy)) + area.left(), bytes);
+    const auto *from = reinterpret_cast<const Color *>(src.constBits());
+    const auto sourceStride = static_cast<std::ptrdiff_t>(src.bytesPerLine() / 4);
+    const int width = area.width();
+    for (int yy = area.top(); yy <= area.bottom(); ++yy) {
+        const Color *s = from + yy * sourceStride + area.left();
+        Color *d = row(yy) + area.left();
+        // Thin parts, as a frame's, copy faster pixel by pixel.
+        if (width > 16)
+            std::memcpy(d, s, static_cast<std::size_t>(width) * sizeof(Color));
+        else
+            std::copy(s, s + width, d);
+    }
     changed(area);
 }
 
 void Canvas::StretchDraw(const QRect &destination, const Bitmap &source)
 {
-    if (!prepare() || destination.width() <= 0 || destination.height() <= 0)
+    if (destination.width() <= 0 || destination.height() <= 0)
         return;
     const QImage &src = source.image();
     const QRect device = grid_.toDevice(destination);
     const int dw = device.width();
     const int dh = device.height();
     const QRect area = device.intersected(clip_);
-    if (area.isEmpty() || src.isNull())
+    if (area.isEmpty() || src.isNull() || !prepare())
         return;
     for (int yy = area.top(); yy <= area.bottom(); ++yy) {
         const int sy = static_cast<int>(static_cast<std::int64_t>(yy - device.top()) * src.height() / dh);

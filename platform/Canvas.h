@@ -17,8 +17,10 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -73,14 +75,27 @@ public:
 
     // Device pixels of a line or outline `logicalWidth` logical pixels wide,
     // and of a font `logicalPixels` high.
-    int lineWidth(int logicalWidth) const;
-    int fontPixels(int logicalPixels) const;
+    int lineWidth(int logicalWidth) const { return std::max(1, edge(logicalWidth) - edge(0)); }
+    int fontPixels(int logicalPixels) const { return std::max(1, edge(logicalPixels) - edge(0)); }
+    // How many logical pixels in from a shape's edge such an outline may
+    // reach: its device pixels can lie in the next logical pixel too.
+    int outlineReach(int logicalWidth) const;
 
 private:
-    int edge(int v) const;
+    // floor(v * scale + 1/2), without a call into the maths library: this
+    // runs for every edge of every shape.
+    int edge(int v) const
+    {
+        if (wholeScale_ > 0)
+            return v * wholeScale_;
+        const double t = v * scale_ + 0.5;
+        const int i = static_cast<int>(t);
+        return i > t ? i - 1 : i;
+    }
     int logical(int device, int originEdge, int origin) const;
 
     double scale_ = 1.0;
+    int wholeScale_ = 1; // the scale when it is a whole number, else 0
     QPoint origin_;
 };
 
@@ -151,11 +166,41 @@ public:
     // (used by the paint box to bring those pixels to the screen).
     std::function<void(const QRect &)> onChanged;
 
+    // Where the canvas's last change stands in the sequence of changes of
+    // all canvases (0 before its first): the same value later means that
+    // nothing was drawn on it since.
+    std::uint64_t lastChange() const { return lastChange_; }
+
 private:
     bool prepare();
     Color *row(int y) { return bits_ + static_cast<std::ptrdiff_t>(y) * stride_; }
     // Device pixels xa <= x < xb of device row y, within the clip.
-    void fillSpan(int y, int xa, int xb, Color c);
+    void fillSpan(int y, int xa, int xb, Color c)
+    {
+        xa = std::max(xa, clip_.left());
+        xb = std::min(xb, clip_.right() + 1);
+        if (xb > xa)
+            Fill(row(y) + xa, row(y) + xb, c);
+    }
+    // A frame drawn in thin clips fills many spans of a few pixels, for
+    // which a plain loop beats the set-up of a vectorised fill.
+    static void Fill(Color *from, Color *to, Color c)
+    {
+        if (to - from > 16) {
+            std::fill(from, to, c);
+            return;
+        }
+        while (from < to)
+            *from++ = c;
+    }
+    // Device pixels xa <= x < xb of rows ya <= y < yb, already clipped.
+    void fillRows(int ya, int yb, int xa, int xb, Color c)
+    {
+        if (xb <= xa)
+            return;
+        for (Color *r = row(ya) + xa, *end = row(yb) + xa; r < end; r += stride_)
+            Fill(r, r + (xb - xa), c);
+    }
     void changed(const QRect &device);
 
     QImage *target_;
@@ -166,8 +211,21 @@ private:
     Color *bits_ = nullptr;
     Pen pen_;
     Brush brush_;
+    // A text rendered in the device font, kept so that repeated letters
+    // cost a blend, not a trip through the font engine.
+    struct TextRun {
+        QString text;
+        Color color;
+        QImage glyphs; // premultiplied ARGB, top-left = character cell corner
+        QSize cell;    // the character cell, in device pixels
+    };
+    const TextRun &textRun(const QString &text);
+    void setDeviceFont(const QFont &font);
+
     QFont font_;
     QFont deviceFont_;
+    std::vector<TextRun> textRuns_; // in deviceFont_
+    std::uint64_t lastChange_ = 0;
 };
 
 // An off-screen image with its own canvas; white all over when made. Its

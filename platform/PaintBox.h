@@ -26,6 +26,7 @@ public:
     PaintBox(QWidget *parent, QSize size);
 
     Canvas &canvas() { return canvas_; }
+    const Canvas &canvas() const { return canvas_; }
     const QImage &surface() const { return surface_; }
     // The pixel grid of the surface; images copied onto it are made on it.
     const PixelGrid &grid() const { return canvas_.grid(); }

@@ -19,8 +19,10 @@ std::unique_ptr<platform::Bitmap> MakeEraseStrip(bool fourRods, int left, const 
     const int centre = EraseStripCentre(fourRods);
     auto strip = std::make_unique<platform::Bitmap>(2 * centre + 2, kFullDiskHeight + 1,
                                                     platform::PixelGrid(grid.scale(), QPoint(left, 0)));
-    // The outline's top and bottom rows fall outside the image.
-    DrawRod(strip->canvas(), centre, -1, strip->height() + 2);
+    // The outline's top and bottom rows fall outside the image, however
+    // far into the next logical row the screen's scale makes them reach.
+    const int beyond = strip->grid().outlineReach(1);
+    DrawRod(strip->canvas(), centre, -beyond, strip->height() + 1 + beyond);
     return strip;
 }
 

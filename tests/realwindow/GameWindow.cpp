@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
+#include <cmath>
+
 namespace realwindow {
 
 QString &ProgramPath()
@@ -174,7 +176,8 @@ testing::AssertionResult GameWindow::click(QPoint at, int button)
 {
     if (!QRect(0, 0, kWindowWidth, kWindowHeight).contains(at))
         return testing::AssertionFailure() << "click outside the window";
-    const QString error = MoveAndClick(geometry_.topLeft() + at, button);
+    const QPoint device(static_cast<int>(std::lround(at.x() * scale_)), static_cast<int>(std::lround(at.y() * scale_)));
+    const QString error = MoveAndClick(geometry_.topLeft() + device, button);
     if (!error.isEmpty())
         return testing::AssertionFailure() << error.toStdString();
     return testing::AssertionSuccess();

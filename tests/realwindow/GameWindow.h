@@ -46,6 +46,9 @@ public:
 
     // Set before start: a variable of the program's environment.
     void setEnvironment(const QString &name, const QString &value) { extraEnvironment_.insert(name, value); }
+    // The screen's scale the window is shown at: window pixels of the
+    // layout (as `click` takes them) are this many device pixels.
+    void setScale(double scale) { scale_ = scale; }
     // Starts the program and waits for its window to be mapped.
     testing::AssertionResult start();
     // Starts the program and returns at once.
@@ -70,8 +73,8 @@ public:
     testing::AssertionResult waitForPicture(const std::function<testing::AssertionResult(const QImage &)> &check,
                                             QImage *last = nullptr, int deadlineMs = kDeadlineMs);
 
-    // Real input. Positions are window pixels; board positions are those of
-    // the paint box.
+    // Real input. Positions are window pixels of the layout (at scale 1);
+    // board positions are those of the paint box.
     testing::AssertionResult click(QPoint at, int button = 1);
     testing::AssertionResult clickBoard(int x, int y, int button = 1);
     testing::AssertionResult clickRod(int rod, int y = 300, int button = 1);
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<QProcess> process_;
     unsigned long window_ = 0;
     QRect geometry_;
+    double scale_ = 1.0;
 };
 
 // The expected content of the move list file after a three-rod solve of

@@ -6,6 +6,7 @@
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 #include "platform/SaveFile.h"
+#include "platform/Startup.h"
 #include "platform/UpDown.h"
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
@@ -371,8 +372,12 @@ void Tfhano::showEvent(QShowEvent *event)
         poll->setInterval(kFramePollMs);
         connect(poll, &QTimer::timeout, this, [this, poll] {
             const QSize outer = frameGeometry().size();
-            if (outer != size() && windowHandle())
+            if (outer != size() && windowHandle()) {
+                // A frame that takes the window past the screen's edges
+                // makes the program start again at a scale that fits.
+                platform::FitFramedWindowToScreen(*windowHandle());
                 windowHandle()->setFramePosition(CentredOnDesktop(outer));
+            }
             if (outer != size() || --framePollsLeft_ <= 0) {
                 poll->stop();
                 poll->deleteLater();

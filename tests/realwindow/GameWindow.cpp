@@ -59,11 +59,8 @@ testing::AssertionResult GameWindow::launch()
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult GameWindow::start()
+testing::AssertionResult GameWindow::findWindow()
 {
-    if (testing::AssertionResult launched = launch(); !launched)
-        return launched;
-
     const QStringList search{QStringLiteral("search"),
                              QStringLiteral("--all"),
                              QStringLiteral("--onlyvisible"),
@@ -71,27 +68,35 @@ testing::AssertionResult GameWindow::start()
                              QString::number(process_->processId()),
                              QStringLiteral("--name"),
                              QStringLiteral("^Tower of Hanoi$")};
+    const ToolResult found = RunTool(QStringLiteral("xdotool"), search);
+    const QStringList ids = QString::fromLatin1(found.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!found.ok() || ids.isEmpty())
+        return testing::AssertionFailure() << "no visible window titled \"Tower of Hanoi\"";
+    if (ids.size() != 1)
+        return testing::AssertionFailure() << "more than one window titled \"Tower of Hanoi\": "
+                                           << ids.join(QLatin1Char(' ')).toStdString();
+    window_ = ids.front().toULong();
+    return refreshGeometry();
+}
+
+testing::AssertionResult GameWindow::start()
+{
+    if (testing::AssertionResult launched = launch(); !launched)
+        return launched;
+
     QDeadlineTimer deadline(kDeadlineMs);
     for (;;) {
         if (!running())
             return testing::AssertionFailure() << "the program ended before showing its window (exit code "
                                                << process_->exitCode() << "); its output:\n"
                                                << programOutput().toStdString();
-        const ToolResult found = RunTool(QStringLiteral("xdotool"), search);
-        const QStringList ids = QString::fromLatin1(found.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (found.ok() && !ids.isEmpty()) {
-            if (ids.size() != 1)
-                return testing::AssertionFailure() << "more than one window titled \"Tower of Hanoi\": "
-                                                   << ids.join(QLatin1Char(' ')).toStdString();
-            window_ = ids.front().toULong();
-            break;
-        }
+        testing::AssertionResult found = findWindow();
+        if (found)
+            return found;
         if (deadline.hasExpired())
-            return testing::AssertionFailure() << "no visible window titled \"Tower of Hanoi\" within "
-                                               << kDeadlineMs << " ms";
+            return found << " within " << kDeadlineMs << " ms";
         Pause(100);
     }
-    return refreshGeometry();
 }
 
 testing::AssertionResult GameWindow::refreshGeometry()

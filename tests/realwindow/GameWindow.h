@@ -55,6 +55,9 @@ public:
     testing::AssertionResult launch();
     // Reads where the window is now (a window manager may move it).
     testing::AssertionResult refreshGeometry();
+    // Looks once for the program's shown window (again after the program
+    // has started itself anew at another scale) and reads where it is.
+    testing::AssertionResult findWindow();
 
     unsigned long windowId() const { return window_; }
     QRect geometry() const { return geometry_; } // on the screen

@@ -378,6 +378,44 @@ TEST_F(WindowManagerAtTwice, FramedWindowIsCentredFrameIncluded)
     ExpectFramedWindowCentred(2.0);
 }
 
+// A window that fits the screen at twice its size only without its frame
+// comes at the largest scale at which it fits frame included.
+using WindowManagerFit = WindowManager;
+
+TEST_F(WindowManagerFit, FramedWindowComesAtTheLargestScaleThatFitsFrameIncluded)
+{
+    QString error;
+    const QSize screen = DisplaySize(&error);
+    ASSERT_TRUE(screen.isValid()) << error.toStdString();
+    GameWindow game;
+    game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    ASSERT_TRUE(game.start());
+
+    QRect frame;
+    double fit = 0;
+    EXPECT_TRUE(game.waitUntil([&]() -> testing::AssertionResult {
+        if (testing::AssertionResult found = game.findWindow(); !found)
+            return found;
+        QMargins extents;
+        if (!FrameExtents(game.windowId(), &extents) || extents.isNull())
+            return testing::AssertionFailure() << "no frame yet";
+        frame = game.geometry().marginsAdded(extents);
+        fit = std::min(double(screen.width() - extents.left() - extents.right()) / kWindowWidth,
+                       double(screen.height() - extents.top() - extents.bottom()) / kWindowHeight);
+        if (!QRect(QPoint(0, 0), screen).contains(frame))
+            return testing::AssertionFailure() << "frame at " << frame.x() << "," << frame.y() << ", "
+                                               << frame.width() << "x" << frame.height();
+        if (game.geometry().size() != WindowSizeAt(fit))
+            return testing::AssertionFailure() << "window " << game.geometry().width() << "x"
+                                               << game.geometry().height() << " at the scale that fits, "
+                                               << WindowSizeAt(fit).width() << "x" << WindowSizeAt(fit).height();
+        return testing::AssertionSuccess();
+    }));
+    ASSERT_GT(fit, 1.0);
+    EXPECT_LT(fit, 1200.0 / kWindowHeight) << "the frame takes no room";
+    EXPECT_TRUE(game.waitForPicture([fit](const QImage &p) { return ShowsFirstGameAt(p, fit); }));
+}
+
 // Qt makes no paint engine for an 8-bit screen: the program says so and
 // ends, rather than crashing at its first paint of an edit.
 TEST(EightBitScreen, ProgramRefusesToStartWithAMessage)

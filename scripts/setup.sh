@@ -13,7 +13,7 @@ declare -A groups=(
     [package]="dpkg-dev"
     [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
             xvfb xauth xdotool imagemagick x11-utils libx11-dev
-            desktop-file-utils appstream openbox wmctrl"
+            desktop-file-utils appstream openbox wmctrl weston qt6-wayland"
 )
 
 wanted=("$@")

@@ -11,12 +11,6 @@
 
 namespace realwindow {
 
-QString &ProgramPath()
-{
-    static QString path = QStringLiteral(HANOI_PROGRAM_PATH);
-    return path;
-}
-
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow()

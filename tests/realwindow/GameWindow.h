@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Desktop.h"
+#include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 namespace realwindow {
 
-// The program's path: the compiled-in default or the --program argument.
-QString &ProgramPath();
 
 // Controls of the side panel, as rectangles in window pixels.
 namespace controls {

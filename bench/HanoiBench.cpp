@@ -310,7 +310,7 @@ int main(int argc, char **argv)
         --argc;
         break;
     }
-    platform::PrepareApplication(argc, argv);
+    platform::PrepareApplication();
     QApplication app(argc, argv);
     RegisterDrawingBenchmarks();
     benchmark::Initialize(&argc, argv);

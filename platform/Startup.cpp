@@ -72,9 +72,13 @@ void StartAgainAt(double fit, double scale, const QByteArray &reason)
 
 } // namespace
 
-void PrepareApplication(int argc, char **argv)
+void PrepareApplication()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void AllowStartAgainToFit(int argc, char **argv)
+{
     // The application object takes Qt's own arguments out of argv; a start
     // at another scale needs them all.
     StartArguments().assign(argv, argv + argc);

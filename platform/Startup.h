@@ -9,9 +9,7 @@ class QWindow;
 
 namespace platform {
 
-// Call before the application object is made, with the program's
-// arguments as it was started (kept for a start at another scale, below).
-// The window follows the
+// Call before the application object is made. The window follows the
 // scale the desktop sets (Xft.dpi on X11, the output's scale on Wayland,
 // QT_SCALE_FACTOR anywhere), fractional ones included: Qt's default
 // rounding policy passes them through, and the paint box draws the board
@@ -20,7 +18,13 @@ namespace platform {
 // Also ignores the signal that a file size limit sends a process, so that
 // a write past the limit fails (and is reported) instead of ending the
 // program.
-void PrepareApplication(int argc, char **argv);
+void PrepareApplication();
+
+// The program's own start-up, before the application object is made: keeps
+// the arguments it was started with, for a start at another scale (below).
+// Without it (in tests and benchmarks) the fitting below never starts the
+// process again.
+void AllowStartAgainToFit(int argc, char **argv);
 
 // Why the program cannot paint on the primary screen (Qt makes no paint
 // engine for a screen of fewer than 15 bits per pixel, such as an 8-bit X

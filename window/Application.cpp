@@ -14,7 +14,8 @@ namespace hanoi {
 
 int RunApplication(int argc, char **argv)
 {
-    platform::PrepareApplication(argc, argv);
+    platform::PrepareApplication();
+    platform::AllowStartAgainToFit(argc, argv);
     QApplication app(argc, argv);
     if (const QString problem = platform::UnpaintableScreenReason(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", HANOI_APP_NAME, qPrintable(problem));

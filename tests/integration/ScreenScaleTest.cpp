@@ -24,11 +24,13 @@
 namespace hanoi::itest {
 namespace {
 
-// The scale this run was started at.
+// The scale ctest started this run at (HANOI_TEST_SCREEN_SCALE, beside
+// Qt's QT_SCALE_FACTOR): a run that had set itself another scale factor
+// would not pass for one at this scale.
 double ScaleOfThisRun()
 {
     bool set = false;
-    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+    const double scale = qEnvironmentVariable("HANOI_TEST_SCREEN_SCALE").toDouble(&set);
     return set ? scale : 1.0;
 }
 
@@ -110,6 +112,8 @@ protected:
 // screen's device pixels: the scale times as many, drawn at that scale.
 TEST_F(ScreenScale, PaintBoxHoldsTheScreensDevicePixels)
 {
+    const double factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+    EXPECT_DOUBLE_EQ(factor, ScaleOfThisRun());
     EXPECT_DOUBLE_EQ(w->PB1->devicePixelRatioF(), ScaleOfThisRun());
     EXPECT_DOUBLE_EQ(w->PB1->grid().scale(), ScaleOfThisRun());
     EXPECT_EQ(w->PB1->size(), QSize(kBoardWidth, kBoardHeight));

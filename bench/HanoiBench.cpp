@@ -269,10 +269,13 @@ void BM_QuickPath(benchmark::State &state, bool four)
 }
 
 // Registers the benchmarks whose cost grows with the screen's pixels under
-// names that carry the scale, as "BM_AnimatedMove/scale:2".
+// names that carry the scale, as "BM_AnimatedMove/scale:2", and the Qt
+// platform where it is not the offscreen one ("BM_AnimatedMove/scale:2/xcb").
 void RegisterDrawingBenchmarks()
 {
-    const std::string scale = "/scale:" + QString::number(screenScale).toStdString();
+    std::string scale = "/scale:" + QString::number(screenScale).toStdString();
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        scale += "/" + QGuiApplication::platformName().toStdString();
     auto named = [&](const char *name) { return std::string(name) + scale; };
     benchmark::RegisterBenchmark(named("BM_AnimationFrame").c_str(), BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(named("BM_WholeFrame").c_str(), BM_WholeFrame)->Unit(benchmark::kMicrosecond);

@@ -142,6 +142,15 @@ testing::AssertionResult BoardIsBlocksOf(const QImage &reference, const QImage &
     return testing::AssertionSuccess();
 }
 
+// The X screen's size; the test fails where it cannot be read.
+QSize ScreenSize()
+{
+    QString error;
+    const QSize screen = DisplaySize(&error);
+    EXPECT_TRUE(screen.isValid()) << error.toStdString();
+    return screen;
+}
+
 // The first picture of the program started with the screen's DPI set to
 // `dpi` and the environment's scale factor `factor` (none if empty).
 QImage FirstPictureAt(int dpi, const QString &factor = {})
@@ -211,9 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScaleFactor, testing::Values("1.5", "2"), [](c
 void ExpectWindowFitsTheScreen(int dpi)
 {
     ASSERT_TRUE(SetXResource("Xft.dpi", QByteArray::number(dpi)).isEmpty());
-    QString error;
-    const QSize screen = DisplaySize(&error);
-    ASSERT_TRUE(screen.isValid()) << error.toStdString();
+    const QSize screen = ScreenSize();
+    ASSERT_TRUE(screen.isValid());
     GameWindow game;
     game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     ASSERT_TRUE(game.start());
@@ -338,9 +346,8 @@ protected:
 // pixel less than the scale: Qt places windows in whole logical pixels).
 void ExpectFramedWindowCentred(double scale)
 {
-    QString error;
-    const QSize screen = DisplaySize(&error);
-    ASSERT_TRUE(screen.isValid()) << error.toStdString();
+    const QSize screen = ScreenSize();
+    ASSERT_TRUE(screen.isValid());
     GameWindow game;
     if (scale != 1.0)
         game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
@@ -384,9 +391,8 @@ using WindowManagerFit = WindowManager;
 
 TEST_F(WindowManagerFit, FramedWindowComesAtTheLargestScaleThatFitsFrameIncluded)
 {
-    QString error;
-    const QSize screen = DisplaySize(&error);
-    ASSERT_TRUE(screen.isValid()) << error.toStdString();
+    const QSize screen = ScreenSize();
+    ASSERT_TRUE(screen.isValid());
     GameWindow game;
     game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     ASSERT_TRUE(game.start());

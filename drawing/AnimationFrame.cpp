@@ -86,18 +86,6 @@ bool StillShown(const LastFlightFrame &last, const platform::PaintBox &paintBox)
         && last.screenChange == paintBox.canvas().lastChange();
 }
 
-} // namespace
-
-Flight::Flight(platform::PaintBox &paintBox, bool fourRods, int rod, int level)
-    : paintBox_(paintBox)
-    , geometry_(BoardImageGeometry(fourRods))
-    , rod_(rod)
-    , level_(level)
-{
-}
-
-namespace {
-
 // The parts of the board in which a disk's picture at `before` and at
 // `after` (equal sizes) differ: along the edges that moved, as far as
 // the outline reaches in, when it moved straight by less than its size;
@@ -138,6 +126,14 @@ ChangedParts DiskChange(const QRect &before, const QRect &after, int reach)
 }
 
 } // namespace
+
+Flight::Flight(platform::PaintBox &paintBox, bool fourRods, int rod, int level)
+    : paintBox_(paintBox)
+    , geometry_(BoardImageGeometry(fourRods))
+    , rod_(rod)
+    , level_(level)
+{
+}
 
 void Flight::showFrame(int x, int height)
 {

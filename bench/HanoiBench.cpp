@@ -24,7 +24,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -38,8 +42,10 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-// A window set up as the player would: disks, rods, delay, options.
-std::unique_ptr<Tfhano> makeWindow(int disks, bool fourRods, int delay, bool animated, bool list)
+// A window set up as the player would: disks, rods, delay, options. The
+// drawing benchmarks show it, so that each frame includes Qt's painting
+// of it (Qt paints no window that is not shown).
+std::unique_ptr<Tfhano> makeWindow(int disks, bool fourRods, int delay, bool animated, bool list, bool shown = false)
 {
     Idle = true;
     SourceSelected = false;
@@ -50,6 +56,8 @@ std::unique_ptr<Tfhano> makeWindow(int disks, bool fourRods, int delay, bool ani
     w->Edit2->setText(QString::number(delay));
     w->CB1->setChecked(animated);
     w->c12->setChecked(list);
+    if (shown)
+        w->show();
     w->D1Click();
     QCoreApplication::processEvents();
     return w;
@@ -92,55 +100,75 @@ void postClick(QWidget *target)
                                                         Qt::NoButton, Qt::NoModifier));
 }
 
-// One animation frame of the board, and the floor under it: clearing the
-// same image and copying it to the screen.
+// The screen's scale this run draws at (--scale, 1 when not given); the
+// drawing benchmarks carry it in their names.
+double screenScale = 1.0;
+
+// One frame of a flight as the move step shows it: the disk one pixel
+// further across, rendered, copied and shown where it changed.
 void BM_AnimationFrame(benchmark::State &state)
 {
-    auto w = makeWindow(5, false, 2, true, false);
+    auto w = makeWindow(5, false, 2, true, false, true);
+    bareMove(1, 3); // disk 5 stored at its new place, as before the first frame
     int x = 203;
+    Flight flight(*w->PB1, false, 3, 1);
     for (auto _ : state) {
-        DrawAnimationFrame(*w->PB1, 3, 1, x, 128);
+        flight.showFrame(x, 128);
         x = x < 609 ? x + 1 : 203;
     }
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                         benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
 
+// A whole frame: the board rendered, copied and shown in full, as the first
+// frame of every flight is.
+void BM_WholeFrame(benchmark::State &state)
+{
+    auto w = makeWindow(5, false, 2, true, false, true);
+    bareMove(1, 3); // disk 5 stored at its new place, as before the first frame
+    int x = 203;
+    for (auto _ : state) {
+        DrawAnimationFrame(*w->PB1, 3, 1, x, 128);
+        x = x < 609 ? x + 1 : 203;
+    }
+}
+
+// The floor under a whole frame: clearing the same image, copying and
+// showing it.
 void BM_ClearAndCopyFloor(benchmark::State &state)
 {
-    auto w = makeWindow(5, false, 2, true, false);
+    auto w = makeWindow(5, false, 2, true, false, true);
     for (auto _ : state) {
         BoardBitmap->canvas().FillAll(platform::clWhite);
         w->PB1->canvas().Draw(0, 0, *BoardBitmap);
         w->PB1->showNow();
     }
 }
-BENCHMARK(BM_ClearAndCopyFloor)->Unit(benchmark::kMicrosecond);
 
-// A whole animated move (5 disks, A to C: 557 frames) through the move step.
+// A whole animated move through the move step, as in the middle of a
+// solve: five disks, the smallest flying from A to C and back (557 frames
+// each way), each flight starting on the last frame of the one before.
 void BM_AnimatedMove(benchmark::State &state)
 {
-    auto w = makeWindow(5, false, 2, true, false);
+    auto w = makeWindow(5, false, 2, true, false, true);
     SolveOptions options;
     options.disks = 5;
     options.animated = true;
     SolveContext context = MakeSolveContext(w->gameView(), options);
     const int frames = 39 + 407 + 111;
+    Idle = false;
+    ExecuteMove(context, 1, 3); // the solve's first flight, which starts on a whole frame
     double total = 0;
+    bool back = true;
     for (auto _ : state) {
-        Idle = false;
         const auto start = Clock::now();
-        ExecuteMove(context, 1, 3);
+        ExecuteMove(context, back ? 3 : 1, back ? 1 : 3);
         total += seconds(Clock::now() - start);
-        Idle = true;
-        state.PauseTiming();
-        w->D1Click();
-        state.ResumeTiming();
+        back = !back;
     }
+    Idle = true;
     state.counters["us_per_frame"] = total * 1e6 / (static_cast<double>(state.iterations()) * frames);
 }
-BENCHMARK(BM_AnimatedMove)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Three rods, 18 disks, every move listed, nothing drawn per move: the
 // whole solve and the memory its 262,143 lines take.
@@ -226,30 +254,68 @@ BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The quick path with delay factor 0: every move erased and drawn on the
 // paint box, shown as Qt gets its turn.
-void BM_QuickPath(benchmark::State &state)
+void BM_QuickPath(benchmark::State &state, bool four)
 {
-    const bool four = state.range(0) == 4;
     const int disks = four ? 36 : 20;
     const double movesPerSolve = four ? 1793.0 : 1048575.0;
     double total = 0;
     for (auto _ : state) {
-        auto w = makeWindow(disks, four, 0, false, false);
+        auto w = makeWindow(disks, four, 0, false, false, true);
         const auto start = Clock::now();
         w->D2Click();
         total += seconds(Clock::now() - start);
     }
     state.counters["Mmoves_per_s"] = movesPerSolve * static_cast<double>(state.iterations()) / total / 1e6;
 }
-BENCHMARK(BM_QuickPath)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Registers the benchmarks whose cost grows with the screen's pixels under
+// names that carry the scale, as "BM_AnimatedMove/scale:2", and the Qt
+// platform where it is not the offscreen one ("BM_AnimatedMove/scale:2/xcb").
+void RegisterDrawingBenchmarks()
+{
+    std::string scale = "/scale:" + QString::number(screenScale).toStdString();
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        scale += "/" + QGuiApplication::platformName().toStdString();
+    auto named = [&](const char *name) { return std::string(name) + scale; };
+    benchmark::RegisterBenchmark(named("BM_AnimationFrame").c_str(), BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(named("BM_WholeFrame").c_str(), BM_WholeFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(named("BM_ClearAndCopyFloor").c_str(), BM_ClearAndCopyFloor)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(named("BM_AnimatedMove").c_str(), BM_AnimatedMove)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    for (const int rods : {3, 4})
+        benchmark::RegisterBenchmark(named(rods == 4 ? "BM_QuickPath/4" : "BM_QuickPath/3").c_str(), BM_QuickPath,
+                                     rods == 4)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+}
 
 } // namespace
 
+// Usage: hanoi-bench [--scale=N] [Google Benchmark flags]
+// --scale sets the screen's scale (Qt's QT_SCALE_FACTOR on the offscreen
+// screen) for the whole run.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--scale=", 8) != 0)
+            continue;
+        screenScale = std::atof(argv[i] + 8);
+        if (screenScale <= 0) {
+            std::fprintf(stderr, "hanoi-bench: --scale wants a positive number\n");
+            return 2;
+        }
+        qputenv("QT_SCALE_FACTOR", QByteArray(argv[i] + 8));
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
     platform::PrepareApplication();
     QApplication app(argc, argv);
+    RegisterDrawingBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

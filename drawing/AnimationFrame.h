@@ -6,6 +6,8 @@
 
 #include "drawing/Geometry.h"
 
+#include <QRect>
+
 namespace platform {
 class PaintBox;
 }
@@ -13,12 +15,48 @@ class PaintBox;
 namespace hanoi {
 
 // Renders the frame into the canvas, with the disk height of the last
-// render of the board (a frame fits nothing).
+// render of the board (a frame fits nothing). Only the canvas's clip
+// changes while one is set.
 void RenderAnimationFrame(platform::Canvas &canvas, const BoardGeometry &g, int rod, int level, int x, int height);
 
 // Render into BoardBitmap for three or four rods, then copy to the paint box
 // and bring it to the screen without waiting for a paint event.
 void DrawAnimationFrame(platform::PaintBox &paintBox, int rod, int level, int x, int height);
 void DrawAnimationFrame4(platform::PaintBox &paintBox, int rod, int level, int x, int height);
+
+// The pixels the disk at (rod, level) covers when drawn at (x, height).
+QRect FlyingDiskArea(const BoardGeometry &g, int rod, int level, int x, int height);
+
+// The frames of one flight, shown one after the other, each as
+// DrawAnimationFrame shows it. Two frames of a flight differ only where the
+// disk was and where it is, and where the disk moved by a pixel only along
+// its edges that moved: every frame is rendered and shown only there. The
+// screen shows each frame pixel for pixel as the whole frame, at a cost
+// that does not grow with the size of the board.
+//
+// The first frame of a flight is rendered and shown whole, unless the
+// board image and the paint box still hold the last frame of the flight
+// before, untouched since: the move between the two changed only where the
+// selection frame was and is (the moving disk is drawn at its old place),
+// so the first frame too is rendered there only. Nothing else may draw
+// into BoardBitmap or onto the paint box between two frames of a flight.
+class Flight {
+public:
+    Flight(platform::PaintBox &paintBox, bool fourRods, int rod, int level);
+
+    void showFrame(int x, int height);
+
+private:
+    // Renders the frame into the board image within the parts that
+    // changed only, and shows those parts.
+    void render(int x, int height, const QRect *changed, int count);
+    void renderWhole(int x, int height);
+
+    platform::PaintBox &paintBox_;
+    BoardGeometry geometry_;
+    int rod_;
+    int level_;
+    QRect shownDisk_; // in the frame on the screen; null before the first
+};
 
 } // namespace hanoi

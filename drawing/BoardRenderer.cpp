@@ -52,28 +52,42 @@ void DrawRod(platform::Canvas &c, int x, int top, int bottom)
     c.Rectangle(x - 4, top, x + 5, bottom);
 }
 
+QRect DiskArea(const BoardGeometry &g, int disk, int x, int height)
+{
+    const int h = HalfWidth(g, disk);
+    // Rectangle (x - h, top, x + h + 1, top + DiskHeight - 1).
+    return QRect(x - h, g.baseLine - height, 2 * h + 1, DiskHeight - 1);
+}
+
 void DrawDisk(platform::Canvas &c, const BoardGeometry &g, int disk, int x, int height)
 {
     c.pen() = {platform::clBlack, 1};
     c.setBrushColor(DiskColor(disk));
-    const int h = HalfWidth(g, disk);
-    const int top = g.baseLine - height;
-    c.Rectangle(x - h, top, x + h + 1, top + DiskHeight - 1);
+    const QRect area = DiskArea(g, disk, x, height);
+    c.Rectangle(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+}
+
+QRect SelectionFrameArea(const BoardGeometry &g)
+{
+    if (!SourceSelected || SourceRod < 1 || SourceRod > g.rods)
+        return {};
+    const int count = Rods[SourceRod][0];
+    if (count <= 0)
+        return {};
+    // One pixel more than the top disk to the left, above and below, two
+    // to the right.
+    const QRect disk = DiskArea(g, Rods[SourceRod][count], SourceRod * g.columnSpacing, count * DiskHeight);
+    return disk.adjusted(-1, -1, 2, 1);
 }
 
 void DrawSelectionFrame(platform::Canvas &c, const BoardGeometry &g)
 {
-    if (!SourceSelected || SourceRod < 1 || SourceRod > g.rods)
+    const QRect frame = SelectionFrameArea(g);
+    if (frame.isNull())
         return;
-    const int count = Rods[SourceRod][0];
-    if (count <= 0)
-        return;
-    const int h = HalfWidth(g, Rods[SourceRod][count]);
-    const int x = SourceRod * g.columnSpacing;
-    const int top = g.baseLine - count * DiskHeight;
     c.setBrushClear();
     c.pen() = {platform::clBlack, 2};
-    c.Rectangle(x - h - 1, top - 1, x + h + 3, top + DiskHeight);
+    c.Rectangle(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1);
     c.pen() = {platform::clBlack, 1};
 }
 

@@ -4,6 +4,8 @@
 
 #include "drawing/Geometry.h"
 
+#include <QRect>
+
 namespace platform {
 class PaintBox;
 }
@@ -35,8 +37,12 @@ void DrawRod(platform::Canvas &canvas, int x, int top, int bottom);
 // Disk number `disk` with its centre at x and its top edge `height` pixels
 // above the base line.
 void DrawDisk(platform::Canvas &canvas, const BoardGeometry &g, int disk, int x, int height);
+// The pixels DrawDisk covers.
+QRect DiskArea(const BoardGeometry &g, int disk, int x, int height);
 // The 2-pixel frame around the top disk of the picked rod, if a rod in play
 // holding disks is picked.
 void DrawSelectionFrame(platform::Canvas &canvas, const BoardGeometry &g);
+// The pixels DrawSelectionFrame covers; null when it draws none.
+QRect SelectionFrameArea(const BoardGeometry &g);
 
 } // namespace hanoi

@@ -15,77 +15,180 @@ int PointsToPixels(int points)
     return (points * 96 + 36) / 72;
 }
 
-Canvas::Canvas(QImage *target)
+// ---- PixelGrid ---------------------------------------------------------------
+
+PixelGrid::PixelGrid(double scale, QPoint origin)
+    : scale_(scale > 0.0 ? scale : 1.0)
+    , wholeScale_(scale_ == std::floor(scale_) ? static_cast<int>(scale_) : 0)
+    , origin_(origin)
+{
+}
+
+int PixelGrid::logical(int device, int originEdge, int origin) const
+{
+    // The column u of the larger picture with edge(u) <= device + edge(origin) < edge(u + 1).
+    const int target = device + originEdge;
+    int u = static_cast<int>(std::floor((target + 0.5) / scale_));
+    while (edge(u) > target)
+        --u;
+    while (edge(u + 1) <= target)
+        ++u;
+    return u - origin;
+}
+
+int PixelGrid::logicalX(int deviceX) const
+{
+    return logical(deviceX, edge(origin_.x()), origin_.x());
+}
+
+int PixelGrid::logicalY(int deviceY) const
+{
+    return logical(deviceY, edge(origin_.y()), origin_.y());
+}
+
+QRect PixelGrid::toDevice(const QRect &logical) const
+{
+    if (logical.isEmpty())
+        return {};
+    return QRect(QPoint(x(logical.left()), y(logical.top())),
+                 QPoint(x(logical.right() + 1) - 1, y(logical.bottom() + 1) - 1));
+}
+
+QRect PixelGrid::toLogical(const QRect &device) const
+{
+    if (device.isEmpty())
+        return {};
+    return QRect(QPoint(logicalX(device.left()), logicalY(device.top())),
+                 QPoint(logicalX(device.right()), logicalY(device.bottom())));
+}
+
+int PixelGrid::outlineReach(int logicalWidth) const
+{
+    // Each logical pixel has at least floor(scale) device pixels, and k of
+    // them at least floor(k * scale).
+    const int width = lineWidth(logicalWidth);
+    int reach = 1;
+    while (static_cast<int>(std::floor(reach * scale_)) < width)
+        ++reach;
+    return reach;
+}
+
+// ---- Canvas ------------------------------------------------------------------
+
+Canvas::Canvas(QImage *target, QSize logicalSize, PixelGrid grid)
     : target_(target)
+    , logicalSize_(logicalSize)
+    , grid_(grid)
+    , clip_(target->rect())
 {
     font_.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    deviceFont_ = font_;
+}
+
+void Canvas::setDeviceFont(const QFont &font)
+{
+    deviceFont_ = font;
+    if (font_.pixelSize() > 0)
+        deviceFont_.setPixelSize(grid_.fontPixels(font_.pixelSize()));
+    textRuns_.clear();
+}
+
+void Canvas::setGrid(const PixelGrid &grid)
+{
+    grid_ = grid;
+    clip_ = target_->rect();
+    setDeviceFont(font_);
 }
 
 void Canvas::setFont(const QString &family, int points)
 {
-    // Setting the font it has already is free: a change detaches the font
-    // from the copies the text cache holds, which allocates.
+    // Setting the font it has already is free, and keeps the texts
+    // rendered in it.
     const int pixels = PointsToPixels(points);
     if (font_.pixelSize() == pixels && font_.family() == family)
         return;
     font_.setFamily(family);
     font_.setPixelSize(pixels);
+    setDeviceFont(font_);
+}
+
+void Canvas::setClip(const QRect &logical)
+{
+    clip_ = grid_.toDevice(logical).intersected(target_->rect());
+}
+
+void Canvas::clearClip()
+{
+    clip_ = target_->rect();
 }
 
 bool Canvas::prepare()
 {
     // bits() detaches the image from any copy taken of it, so a snapshot
     // somebody holds is never drawn into.
-    if (target_->isNull())
+    if (target_->isNull() || clip_.isEmpty())
         return false;
     bits_ = reinterpret_cast<Color *>(target_->bits());
     stride_ = static_cast<int>(target_->bytesPerLine() / 4);
     return true;
 }
 
-void Canvas::changed(int x1, int y1, int x2, int y2)
+void Canvas::changed(const QRect &device)
 {
-    if (onChanged && x2 > x1 && y2 > y1)
-        onChanged(QRect(x1, y1, x2 - x1, y2 - y1));
-}
-
-void Canvas::fillSpan(int y, int xa, int xb, Color c)
-{
-    xa = std::max(xa, 0);
-    xb = std::min(xb, width());
-    if (xb > xa)
-        std::fill(bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + xa,
-                  bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + xb, c);
+    if (device.isEmpty())
+        return;
+    // Drawing runs on the user-interface thread only.
+    static std::uint64_t changesOfAllCanvases = 0;
+    lastChange_ = ++changesOfAllCanvases;
+    if (onChanged)
+        onChanged(grid_.toLogical(device));
 }
 
 void Canvas::FillAll(Color c)
 {
     if (!prepare())
         return;
-    std::fill(bits_, bits_ + static_cast<std::ptrdiff_t>(stride_) * height(), c);
-    changed(0, 0, width(), height());
+    if (clip_ == target_->rect())
+        std::fill(bits_, bits_ + static_cast<std::ptrdiff_t>(stride_) * target_->height(), c);
+    else
+        fillRows(clip_.top(), clip_.bottom() + 1, clip_.left(), clip_.right() + 1, c);
+    changed(clip_);
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    if (!prepare() || x2 <= x1 || y2 <= y1)
+    if (x2 <= x1 || y2 <= y1)
         return;
-    const int w = std::max(pen_.width, 1);
-    const int ya = std::max(y1, 0);
-    const int yb = std::min(y2, height());
-    const int innerLeft = x1 + w;
-    const int innerRight = x2 - w;
-    for (int y = ya; y < yb; ++y) {
-        if (y < y1 + w || y >= y2 - w || innerRight <= innerLeft) {
-            fillSpan(y, x1, x2, pen_.color);
-            continue;
-        }
-        fillSpan(y, x1, innerLeft, pen_.color);
+    const int left = grid_.x(x1);
+    const int right = grid_.x(x2);
+    const int top = grid_.y(y1);
+    const int bottom = grid_.y(y2);
+    // The part within the clip, found before anything else: a frame drawn
+    // in small clips skips most shapes here.
+    const int xa = std::max(left, clip_.left());
+    const int xb = std::min(right, clip_.right() + 1);
+    const int ya = std::max(top, clip_.top());
+    const int yb = std::min(bottom, clip_.bottom() + 1);
+    if (xb <= xa || yb <= ya || !prepare())
+        return;
+    const int w = grid_.lineWidth(std::max(pen_.width, 1));
+    // Rows of the outline's top and bottom, and between them the rows of
+    // outline, inside and outline, each group filled column span by span.
+    const int middleTop = std::clamp(top + w, ya, yb);
+    const int middleBottom = std::clamp(bottom - w, middleTop, yb);
+    if (right - w <= left + w) {
+        fillRows(ya, yb, xa, xb, pen_.color);
+    } else {
+        const int innerLeft = std::clamp(left + w, xa, xb);
+        const int innerRight = std::clamp(right - w, innerLeft, xb);
+        fillRows(ya, middleTop, xa, xb, pen_.color);
+        fillRows(middleTop, middleBottom, xa, innerLeft, pen_.color);
         if (!brush_.clear)
-            fillSpan(y, innerLeft, innerRight, brush_.color);
-        fillSpan(y, innerRight, x2, pen_.color);
+            fillRows(middleTop, middleBottom, innerLeft, innerRight, brush_.color);
+        fillRows(middleTop, middleBottom, innerRight, xb, pen_.color);
+        fillRows(middleBottom, yb, xa, xb, pen_.color);
     }
-    changed(std::max(x1, 0), ya, std::min(x2, width()), yb);
+    changed(QRect(QPoint(xa, ya), QPoint(xb - 1, yb - 1)));
 }
 
 Span RoundRectSpan(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight, int y)
@@ -110,25 +213,36 @@ Span RoundRectSpan(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipse
 
 void Canvas::RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight)
 {
-    if (!prepare() || x2 <= x1 || y2 <= y1)
+    if (x2 <= x1 || y2 <= y1)
         return;
-    auto span = [&](int y) {
-        return RoundRectSpan(x1, y1, x2, y2, ellipseWidth, ellipseHeight, y);
+    const QRect box = QRect(QPoint(grid_.x(x1), grid_.y(y1)), QPoint(grid_.x(x2) - 1, grid_.y(y2) - 1));
+    if (!box.intersects(clip_) || !prepare())
+        return;
+    // The shape's rows are those of the logical shape, each logical pixel
+    // on its device pixels; the outline is every device pixel of the shape
+    // that has a pixel outside the shape within the outline's width
+    // straight above, below, left or right of it.
+    const int w = grid_.lineWidth(std::max(pen_.width, 1));
+    const int top = grid_.y(y1);
+    const int bottom = grid_.y(y2);
+    auto span = [&](int deviceY) {
+        const Span s = RoundRectSpan(x1, y1, x2, y2, ellipseWidth, ellipseHeight, grid_.logicalY(deviceY));
+        return Span{grid_.x(s.left), grid_.x(s.right)};
     };
-    const int ya = std::max(y1, 0);
-    const int yb = std::min(y2, height());
+    const int ya = std::max(top, clip_.top());
+    const int yb = std::min(bottom, clip_.bottom() + 1);
     for (int y = ya; y < yb; ++y) {
         const Span s = span(y);
-        if (y == y1 || y == y2 - 1) {
+        if (y - w < top || y + w >= bottom) {
             fillSpan(y, s.left, s.right, pen_.color);
             continue;
         }
-        // The outline is every pixel of the row that has no neighbour above
-        // or below it inside the box, plus the row's two end pixels.
-        const Span above = span(y - 1);
-        const Span below = span(y + 1);
-        const int outLeft = std::max({above.left, below.left, s.left + 1});
-        const int outRight = std::min({above.right, below.right, s.right - 1});
+        // The shape is convex: the rows between two rows hold both rows'
+        // common part.
+        const Span above = span(y - w);
+        const Span below = span(y + w);
+        const int outLeft = std::max({above.left, below.left, s.left + w});
+        const int outRight = std::min({above.right, below.right, s.right - w});
         if (outRight <= outLeft) {
             fillSpan(y, s.left, s.right, pen_.color);
             continue;
@@ -138,68 +252,55 @@ void Canvas::RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ell
             fillSpan(y, outLeft, outRight, brush_.color);
         fillSpan(y, outRight, s.right, pen_.color);
     }
-    changed(std::max(x1, 0), ya, std::min(x2, width()), yb);
+    changed(box.intersected(clip_));
 }
 
-namespace {
-
-// Rendered text runs, kept so that repeated letters cost a blend, not a
-// trip through the font engine. The board draws only a handful of runs.
-struct TextRun {
-    QFont font;
-    QString text;
-    Color color;
-    QImage glyphs; // premultiplied ARGB, top-left = character cell corner
-};
-
-const TextRun &renderRun(const QFont &font, Color color, const QString &text)
+const Canvas::TextRun &Canvas::textRun(const QString &text)
 {
-    static std::vector<TextRun> cache;
-    for (const TextRun &run : cache)
-        if (run.color == color && run.text == text && run.font == font)
+    for (const TextRun &run : textRuns_)
+        if (run.color == fontColor && run.text == text)
             return run;
 
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(deviceFont_);
     const int w = std::max(1, metrics.horizontalAdvance(text) + metrics.height() / 2);
     const int h = std::max(1, metrics.height());
     QImage glyphs(w, h, QImage::Format_ARGB32_Premultiplied);
     glyphs.fill(Qt::transparent);
     {
         QPainter painter(&glyphs);
-        painter.setFont(font);
-        painter.setPen(QColor::fromRgb(color));
+        painter.setFont(deviceFont_);
+        painter.setPen(QColor::fromRgb(fontColor));
         painter.drawText(0, metrics.ascent(), text);
     }
-    if (cache.size() > 64)
-        cache.clear();
-    cache.push_back({font, text, color, std::move(glyphs)});
-    return cache.back();
+    // The board draws only a handful of texts.
+    if (textRuns_.size() > 64)
+        textRuns_.clear();
+    textRuns_.push_back({text, fontColor, std::move(glyphs), QSize(metrics.horizontalAdvance(text), metrics.height())});
+    return textRuns_.back();
 }
-
-} // namespace
 
 void Canvas::TextOut(int x, int y, const QString &text)
 {
-    if (!prepare() || text.isEmpty())
+    if (text.isEmpty())
         return;
-    const TextRun &run = renderRun(font_, fontColor, text);
+    const TextRun &run = textRun(text);
     const QImage &g = run.glyphs;
-    if (!brush_.clear) {
-        const QFontMetrics metrics(font_);
-        const int x2 = x + metrics.horizontalAdvance(text);
-        const int y2 = y + metrics.height();
-        for (int yy = std::max(y, 0); yy < std::min(y2, height()); ++yy)
-            fillSpan(yy, x, x2, brush_.color);
+    const int left = grid_.x(x);
+    const int top = grid_.y(y);
+    const QRect cell = brush_.clear ? QRect() : QRect(QPoint(left, top), run.cell);
+    const QRect touched = QRect(left, top, g.width(), g.height()).united(cell);
+    if (!touched.intersects(clip_) || !prepare())
+        return;
+    if (!cell.isNull()) {
+        for (int yy = std::max(cell.top(), clip_.top()); yy <= std::min(cell.bottom(), clip_.bottom()); ++yy)
+            fillSpan(yy, cell.left(), cell.right() + 1, brush_.color);
     }
-    const int ya = std::max(y, 0);
-    const int yb = std::min(y + g.height(), height());
-    const int xa = std::max(x, 0);
-    const int xb = std::min(x + g.width(), width());
-    for (int yy = ya; yy < yb; ++yy) {
-        const auto *src = reinterpret_cast<const Color *>(g.constScanLine(yy - y));
+    const QRect area = QRect(left, top, g.width(), g.height()).intersected(clip_);
+    for (int yy = area.top(); yy <= area.bottom(); ++yy) {
+        const auto *src = reinterpret_cast<const Color *>(g.constScanLine(yy - top));
         Color *dst = row(yy);
-        for (int xx = xa; xx < xb; ++xx) {
-            const Color s = src[xx - x];
+        for (int xx = area.left(); xx <= area.right(); ++xx) {
+            const Color s = src[xx - left];
             const unsigned a = s >> 24;
             if (a == 0)
                 continue;
@@ -212,60 +313,79 @@ void Canvas::TextOut(int x, int y, const QString &text)
             dst[xx] = 0xFF000000u | blend(16) | blend(8) | blend(0);
         }
     }
-    changed(xa, ya, xb, yb);
+    changed(touched.intersected(clip_));
 }
 
 void Canvas::Draw(int x, int y, const Bitmap &source)
 {
-    if (!prepare())
-        return;
     const QImage &src = source.image();
-    const int xa = std::max(x, 0);
-    const int xb = std::min(x + src.width(), width());
-    const int ya = std::max(y, 0);
-    const int yb = std::min(y + src.height(), height());
-    if (xb <= xa || yb <= ya)
+    const QPoint at(grid_.x(x), grid_.y(y));
+    const QRect area = QRect(at, src.size()).intersected(clip_);
+    if (area.isEmpty() || !prepare())
         return;
-    const std::size_t bytes = static_cast<std::size_t>(xb - xa) * sizeof(Color);
-    if (xa == 0 && xb == width() && x == 0 && src.width() == width()
-        && src.bytesPerLine() == target_->bytesPerLine()) {
+    const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(Color);
+    if (area.width() == target_->width() && at.x() == 0 && src.bytesPerLine() == target_->bytesPerLine()) {
         // Same layout: one block copy of all rows.
-        std::memcpy(row(ya), src.constScanLine(ya - y), bytes * static_cast<std::size_t>(yb - ya));
+        std::memcpy(row(area.top()), src.constScanLine(area.top() - at.y()),
+                    bytes * static_cast<std::size_t>(area.height()));
     } else {
-        for (int yy = ya; yy < yb; ++yy)
-            std::memcpy(row(yy) + xa, reinterpret_cast<const Color *>(src.constScanLine(yy - y)) + (xa - x), bytes);
+        for (int yy = area.top(); yy <= area.bottom(); ++yy)
+            std::memcpy(row(yy) + area.left(),
+                        reinterpret_cast<const Color *>(src.constScanLine(yy - at.y())) + (area.left() - at.x()), bytes);
     }
-    changed(xa, ya, xb, yb);
+    changed(area);
+}
+
+void Canvas::DrawPart(const QRect &part, const Bitmap &source)
+{
+    const QImage &src = source.image();
+    const QRect area = grid_.toDevice(part).intersected(clip_).intersected(src.rect());
+    if (area.isEmpty() || !prepare())
+        return;
+    const auto *from = reinterpret_cast<const Color *>(src.constBits());
+    const auto sourceStride = static_cast<std::ptrdiff_t>(src.bytesPerLine() / 4);
+    const int width = area.width();
+    for (int yy = area.top(); yy <= area.bottom(); ++yy) {
+        const Color *s = from + yy * sourceStride + area.left();
+        Color *d = row(yy) + area.left();
+        // Thin parts, as a frame's, copy faster pixel by pixel.
+        if (width > 16)
+            std::memcpy(d, s, static_cast<std::size_t>(width) * sizeof(Color));
+        else
+            std::copy(s, s + width, d);
+    }
+    changed(area);
 }
 
 void Canvas::StretchDraw(const QRect &destination, const Bitmap &source)
 {
-    if (!prepare() || destination.width() <= 0 || destination.height() <= 0)
+    if (destination.width() <= 0 || destination.height() <= 0)
         return;
     const QImage &src = source.image();
-    const int dw = destination.width();
-    const int dh = destination.height();
-    const int xa = std::max(destination.left(), 0);
-    const int xb = std::min(destination.left() + dw, width());
-    const int ya = std::max(destination.top(), 0);
-    const int yb = std::min(destination.top() + dh, height());
-    for (int yy = ya; yy < yb; ++yy) {
-        const int sy = static_cast<int>(static_cast<std::int64_t>(yy - destination.top()) * src.height() / dh);
+    const QRect device = grid_.toDevice(destination);
+    const int dw = device.width();
+    const int dh = device.height();
+    const QRect area = device.intersected(clip_);
+    if (area.isEmpty() || src.isNull() || !prepare())
+        return;
+    for (int yy = area.top(); yy <= area.bottom(); ++yy) {
+        const int sy = static_cast<int>(static_cast<std::int64_t>(yy - device.top()) * src.height() / dh);
         const auto *s = reinterpret_cast<const Color *>(src.constScanLine(sy));
         Color *d = row(yy);
         if (dw == src.width()) {
-            std::memcpy(d + xa, s + (xa - destination.left()), static_cast<std::size_t>(xb - xa) * sizeof(Color));
+            std::memcpy(d + area.left(), s + (area.left() - device.left()),
+                        static_cast<std::size_t>(area.width()) * sizeof(Color));
             continue;
         }
-        for (int xx = xa; xx < xb; ++xx)
-            d[xx] = s[static_cast<std::int64_t>(xx - destination.left()) * src.width() / dw];
+        for (int xx = area.left(); xx <= area.right(); ++xx)
+            d[xx] = s[static_cast<std::int64_t>(xx - device.left()) * src.width() / dw];
     }
-    changed(xa, ya, xb, yb);
+    changed(area);
 }
 
-Bitmap::Bitmap(int width, int height)
-    : image_(width, height, QImage::Format_RGB32)
-    , canvas_(&image_)
+Bitmap::Bitmap(int width, int height, PixelGrid grid)
+    : image_(grid.deviceSize(QSize(width, height)), QImage::Format_RGB32)
+    , canvas_(&image_, QSize(width, height), grid)
 {
     image_.fill(0xFFFFFFFFu);
 }

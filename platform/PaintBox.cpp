@@ -4,18 +4,42 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace platform {
+
+namespace {
+
+PixelGrid ScreenGrid(const QWidget *widget)
+{
+    return PixelGrid(widget->devicePixelRatioF());
+}
+
+} // namespace
 
 PaintBox::PaintBox(QWidget *parent, QSize size)
     : QWidget(parent)
-    , surface_(size, QImage::Format_RGB32)
-    , canvas_(&surface_)
+    , surface_(ScreenGrid(this).deviceSize(size), QImage::Format_RGB32)
+    , canvas_(&surface_, size, ScreenGrid(this))
 {
     surface_.fill(0xFFFFFFFFu);
     setFixedSize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     canvas_.onChanged = [this](const QRect &rect) { surfaceChanged(rect); };
+}
+
+QRect PaintBox::screenArea(const QRect &changed) const
+{
+    // Where a logical pixel is not a whole number of device pixels, Qt's
+    // rounding of a repaint rectangle and of the widget's place in the
+    // window may leave out a device column at the edges: a logical pixel
+    // more on each side covers it. The surface always holds the whole
+    // picture, so repainting more is harmless.
+    const double scale = grid().scale();
+    if (scale == std::floor(scale))
+        return changed;
+    return changed.adjusted(-1, -1, 1, 1).intersected(rect());
 }
 
 void PaintBox::surfaceChanged(const QRect &rect)
@@ -34,42 +58,75 @@ void PaintBox::requestUpdate()
     updateQueued_ = false;
     if (pending_.isNull())
         return;
-    drawnSincePaint_ = drawnSincePaint_.united(pending_);
-    update(pending_);
+    const QRect area = screenArea(pending_);
+    drawnSincePaint_ = drawnSincePaint_.united(area);
+    update(area);
     pending_ = QRect();
 }
 
 void PaintBox::showNow()
 {
     if (!pending_.isNull()) {
-        drawnSincePaint_ = drawnSincePaint_.united(pending_);
+        drawnSincePaint_ = drawnSincePaint_.united(screenArea(pending_));
         pending_ = QRect();
     }
     if (!drawnSincePaint_.isNull())
         repaint(drawnSincePaint_);
 }
 
+bool PaintBox::followScreenScale()
+{
+    const PixelGrid screen = ScreenGrid(this);
+    if (screen == grid())
+        return false;
+    surface_ = QImage(screen.deviceSize(size()), QImage::Format_RGB32);
+    surface_.fill(0xFFFFFFFFu);
+    canvas_.setGrid(screen);
+    pending_ = QRect();
+    drawnSincePaint_ = QRect();
+    if (onScaleChanged)
+        onScaleChanged();
+    return true;
+}
+
 void PaintBox::paintEvent(QPaintEvent *event)
 {
     // Only a request that covers more than what we drew ourselves comes from
     // the window system; then the owner renders the whole picture again.
-    const bool systemRequest = !drawnSincePaint_.united(pending_).contains(event->rect());
+    // So does a move to a screen of another scale (Qt has no event for it).
+    const bool rescaled = followScreenScale();
+    const bool systemRequest = rescaled || !drawnSincePaint_.united(pending_).contains(event->rect());
     drawnSincePaint_ = QRect();
     if (systemRequest && onPaint) {
         painting_ = true;
         onPaint();
         painting_ = false;
     }
+    // Paint in device pixels, the surface's own, so that nothing is
+    // stretched: the painter's scale undoes the screen's.
+    const double scale = grid().scale();
     QPainter painter(this);
-    for (const QRect &rect : event->region())
-        painter.drawImage(rect.topLeft(), surface_, rect);
+    painter.scale(1.0 / scale, 1.0 / scale);
+    for (const QRect &rect : event->region()) {
+        const QRect device(QPoint(static_cast<int>(std::floor(rect.left() * scale)),
+                                  static_cast<int>(std::floor(rect.top() * scale))),
+                           QPoint(static_cast<int>(std::ceil((rect.right() + 1) * scale)),
+                                  static_cast<int>(std::ceil((rect.bottom() + 1) * scale))));
+        const QRect area = device.intersected(surface_.rect());
+        painter.drawImage(area.topLeft(), surface_, area);
+    }
 }
 
 void PaintBox::mousePressEvent(QMouseEvent *event)
 {
-    if (onMouseDown)
-        onMouseDown(event->button(), event->modifiers(), event->position().toPoint().x(),
-                    event->position().toPoint().y());
+    if (!onMouseDown)
+        return;
+    // The logical pixel whose device pixels hold the pointer, by the grid
+    // the picture is drawn on.
+    const double scale = grid().scale();
+    const QPointF at = event->position() * scale;
+    onMouseDown(event->button(), event->modifiers(), grid().logicalX(static_cast<int>(std::floor(at.x()))),
+                grid().logicalY(static_cast<int>(std::floor(at.y()))));
 }
 
 void PaintBox::mouseDoubleClickEvent(QMouseEvent *event)

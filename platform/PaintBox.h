@@ -3,6 +3,10 @@
 // at the next event processing, or at once through showNow(). When the
 // window system asks for a repaint, onPaint runs first so that the owner can
 // draw the whole picture again.
+//
+// The surface holds the screen's device pixels: at a screen scale of 1.5 a
+// paint box of 815 x 684 has a surface of 1223 x 1026, drawn by the
+// canvas's pixel grid and shown one for one, never stretched by Qt.
 #pragma once
 
 #include "platform/Canvas.h"
@@ -17,17 +21,25 @@ namespace platform {
 class PaintBox : public QWidget {
     Q_OBJECT
 public:
-    // The paint box has a fixed size; its surface is made white at once.
+    // The paint box has a fixed size; its surface is made white at once, at
+    // the scale of the screen the widget will show on.
     PaintBox(QWidget *parent, QSize size);
 
     Canvas &canvas() { return canvas_; }
+    const Canvas &canvas() const { return canvas_; }
     const QImage &surface() const { return surface_; }
+    // The pixel grid of the surface; images copied onto it are made on it.
+    const PixelGrid &grid() const { return canvas_.grid(); }
 
     // Brings every pixel drawn since the last paint to the screen now.
     void showNow();
 
     std::function<void()> onPaint;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> onMouseDown;
+    // The window now shows on a screen of another scale: the surface has
+    // been made again, white, and onPaint follows at once. Images made for
+    // the old grid must be made again.
+    std::function<void()> onScaleChanged;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,6 +49,10 @@ protected:
 private:
     void surfaceChanged(const QRect &rect);
     void requestUpdate();
+    // The logical rectangle that Qt is asked to repaint for changed pixels.
+    QRect screenArea(const QRect &changed) const;
+    // Makes the surface again if the screen's scale differs from the grid's.
+    bool followScreenScale();
 
     QImage surface_;
     Canvas canvas_;

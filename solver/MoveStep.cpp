@@ -10,24 +10,23 @@ namespace hanoi {
 
 void AnimateMove(SolveContext &context, int from, int to, const AppliedMove &move)
 {
-    platform::PaintBox &box = *context.Window.PB1;
-    auto frame = context.Geometry.rods == 4 ? DrawAnimationFrame4 : DrawAnimationFrame;
     const int cs = context.Geometry.columnSpacing;
     // The disk rises to two levels above the tallest tower, crosses, and
     // comes down onto its new level, one pixel per frame.
     const int travel = (DiskCount + 2) * DiskHeight + 2;
     const int level = move.t + 1;
+    Flight flight(*context.Window.PB1, context.Geometry.rods == 4, to, level);
 
     for (int height = move.k * DiskHeight; height <= travel; ++height)
-        frame(box, to, level, from * cs, height);
+        flight.showFrame(from * cs, height);
     const int step = from < to ? 1 : -1;
     for (int x = from * cs;; x += step) {
-        frame(box, to, level, x, travel);
+        flight.showFrame(x, travel);
         if (x == to * cs)
             break;
     }
     for (int height = travel; height >= level * DiskHeight; --height)
-        frame(box, to, level, to * cs, height);
+        flight.showFrame(to * cs, height);
 
     RefreshCounters(context);
     platform::ProcessMessages();
@@ -38,7 +37,7 @@ void QuickMove(SolveContext &context, int from, int to, const AppliedMove &move)
     platform::Canvas &canvas = context.Window.PB1->canvas();
     const BoardGeometry &g = context.Geometry;
     const bool fourRods = g.rods == 4;
-    const platform::Bitmap &strip = EraseStripFor(fourRods);
+    const platform::Bitmap &strip = EraseStripFor(fourRods, from);
 
     // Wipe the disk from its old place: background and rod, stretched to
     // the height of one level.

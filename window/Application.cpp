@@ -15,11 +15,13 @@ namespace hanoi {
 int RunApplication(int argc, char **argv)
 {
     platform::PrepareApplication();
+    platform::AllowStartAgainToFit(argc, argv);
     QApplication app(argc, argv);
     if (const QString problem = platform::UnpaintableScreenReason(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", HANOI_APP_NAME, qPrintable(problem));
         return 1;
     }
+    platform::FitScaleToScreen(QSize(Tfhano::kClientWidth, Tfhano::kClientHeight));
     QApplication::setApplicationName(QStringLiteral(HANOI_APP_TITLE));
     // The desktop matches the program's windows to its menu entry, and so to
     // the entry's name and icon, by the entry's file name: the program's name.

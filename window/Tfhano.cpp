@@ -6,6 +6,7 @@
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 #include "platform/SaveFile.h"
+#include "platform/Startup.h"
 #include "platform/UpDown.h"
 #include "puzzle/BoardLayout.h"
 #include "puzzle/ManualMove.h"
@@ -247,6 +248,12 @@ void Tfhano::wireEvents()
     UpDown1->onClick = [this] { UpDown1Click(); };
     UpDown2->onClick = [this] { UpDown1Click(); };
     PB1->onPaint = [this] { PB1Paint(); };
+    // On a screen of another scale the images are made again for its
+    // pixels; none are made before the first activation or after closing.
+    PB1->onScaleChanged = [this] {
+        if (ImagesExist())
+            MakeImages(PB1->width(), PB1->height(), PB1->grid());
+    };
     PB1->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
         PB1MouseDown(button, shift, x, y);
     };
@@ -338,7 +345,7 @@ void Tfhano::FormActivate()
     if (activated_)
         return;
     activated_ = true;
-    MakeImages(PB1->width(), PB1->height());
+    MakeImages(PB1->width(), PB1->height(), PB1->grid());
     D1Click();
 }
 
@@ -372,6 +379,11 @@ void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)
         wonInMoves_ = !solvedSinceReset_ && TowerOnLastRod(fourRods()) ? MoveCount : 0;
     PB1Paint();
     announceBoard();
+}
+
+bool Tfhano::untouchedFirstGame() const
+{
+    return Idle && !solveActive() && !closePending_ && MoveCount == 0 && !SourceSelected && lb2->count() == 0;
 }
 
 bool Tfhano::closing() const
@@ -489,8 +501,14 @@ void Tfhano::showEvent(QShowEvent *event)
         poll->setInterval(kFramePollMs);
         connect(poll, &QTimer::timeout, this, [this, poll] {
             const QSize outer = frameGeometry().size();
-            if (outer != size() && windowHandle())
+            if (outer != size() && windowHandle()) {
+                // A frame that takes the window past the screen's edges
+                // makes the program start again at a scale that fits, as
+                // long as starting again loses nothing the player did.
+                if (untouchedFirstGame())
+                    platform::FitFramedWindowToScreen(*windowHandle());
                 windowHandle()->setFramePosition(CentredOnDesktop(outer));
+            }
             if (outer != size() || --framePollsLeft_ <= 0) {
                 poll->stop();
                 poll->deleteLater();

@@ -122,6 +122,9 @@ private:
     void announceBoard();
     bool fourRods() const;
     bool closing() const;
+    // No solve, no move, no pick and an empty list: nothing the player did
+    // would be lost if the program started again.
+    bool untouchedFirstGame() const;
     // The start or stop behind D2Click and d2click4.
     void solveOrStop();
     // Drops a solve that waits to start; false if there was none.

@@ -40,8 +40,10 @@ TEST_F(WindowEvents, CloseWithNoSolveReleasesTheImagesAndNothingIsDrawnAfterward
 
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(ImagesExist());
-    EXPECT_EQ(EraseStrip, nullptr);
-    EXPECT_EQ(EraseStrip4, nullptr);
+    for (const auto &strip : EraseStrip)
+        EXPECT_EQ(strip, nullptr);
+    for (const auto &strip : EraseStrip4)
+        EXPECT_EQ(strip, nullptr);
     EXPECT_FALSE(w->isVisible());
 
     // Paint requests that still reach the window draw nothing.
@@ -131,8 +133,10 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000)) << "the window was not closed";
     EXPECT_FALSE(ImagesExist());
-    EXPECT_EQ(EraseStrip, nullptr);
-    EXPECT_EQ(EraseStrip4, nullptr);
+    for (const auto &strip : EraseStrip)
+        EXPECT_EQ(strip, nullptr);
+    for (const auto &strip : EraseStrip4)
+        EXPECT_EQ(strip, nullptr);
     EXPECT_EQ(CurrentBoard(), board);
 }
 

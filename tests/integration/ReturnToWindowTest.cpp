@@ -93,8 +93,8 @@ TEST_P(ReturnToWindow, KeepsTheGameAndItsPicture)
     const GameState before = StateOf(*w);
     const QImage picture = w->PB1->surface().copy();
     const platform::Bitmap *board = BoardBitmap.get();
-    const platform::Bitmap *strip = EraseStrip.get();
-    const platform::Bitmap *strip4 = EraseStrip4.get();
+    const platform::Bitmap *strip = EraseStrip[0].get();
+    const platform::Bitmap *strip4 = EraseStrip4[0].get();
 
     GetParam().act(*w);
     QCoreApplication::processEvents();
@@ -103,8 +103,8 @@ TEST_P(ReturnToWindow, KeepsTheGameAndItsPicture)
     EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
     EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, before.board, 6), "");
     EXPECT_EQ(BoardBitmap.get(), board) << "images made again";
-    EXPECT_EQ(EraseStrip.get(), strip);
-    EXPECT_EQ(EraseStrip4.get(), strip4);
+    EXPECT_EQ(EraseStrip[0].get(), strip);
+    EXPECT_EQ(EraseStrip4[0].get(), strip4);
     EXPECT_TRUE(Idle);
 }
 

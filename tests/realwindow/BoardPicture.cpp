@@ -1,6 +1,9 @@
 #include "BoardPicture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <functional>
 #include <sstream>
 
 namespace realwindow {
@@ -66,19 +69,61 @@ std::string ColourText(QRgb rgb)
     return text.str();
 }
 
+int BoardView::x(int v) const
+{
+    return static_cast<int>(std::floor(v * scale + 0.5));
+}
+
+int BoardView::y(int v) const
+{
+    return static_cast<int>(std::floor(v * scale + 0.5));
+}
+
+QRect BoardView::block(int bx, int by) const
+{
+    return QRect(QPoint(origin.x() + x(bx), origin.y() + y(by)),
+                 QPoint(origin.x() + x(bx + 1) - 1, origin.y() + y(by + 1) - 1));
+}
+
+BoardView FindBoard(const QImage &window, double scale, int top)
+{
+    // The panel is 193 logical pixels wide; the board's top row is white.
+    BoardView view;
+    view.scale = scale;
+    view.origin = QPoint();
+    const int panel = static_cast<int>(std::floor(kBoardLeft * scale)) - 2;
+    for (int y = top; y + 1 < window.height(); ++y)
+        for (int x = panel; x + 1 < window.width(); ++x) {
+            if (QColor(window.pixel(x, y)) != kPanel || QColor(window.pixel(x + 1, y)) != kWhite)
+                continue;
+            // The panel's grey runs back to the window's left edge.
+            const int left = x - panel;
+            if (left < 0 || QColor(window.pixel(left, y)) != kPanel)
+                continue;
+            view.origin = QPoint(x + 1, y);
+            return view;
+        }
+    return view;
+}
+
 namespace {
 
 // Collects mismatches of board pixels.
 class PixelCheck {
 public:
-    explicit PixelCheck(const QImage &window)
+    explicit PixelCheck(const QImage &window, const BoardView &view = {})
         : window_(window)
+        , view_(view)
     {
     }
 
+    // Every device pixel of the board pixel's block.
     void board(int x, int y, const QColor &expected, const std::string &what)
     {
-        window(QPoint(kBoardLeft + x, y), expected, what + " at board (" + std::to_string(x) + "," + std::to_string(y) + ")");
+        const QRect block = view_.block(x, y);
+        for (int dy = block.top(); dy <= block.bottom(); ++dy)
+            for (int dx = block.left(); dx <= block.right(); ++dx)
+                window(QPoint(dx, dy), expected, what + " at board (" + std::to_string(x) + "," + std::to_string(y) + ")");
     }
 
     void window(QPoint at, const QColor &expected, const std::string &what)
@@ -110,6 +155,7 @@ private:
     }
 
     const QImage &window_;
+    BoardView view_;
     int checked_ = 0;
     int failures_ = 0;
     std::string text_;
@@ -170,9 +216,9 @@ void CheckEmptyLevel(PixelCheck &check, const Board &board, int rod, int level)
 
 } // namespace
 
-testing::AssertionResult ShowsBoard(const QImage &window, const Board &board)
+testing::AssertionResult ShowsBoard(const QImage &window, const Board &board, const BoardView &view)
 {
-    PixelCheck check(window);
+    PixelCheck check(window, view);
     for (int rod = 1; rod <= 3; ++rod) {
         const auto &disks = board.rods[static_cast<std::size_t>(rod - 1)];
         const int count = static_cast<int>(disks.size());
@@ -233,6 +279,101 @@ testing::AssertionResult ShowsColours(const QImage &window, const std::vector<Sp
         check.window(spot.at, spot.colour,
                      std::string(spot.what) + " at window (" + std::to_string(spot.at.x()) + "," + std::to_string(spot.at.y()) + ")");
     return check.result();
+}
+
+testing::AssertionResult ShowsOnlyBoardColours(const QImage &window, const Board &board, const BoardView &view)
+{
+    std::set<QRgb> colours = {kWhite.rgb(), kBlack.rgb(), kRodFill.rgb(), kPlateFill.rgb()};
+    for (int d = 1; d <= board.disks; ++d)
+        colours.insert(board.diskColor(d).rgb());
+    // Where a logical pixel is no whole number of device pixels the window
+    // may end inside the board's last column or row.
+    const QRect area = view.block(0, 0).united(view.block(kBoardWidth - 1, kBoardHeight - 1)).intersected(window.rect());
+    if (area.width() < view.x(kBoardWidth) - 1 || area.height() < view.y(kBoardHeight) - 1)
+        return testing::AssertionFailure() << "the board lies partly outside the picture";
+    const int lettersTop = view.block(0, kLetterRowsTop).top();
+    const int lettersBottom = view.block(0, kLetterRowsBottom).bottom();
+    int foreign = 0;
+    std::string first;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (y >= lettersTop && y <= lettersBottom)
+            continue;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = window.pixel(x, y) | 0xFF000000u;
+            if (!colours.count(p) && foreign++ == 0)
+                first = ColourText(p) + " at (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    }
+    if (foreign > 0)
+        return testing::AssertionFailure() << foreign << " board pixels of no colour of the board, first " << first;
+    return testing::AssertionSuccess();
+}
+
+namespace {
+
+// The black run that starts (leading) or ends at device pixel `edge` along
+// a scan line, as its length; 0 if none does.
+int BlackRunAt(const std::function<QRgb(int)> &pixel, int from, int to, int edge, bool leading)
+{
+    for (int i = from; i < to; ++i) {
+        if (QColor(pixel(i)) != kBlack)
+            continue;
+        int end = i;
+        while (end < to && QColor(pixel(end)) == kBlack)
+            ++end;
+        if ((leading && i == edge) || (!leading && end == edge))
+            return end - i;
+        i = end;
+    }
+    return 0;
+}
+
+} // namespace
+
+testing::AssertionResult ShowsEvenOutlines(const QImage &window, const Board &board, const BoardView &view, int outline)
+{
+    std::string faults;
+    int checked = 0;
+    auto expect = [&](int length, const std::string &what) {
+        ++checked;
+        if (length != outline)
+            faults += "\n  " + what + ": " + std::to_string(length) + " device pixels";
+    };
+    const int ox = view.origin.x();
+    const int oy = view.origin.y();
+    auto row = [&](int y) { return [&window, y](int x) { return window.pixel(x, y); }; };
+    auto column = [&](int x) { return [&window, x](int y) { return window.pixel(x, y); }; };
+    const int right = std::min(ox + view.x(kBoardWidth), window.width());
+    const int bottom = std::min(oy + view.y(kBoardHeight), window.height());
+    for (int rod = 1; rod <= 3; ++rod) {
+        const auto &disks = board.rods[static_cast<std::size_t>(rod - 1)];
+        for (int level = 1; level <= static_cast<int>(disks.size()); ++level) {
+            const QRect r = board.diskRect(rod, level, disks[static_cast<std::size_t>(level - 1)]);
+            const std::string name = "disk on " + RodName(rod) + " level " + std::to_string(level);
+            const int midY = oy + view.y(r.top() + r.height() / 2);
+            expect(BlackRunAt(row(midY), ox, right, ox + view.x(r.left()), true), name + " left side");
+            expect(BlackRunAt(row(midY), ox, right, ox + view.x(r.right() + 1), false), name + " right side");
+            const int nearLeft = ox + view.x(r.left() + 2);
+            expect(BlackRunAt(column(nearLeft), oy, bottom, oy + view.y(r.top()), true), name + " top");
+            expect(BlackRunAt(column(nearLeft), oy, bottom, oy + view.y(r.bottom() + 1), false), name + " bottom");
+        }
+        const int centre = rod * kColumnSpacing;
+        const int aboveTowers = oy + view.y(board.rodTop() + 5);
+        expect(BlackRunAt(row(aboveTowers), ox, right, ox + view.x(centre - 4), true), "rod " + RodName(rod) + " left side");
+        expect(BlackRunAt(row(aboveTowers), ox, right, ox + view.x(centre + 5), false), "rod " + RodName(rod) + " right side");
+    }
+    const int plateRow = oy + view.y(kBaseLine + 10);
+    expect(BlackRunAt(row(plateRow), ox, right, ox + view.x(kPlateInset), true), "plate left side");
+    expect(BlackRunAt(row(plateRow), ox, right, ox + view.x(kBoardWidth - kPlateInset), false), "plate right side");
+    for (const int x : {kPlateInset + 30, 300, kBoardWidth - kPlateInset - 30}) {
+        const int plateColumn = ox + view.x(x);
+        expect(BlackRunAt(column(plateColumn), oy + view.y(kBaseLine) - 1, bottom, oy + view.y(kBaseLine), true),
+               "plate top");
+        expect(BlackRunAt(column(plateColumn), oy, bottom, oy + view.y(kBaseLine + 20), false), "plate bottom");
+    }
+    if (faults.empty())
+        return testing::AssertionSuccess() << checked << " outlines of " << outline << " device pixels";
+    return testing::AssertionFailure() << "outlines not " << outline << " device pixels wide:" << faults;
 }
 
 bool HasDarkPixel(const QImage &window, const QRect &rect)

@@ -55,10 +55,42 @@ struct Board {
     QRect diskRect(int rod, int level, int disk) const;
 };
 
+// Where the board lies in a picture of the window: the device pixel of its
+// top-left corner, and the screen's scale.
+struct BoardView {
+    QPoint origin{kBoardLeft, 0};
+    double scale = 1.0;
+
+    // The device pixel at which logical board column x (row y) begins, by
+    // the program's rounding rule: floor(v * scale + 1/2).
+    int x(int v) const;
+    int y(int v) const;
+    // The device pixels of the board's logical pixel (x, y) in the picture.
+    QRect block(int x, int y) const;
+};
+
+// The board in a picture of the window at `scale`: found where the side
+// panel's grey meets the board's white. Null origin when it is not there.
+BoardView FindBoard(const QImage &window, double scale, int top = 0);
+
 // Screen picture of the window (window pixels) against the expectation.
 // Every disk is checked along its outline, inside its fill and just outside
 // its rectangle; empty levels, rods, plate and background at chosen spots.
-testing::AssertionResult ShowsBoard(const QImage &window, const Board &board);
+// At a whole-number scale every device pixel of each spot's N x N block is
+// checked.
+testing::AssertionResult ShowsBoard(const QImage &window, const Board &board, const BoardView &view = {});
+
+// Outside the letters, the board shows only its own colours (nothing
+// blurred), and every outline of the board at rest — disks' sides, tops
+// and bottoms, rods' sides, the plate's sides, top and bottom — is
+// `outline` device pixels of black.
+testing::AssertionResult ShowsOnlyBoardColours(const QImage &window, const Board &board, const BoardView &view);
+testing::AssertionResult ShowsEvenOutlines(const QImage &window, const Board &board, const BoardView &view,
+                                           int outline);
+
+// The rows below the plate that hold the rod letters, in board pixels.
+inline constexpr int kLetterRowsTop = 584;
+inline constexpr int kLetterRowsBottom = 614;
 
 // Whether the top disk of rod `rod` is the given disk at the given level,
 // checked at its outline and fill (used to notice a move taking place).

@@ -7,13 +7,9 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
-namespace realwindow {
+#include <cmath>
 
-QString &ProgramPath()
-{
-    static QString path = QStringLiteral(HANOI_PROGRAM_PATH);
-    return path;
-}
+namespace realwindow {
 
 GameWindow::GameWindow() = default;
 
@@ -57,11 +53,8 @@ testing::AssertionResult GameWindow::launch()
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult GameWindow::start()
+testing::AssertionResult GameWindow::findWindow()
 {
-    if (testing::AssertionResult launched = launch(); !launched)
-        return launched;
-
     const QStringList search{QStringLiteral("search"),
                              QStringLiteral("--all"),
                              QStringLiteral("--onlyvisible"),
@@ -69,27 +62,35 @@ testing::AssertionResult GameWindow::start()
                              QString::number(process_->processId()),
                              QStringLiteral("--name"),
                              QStringLiteral("^Tower of Hanoi$")};
+    const ToolResult found = RunTool(QStringLiteral("xdotool"), search);
+    const QStringList ids = QString::fromLatin1(found.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!found.ok() || ids.isEmpty())
+        return testing::AssertionFailure() << "no visible window titled \"Tower of Hanoi\"";
+    if (ids.size() != 1)
+        return testing::AssertionFailure() << "more than one window titled \"Tower of Hanoi\": "
+                                           << ids.join(QLatin1Char(' ')).toStdString();
+    window_ = ids.front().toULong();
+    return refreshGeometry();
+}
+
+testing::AssertionResult GameWindow::start()
+{
+    if (testing::AssertionResult launched = launch(); !launched)
+        return launched;
+
     QDeadlineTimer deadline(kDeadlineMs);
     for (;;) {
         if (!running())
             return testing::AssertionFailure() << "the program ended before showing its window (exit code "
                                                << process_->exitCode() << "); its output:\n"
                                                << programOutput().toStdString();
-        const ToolResult found = RunTool(QStringLiteral("xdotool"), search);
-        const QStringList ids = QString::fromLatin1(found.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (found.ok() && !ids.isEmpty()) {
-            if (ids.size() != 1)
-                return testing::AssertionFailure() << "more than one window titled \"Tower of Hanoi\": "
-                                                   << ids.join(QLatin1Char(' ')).toStdString();
-            window_ = ids.front().toULong();
-            break;
-        }
+        testing::AssertionResult found = findWindow();
+        if (found)
+            return found;
         if (deadline.hasExpired())
-            return testing::AssertionFailure() << "no visible window titled \"Tower of Hanoi\" within "
-                                               << kDeadlineMs << " ms";
+            return found << " within " << kDeadlineMs << " ms";
         Pause(100);
     }
-    return refreshGeometry();
 }
 
 testing::AssertionResult GameWindow::refreshGeometry()
@@ -174,7 +175,8 @@ testing::AssertionResult GameWindow::click(QPoint at, int button)
 {
     if (!QRect(0, 0, kWindowWidth, kWindowHeight).contains(at))
         return testing::AssertionFailure() << "click outside the window";
-    const QString error = MoveAndClick(geometry_.topLeft() + at, button);
+    const QPoint device(static_cast<int>(std::lround(at.x() * scale_)), static_cast<int>(std::lround(at.y() * scale_)));
+    const QString error = MoveAndClick(geometry_.topLeft() + device, button);
     if (!error.isEmpty())
         return testing::AssertionFailure() << error.toStdString();
     return testing::AssertionSuccess();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Desktop.h"
+#include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 namespace realwindow {
 
-// The program's path: the compiled-in default or the --program argument.
-QString &ProgramPath();
 
 // Controls of the side panel, as rectangles in window pixels.
 namespace controls {
@@ -46,12 +45,18 @@ public:
 
     // Set before start: a variable of the program's environment.
     void setEnvironment(const QString &name, const QString &value) { extraEnvironment_.insert(name, value); }
+    // The screen's scale the window is shown at: window pixels of the
+    // layout (as `click` takes them) are this many device pixels.
+    void setScale(double scale) { scale_ = scale; }
     // Starts the program and waits for its window to be mapped.
     testing::AssertionResult start();
     // Starts the program and returns at once.
     testing::AssertionResult launch();
     // Reads where the window is now (a window manager may move it).
     testing::AssertionResult refreshGeometry();
+    // Looks once for the program's shown window (again after the program
+    // has started itself anew at another scale) and reads where it is.
+    testing::AssertionResult findWindow();
 
     unsigned long windowId() const { return window_; }
     qint64 processId() const { return process_ ? process_->processId() : 0; }
@@ -71,8 +76,8 @@ public:
     testing::AssertionResult waitForPicture(const std::function<testing::AssertionResult(const QImage &)> &check,
                                             QImage *last = nullptr, int deadlineMs = kDeadlineMs);
 
-    // Real input. Positions are window pixels; board positions are those of
-    // the paint box.
+    // Real input. Positions are window pixels of the layout (at scale 1);
+    // board positions are those of the paint box.
     testing::AssertionResult click(QPoint at, int button = 1);
     testing::AssertionResult clickBoard(int x, int y, int button = 1);
     testing::AssertionResult clickRod(int rod, int y = 300, int button = 1);
@@ -92,6 +97,7 @@ private:
     std::unique_ptr<QProcess> process_;
     unsigned long window_ = 0;
     QRect geometry_;
+    double scale_ = 1.0;
 };
 
 // The expected content of the move list file after a three-rod solve of

@@ -1,10 +1,15 @@
-// The window on screens of other kinds: a higher DPI setting and a scale
-// factor, a window manager that frames the window, and a screen of too few
-// colours for Qt to paint on.
+// The window on screens of other kinds: a desktop's scale (a DPI setting
+// or a scale factor), a screen too small for the scaled window, a window
+// manager that frames the window, and a screen of too few colours for Qt
+// to paint on.
 #include "RealWindowTest.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace realwindow {
 namespace {
@@ -28,6 +33,19 @@ constexpr int kIndicatorColumns = 16;
 // A caption cut by the control's right edge has ink in its last columns.
 constexpr int kClearColumnsAtTheEnd = 2;
 
+// A rectangle of the layout in device pixels at `scale`.
+QRect Scaled(const QRect &rect, double scale)
+{
+    auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    return QRect(QPoint(at(rect.left()), at(rect.top())), QPoint(at(rect.right() + 1) - 1, at(rect.bottom() + 1) - 1));
+}
+
+// The window's size at a scale: Qt rounds the scaled size.
+QSize WindowSizeAt(double scale)
+{
+    return {static_cast<int>(std::lround(kWindowWidth * scale)), static_cast<int>(std::lround(kWindowHeight * scale))};
+}
+
 bool DrawnOn(const QImage &window, const QRect &rect)
 {
     const QRect area = rect.intersected(window.rect());
@@ -40,28 +58,108 @@ bool DrawnOn(const QImage &window, const QRect &rect)
 
 // The indicator and the caption are there, the caption right of the
 // indicator and ending before the control does.
-testing::AssertionResult CaptionWhole(const QImage &window, const Captioned &control, int scale)
+testing::AssertionResult CaptionWhole(const QImage &window, const Captioned &control, double scale)
 {
-    const QRect rect(control.rect.topLeft() * scale, control.rect.size() * scale);
-    const QRect caption = rect.adjusted(kIndicatorColumns * scale, 0, 0, 0);
-    if (!DrawnOn(window, rect.adjusted(0, 0, -(rect.width() - kIndicatorColumns * scale), 0)))
+    const QRect rect = Scaled(control.rect, scale);
+    const int indicator = static_cast<int>(std::lround(kIndicatorColumns * scale));
+    const int clear = static_cast<int>(std::lround(kClearColumnsAtTheEnd * scale));
+    if (!DrawnOn(window, QRect(rect.topLeft(), QSize(indicator, rect.height()))))
         return testing::AssertionFailure() << control.name << ": no indicator";
-    if (!HasDarkPixel(window, caption))
+    if (!HasDarkPixel(window, rect.adjusted(indicator, 0, 0, 0)))
         return testing::AssertionFailure() << control.name << ": no caption";
-    const QRect end(rect.right() - kClearColumnsAtTheEnd * scale + 1, rect.top(), kClearColumnsAtTheEnd * scale,
-                    rect.height());
-    if (HasDarkPixel(window, end))
+    if (HasDarkPixel(window, QRect(rect.right() - clear + 1, rect.top(), clear, rect.height())))
         return testing::AssertionFailure() << control.name << ": the caption runs into the control's right edge";
     return testing::AssertionSuccess();
 }
 
+// The first game as the window shows it at `scale`: every caption whole,
+// the board beside the panel, drawn at the screen's resolution: at a
+// whole-number scale each board pixel an N x N block, at any other only
+// the board's colours and every outline as wide as the scale rounds to.
+testing::AssertionResult ShowsFirstGameAt(const QImage &window, double scale)
+{
+    for (const Captioned &control : kCaptioned)
+        if (testing::AssertionResult whole = CaptionWhole(window, control, scale); !whole)
+            return whole;
+    const BoardView view = FindBoard(window, scale);
+    if (view.origin.isNull())
+        return testing::AssertionFailure() << "no board beside the panel";
+    if (view.origin.y() != 0 || std::abs(view.origin.x() - kBoardLeft * scale) > 1)
+        return testing::AssertionFailure() << "the board begins at (" << view.origin.x() << "," << view.origin.y()
+                                           << "), not beside the panel";
+    const Board start = Board::Start(5);
+    if (scale == std::floor(scale))
+        return ShowsBoard(window, start, view);
+    if (testing::AssertionResult colours = ShowsOnlyBoardColours(window, start, view); !colours)
+        return colours;
+    return ShowsEvenOutlines(window, start, view, static_cast<int>(std::lround(scale)));
+}
+
+// Every board pixel of `picture` (at a whole-number scale) outside the
+// letters is the pixel of its block in `reference` (at scale 1); the
+// letters are drawn anew in a font of the device size, not enlarged.
+testing::AssertionResult BoardIsBlocksOf(const QImage &reference, const QImage &picture, const BoardView &view)
+{
+    const int n = static_cast<int>(view.scale);
+    int differ = 0;
+    std::string first;
+    for (int y = 0; y < kBoardHeight; ++y) {
+        if (y >= kLetterRowsTop && y <= kLetterRowsBottom)
+            continue;
+        for (int x = 0; x < kBoardWidth; ++x) {
+            const QRgb expected = reference.pixel(kBoardLeft + x, y);
+            const QRect block = view.block(x, y);
+            for (int dy = block.top(); dy <= block.bottom(); ++dy)
+                for (int dx = block.left(); dx <= block.right(); ++dx)
+                    if (picture.pixel(dx, dy) != expected && differ++ == 0)
+                        first = "board (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    }
+    if (differ > 0)
+        return testing::AssertionFailure() << differ << " device pixels differ from their block at scale 1, first at "
+                                           << first;
+    for (int rod = 1; rod <= 3; ++rod) {
+        const int centre = rod * kColumnSpacing;
+        int inkOne = 0, inkScaled = 0, mixedBlocks = 0;
+        for (int y = kLetterRowsTop; y <= kLetterRowsBottom; ++y)
+            for (int x = centre - 20; x < centre + 20; ++x) {
+                inkOne += QColor(reference.pixel(kBoardLeft + x, y)) != kWhite;
+                const QRect block = view.block(x, y);
+                bool mixed = false;
+                for (int dy = block.top(); dy <= block.bottom(); ++dy)
+                    for (int dx = block.left(); dx <= block.right(); ++dx) {
+                        inkScaled += QColor(picture.pixel(dx, dy)) != kWhite;
+                        mixed = mixed || picture.pixel(dx, dy) != picture.pixel(block.topLeft());
+                    }
+                mixedBlocks += mixed;
+            }
+        if (inkOne < 30 || inkScaled < inkOne * n * n / 2 || inkScaled > inkOne * n * n * 4 / 3)
+            return testing::AssertionFailure() << "letter " << rod << ": ink " << inkScaled << " at scale " << n
+                                               << ", " << inkOne << " at scale 1";
+        if (mixedBlocks < 5)
+            return testing::AssertionFailure() << "letter " << rod << " is its picture at scale 1 enlarged";
+    }
+    return testing::AssertionSuccess();
+}
+
+// The X screen's size; the test fails where it cannot be read.
+QSize ScreenSize()
+{
+    QString error;
+    const QSize screen = DisplaySize(&error);
+    EXPECT_TRUE(screen.isValid()) << error.toStdString();
+    return screen;
+}
+
 // The first picture of the program started with the screen's DPI set to
-// `dpi`.
-QImage FirstPictureAt(int dpi)
+// `dpi` and the environment's scale factor `factor` (none if empty).
+QImage FirstPictureAt(int dpi, const QString &factor = {})
 {
     const QString error = SetXResource("Xft.dpi", QByteArray::number(dpi));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     GameWindow game;
+    if (!factor.isEmpty())
+        game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), factor);
     EXPECT_TRUE(game.start());
     QImage picture;
     EXPECT_TRUE(game.waitForPicture([](const QImage &p) { return ShowsBoard(p, Board::Start(5)); }, &picture))
@@ -69,58 +167,157 @@ QImage FirstPictureAt(int dpi)
     return picture;
 }
 
+// The window at the scale of a desktop: the size, the captions and the
+// board; at a whole-number scale, the board against the picture at 1.
+void ExpectWindowAtScale(GameWindow &game, double scale)
+{
+    ASSERT_TRUE(game.start());
+    EXPECT_EQ(game.geometry().size(), WindowSizeAt(scale));
+    QImage picture;
+    EXPECT_TRUE(game.waitForPicture([scale](const QImage &p) { return ShowsFirstGameAt(p, scale); }, &picture));
+    if (scale == std::floor(scale) && !picture.isNull()) {
+        const QImage reference = FirstPictureAt(96);
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_TRUE(BoardIsBlocksOf(reference, picture, FindBoard(picture, scale)));
+    }
+}
+
 class Dpi : public testing::TestWithParam<int> {
 protected:
     void TearDown() override { SetXResource("Xft.dpi", "96"); }
 };
 
-// The layout is in pixels: at any DPI setting the window shows exactly
-// what it shows at 96 DPI, every caption whole.
-TEST_P(Dpi, WindowLooksAsAtNinetySixWithEveryCaptionWhole)
+// The desktop's DPI setting (Xft.dpi, as KDE and GNOME on X11 write it)
+// scales the whole window: at 192 DPI twice the pixels, every caption
+// whole, the board at the screen's resolution.
+TEST_P(Dpi, WindowFollowsTheDesktopsScaleWithEveryCaptionWhole)
 {
-    const QImage reference = FirstPictureAt(96);
-    const QImage picture = FirstPictureAt(GetParam());
-    ASSERT_FALSE(reference.isNull());
-    ASSERT_FALSE(picture.isNull());
-
-    for (const Captioned &control : kCaptioned) {
-        EXPECT_TRUE(CaptionWhole(reference, control, 1)) << "at 96 dpi";
-        EXPECT_TRUE(CaptionWhole(picture, control, 1)) << "at " << GetParam() << " dpi";
-    }
-    ASSERT_EQ(picture.size(), reference.size());
-    int different = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            different += picture.pixel(x, y) != reference.pixel(x, y);
-    EXPECT_EQ(different, 0) << "pixels that differ from the picture at 96 dpi";
+    ASSERT_TRUE(SetXResource("Xft.dpi", QByteArray::number(GetParam())).isEmpty());
+    GameWindow game;
+    ExpectWindowAtScale(game, GetParam() / 96.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Dpi, testing::Values(120, 144, 192),
                          [](const auto &p) { return std::to_string(p.param) + "dpi"; });
 
-// A scale factor the user asks for scales the whole window alike: twice
-// the pixels, every caption whole, at any DPI setting.
-class ScaleFactorTwo : public Dpi {};
+// A scale factor the user sets (QT_SCALE_FACTOR) scales the window alike.
+class ScaleFactor : public testing::TestWithParam<const char *> {};
 
-TEST_P(ScaleFactorTwo, WholeWindowDoublesWithEveryCaptionWhole)
+TEST_P(ScaleFactor, WindowFollowsTheScaleFactorWithEveryCaptionWhole)
 {
-    ASSERT_TRUE(SetXResource("Xft.dpi", QByteArray::number(GetParam())).isEmpty());
+    GameWindow game;
+    game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(GetParam()));
+    ExpectWindowAtScale(game, QString::fromLatin1(GetParam()).toDouble());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScaleFactor, testing::Values("1.5", "2"), [](const auto &p) {
+    return "x" + QString::fromLatin1(p.param).remove(QLatin1Char('.')).toStdString();
+});
+
+// Where the window at the scale the desktop asks for would not fit the
+// screen, it comes at the largest scale that fits, never below 1: all of
+// it on the screen.
+void ExpectWindowFitsTheScreen(int dpi)
+{
+    ASSERT_TRUE(SetXResource("Xft.dpi", QByteArray::number(dpi)).isEmpty());
+    const QSize screen = ScreenSize();
+    ASSERT_TRUE(screen.isValid());
     GameWindow game;
     game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     ASSERT_TRUE(game.start());
-    EXPECT_EQ(game.geometry().size(), QSize(2 * kWindowWidth, 2 * kWindowHeight));
-    EXPECT_TRUE(game.waitForPicture([](const QImage &window) -> testing::AssertionResult {
-        for (const Captioned &control : kCaptioned)
-            if (testing::AssertionResult whole = CaptionWhole(window, control, 2); !whole)
-                return whole;
-        // The board beside the panel: the base plate's fill below rod B.
-        return ShowsColours(window, {{QPoint(2 * (kBoardLeft + 2 * kColumnSpacing), 2 * kBaseLine + 20), kPlateFill,
-                                      "the plate below rod B"}});
-    }));
+
+    const double fit = std::max(1.0, std::min(double(screen.width()) / kWindowWidth, double(screen.height()) / kWindowHeight));
+    const QRect window = game.geometry();
+    if (fit > 1.0) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(window))
+            << "window at " << window.x() << "," << window.y() << ", " << window.width() << "x" << window.height();
+        EXPECT_EQ(window.size(), WindowSizeAt(fit));
+        EXPECT_TRUE(game.waitForPicture([fit](const QImage &p) { return ShowsFirstGameAt(p, fit); }));
+    } else {
+        // A screen smaller than the window at 1: the window at 1, its
+        // top-left corner at the screen's.
+        EXPECT_EQ(window, QRect(QPoint(0, 0), WindowSizeAt(1.0)));
+    }
+    EXPECT_FALSE(game.programOutput().contains(QStringLiteral("cannot start again"))) << game.programOutput().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScaleFactorTwo, testing::Values(96, 192),
+class Fit : public testing::TestWithParam<int> {
+protected:
+    void TearDown() override { SetXResource("Xft.dpi", "96"); }
+};
+
+TEST_P(Fit, WindowTooLargeForTheScreenComesAtTheLargestScaleThatFits)
+{
+    ExpectWindowFitsTheScreen(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Fit, testing::Values(96, 192),
                          [](const auto &p) { return std::to_string(p.param) + "dpi"; });
+
+// On a screen smaller than the window at scale 1.
+class FitTinyScreen : public Fit {};
+
+TEST_P(FitTinyScreen, WindowComesAtScaleOneAtTheTopLeftCorner)
+{
+    ExpectWindowFitsTheScreen(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FitTinyScreen, testing::Values(96),
+                         [](const auto &p) { return std::to_string(p.param) + "dpi"; });
+
+// The up-downs, the edits and the list of moves at a fractional scale:
+// the arrows step, typed numbers count, the list shows its rows whole.
+TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
+{
+    const double scale = 1.5;
+    GameWindow game;
+    game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+    game.setScale(scale);
+    ASSERT_TRUE(game.start());
+    auto showsGame = [scale](int disks) {
+        return [scale, disks](const QImage &p) -> testing::AssertionResult {
+            const BoardView view = FindBoard(p, scale);
+            if (view.origin.isNull())
+                return testing::AssertionFailure() << "no board";
+            if (testing::AssertionResult colours = ShowsOnlyBoardColours(p, Board::Start(disks), view); !colours)
+                return colours;
+            return ShowsEvenOutlines(p, Board::Start(disks), view, 2);
+        };
+    };
+    ASSERT_TRUE(game.waitForPicture(showsGame(5)));
+
+    const QPoint upArrow(controls::kUpDown1.center().x(), controls::kUpDown1.top() + 5);
+    ASSERT_TRUE(game.click(upArrow));
+    EXPECT_TRUE(game.waitForPicture(showsGame(6))) << "six disks after a step up";
+
+    ASSERT_TRUE(game.typeInto(controls::kEdit1, QStringLiteral("4")));
+    ASSERT_TRUE(game.click(controls::kButton1.center()));
+    EXPECT_TRUE(game.waitForPicture(showsGame(4))) << "four disks typed, then Reset";
+
+    // "Show list of moves", then "Solution": 15 moves, one row each.
+    ASSERT_TRUE(game.click(QPoint(controls::kC12.left() + 8, controls::kC12.center().y())));
+    ASSERT_TRUE(game.waitForPicture([&](const QImage &p) {
+        return HasDarkPixel(p, Scaled(QRect(controls::kC12.topLeft(), QSize(16, controls::kC12.height())), scale))
+            ? testing::AssertionSuccess()
+            : testing::AssertionFailure() << "no tick";
+    }));
+    ASSERT_TRUE(game.click(controls::kButton2.center()));
+    EXPECT_TRUE(game.waitForPicture(
+        [&](const QImage &p) -> testing::AssertionResult {
+            for (int row = 0; row < 16; ++row) {
+                const QRect line(controls::kLb2.left(), controls::kLb2.top() + row * controls::kListRowHeight,
+                                 controls::kLb2.width() - 20, controls::kListRowHeight);
+                if (HasDarkPixel(p, Scaled(line, scale)) != (row < 15))
+                    return testing::AssertionFailure() << "row " << row + 1 << (row < 15 ? " empty" : " not empty");
+            }
+            // The tower of four on rod C.
+            Board solved = Board::Start(4);
+            std::swap(solved.rods[0], solved.rods[2]);
+            return ShowsEvenOutlines(p, solved, FindBoard(p, scale), 2);
+        },
+        nullptr, kSolveDeadlineMs))
+        << "fifteen listed moves";
+}
 
 // A window manager frames the window once it is shown; the whole window,
 // frame included, ends up centred on the screen.
@@ -144,14 +341,19 @@ protected:
     QProcess manager;
 };
 
-TEST_F(WindowManager, FramedWindowIsCentredFrameIncluded)
+// The frame a window manager puts around the window at `scale`, once the
+// whole window, frame included, is centred on the screen (within a device
+// pixel less than the scale: Qt places windows in whole logical pixels).
+void ExpectFramedWindowCentred(double scale)
 {
-    QString error;
-    const QSize screen = DisplaySize(&error);
-    ASSERT_TRUE(screen.isValid()) << error.toStdString();
+    const QSize screen = ScreenSize();
+    ASSERT_TRUE(screen.isValid());
     GameWindow game;
+    if (scale != 1.0)
+        game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     ASSERT_TRUE(game.start());
 
+    const int slack = static_cast<int>(std::ceil(scale)) - 1;
     QRect frame;
     EXPECT_TRUE(game.waitUntil([&]() -> testing::AssertionResult {
         QMargins extents;
@@ -161,13 +363,63 @@ TEST_F(WindowManager, FramedWindowIsCentredFrameIncluded)
             return read;
         frame = game.geometry().marginsAdded(extents);
         const QPoint centred((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
-        if (frame.topLeft() != centred)
+        if (std::abs(frame.x() - centred.x()) > slack || std::abs(frame.y() - centred.y()) > slack)
             return testing::AssertionFailure() << "frame at " << frame.x() << "," << frame.y() << ", centred is "
                                                << centred.x() << "," << centred.y();
         return testing::AssertionSuccess();
     }));
-    EXPECT_EQ(game.geometry().size(), QSize(kWindowWidth, kWindowHeight));
-    EXPECT_TRUE(game.waitForPicture([](const QImage &p) { return ShowsBoard(p, Board::Start(5)); }));
+    EXPECT_EQ(game.geometry().size(), WindowSizeAt(scale));
+    EXPECT_TRUE(game.waitForPicture([scale](const QImage &p) { return ShowsFirstGameAt(p, scale); }));
+}
+
+TEST_F(WindowManager, FramedWindowIsCentredFrameIncluded)
+{
+    ExpectFramedWindowCentred(1.0);
+}
+
+// The same at twice the size.
+using WindowManagerAtTwice = WindowManager;
+
+TEST_F(WindowManagerAtTwice, FramedWindowIsCentredFrameIncluded)
+{
+    ExpectFramedWindowCentred(2.0);
+}
+
+// A window that fits the screen at twice its size only without its frame
+// comes at the largest scale at which it fits frame included.
+using WindowManagerFit = WindowManager;
+
+TEST_F(WindowManagerFit, FramedWindowComesAtTheLargestScaleThatFitsFrameIncluded)
+{
+    const QSize screen = ScreenSize();
+    ASSERT_TRUE(screen.isValid());
+    GameWindow game;
+    game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    ASSERT_TRUE(game.start());
+
+    QRect frame;
+    double fit = 0;
+    EXPECT_TRUE(game.waitUntil([&]() -> testing::AssertionResult {
+        if (testing::AssertionResult found = game.findWindow(); !found)
+            return found;
+        QMargins extents;
+        if (!FrameExtents(game.windowId(), &extents) || extents.isNull())
+            return testing::AssertionFailure() << "no frame yet";
+        frame = game.geometry().marginsAdded(extents);
+        fit = std::min(double(screen.width() - extents.left() - extents.right()) / kWindowWidth,
+                       double(screen.height() - extents.top() - extents.bottom()) / kWindowHeight);
+        if (!QRect(QPoint(0, 0), screen).contains(frame))
+            return testing::AssertionFailure() << "frame at " << frame.x() << "," << frame.y() << ", "
+                                               << frame.width() << "x" << frame.height();
+        if (game.geometry().size() != WindowSizeAt(fit))
+            return testing::AssertionFailure() << "window " << game.geometry().width() << "x"
+                                               << game.geometry().height() << " at the scale that fits, "
+                                               << WindowSizeAt(fit).width() << "x" << WindowSizeAt(fit).height();
+        return testing::AssertionSuccess();
+    }));
+    ASSERT_GT(fit, 1.0);
+    EXPECT_LT(fit, 1200.0 / kWindowHeight) << "the frame takes no room";
+    EXPECT_TRUE(game.waitForPicture([fit](const QImage &p) { return ShowsFirstGameAt(p, fit); }));
 }
 
 // Qt makes no paint engine for an 8-bit screen: the program says so and

@@ -3,23 +3,18 @@
 // Usage: realwindow_tests [--program <path of tower-of-hanoi>] [gtest flags]
 #include "Desktop.h"
 #include "GameWindow.h"
+#include "ProgramUnderTest.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc)
-            realwindow::ProgramPath() = QString::fromLocal8Bit(argv[++i]);
-        else if (std::strncmp(argv[i], "--program=", 10) == 0)
-            realwindow::ProgramPath() = QString::fromLocal8Bit(argv[i] + 10);
-    }
+    realwindow::TakeProgramArgument(argc, argv);
     if (!realwindow::HoldDisplayConnection()) {
         std::fprintf(stderr, "cannot connect to the X display; run under xvfb-run -a -s \"-screen 0 1280x1024x24\"\n");
         return 1;

@@ -53,7 +53,7 @@ TEST_F(EraseStripTest, AreRodCrossSections)
     EXPECT_EQ(BoardBitmap->image().pixel(W - 1, H - 1), 0xFFFFFFFFu);
 
     for (const StripCase s : {StripCase{false, 202, 96}, StripCase{true, 162, 76}}) {
-        const Bitmap &strip = s.fourRods ? *EraseStrip4 : *EraseStrip;
+        const Bitmap &strip = EraseStripFor(s.fourRods, 1);
         ASSERT_EQ(strip.width(), s.width);
         ASSERT_EQ(strip.height(), 19);
         int wrong = 0;
@@ -80,7 +80,7 @@ TEST_F(EraseStripTest, WipesALevelAtAnyDiskHeight)
             const int centre = 2 * geometry(s.fourRods).columnSpacing; // rod B, empty
             const int left = centre - (s.fourRods ? 80 : 100);
             const int top = 564 - rows; // over the lowest level
-            board->canvas().StretchDraw(QRect(left, top, s.width, rows), s.fourRods ? *EraseStrip4 : *EraseStrip);
+            board->canvas().StretchDraw(QRect(left, top, s.width, rows), EraseStripFor(s.fourRods, 2));
             SCOPED_TRACE(std::to_string(rows) + (s.fourRods ? " rows, four rods" : " rows, three rods"));
             for (int y = top; y < top + rows; ++y)
                 for (int x = left; x < left + s.width; ++x)

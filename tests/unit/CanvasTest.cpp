@@ -25,9 +25,9 @@ using platform::Bitmap;
 using platform::Color;
 using platform::Rgb;
 
-constexpr Color kBackground = Rgb(10, 200, 10);
-constexpr Color kPen = Rgb(200, 0, 0);
-constexpr Color kFill = Rgb(0, 0, 200);
+using hanoi::test::kBackground;
+using hanoi::test::kFill;
+using hanoi::test::kPen;
 
 // ---- Rectangle -------------------------------------------------------------
 

@@ -5,10 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace hanoi::test {
+
+// The scales a desktop sets (100 %, 125 %, 150 %, 175 %, 200 %), and the
+// name of a test case for one of them ("x150").
+inline const std::vector<double> kScreenScales = {1.0, 1.25, 1.5, 1.75, 2.0};
+inline std::string ScaleName(const ::testing::TestParamInfo<double> &info)
+{
+    return "x" + std::to_string(std::lround(info.param * 100));
+}
+
+// Colours of the canvas tests, none of them the board's.
+inline constexpr platform::Color kBackground = platform::Rgb(10, 200, 10);
+inline constexpr platform::Color kPen = platform::Rgb(200, 0, 0);
+inline constexpr platform::Color kFill = platform::Rgb(0, 0, 200);
 
 inline std::string ColorName(platform::Color c)
 {
@@ -59,13 +74,13 @@ inline ::testing::AssertionResult Box(const platform::Bitmap &b, int x1, int y1,
     return result << " " << wrong << " wrong pixels";
 }
 
-// Counts the pixels in which two images of the same size differ; `where`
-// receives the first differing pixel.
+// Counts the device pixels in which two images of the same size differ;
+// `where` receives the first differing pixel.
 inline int DifferingPixels(const platform::Bitmap &a, const platform::Bitmap &b, std::string *where = nullptr)
 {
     int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
+    for (int y = 0; y < a.image().height(); ++y)
+        for (int x = 0; x < a.image().width(); ++x)
             if (PixelAt(a, x, y) != PixelAt(b, x, y)) {
                 if (count == 0 && where)
                     *where = "first at (" + std::to_string(x) + ", " + std::to_string(y) + "): "

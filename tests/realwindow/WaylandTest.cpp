@@ -1,0 +1,205 @@
+// The built program on a Wayland desktop at output scale 2: weston's
+// headless back end, drawn in software (pixman), its output read back with
+// weston-screenshooter (which weston allows only with --debug).
+// Usage: wayland_tests [--program <path of tower-of-hanoi>] [gtest flags]
+#include "BoardPicture.h"
+#include "Desktop.h"
+#include "ProgramUnderTest.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace realwindow {
+namespace {
+
+// The output: 1280 x 800 logical pixels at scale 2.
+constexpr int kOutputScale = 2;
+const QString kSocket = QStringLiteral("hanoi-test");
+
+// A weston compositor of its own, and the game program on it.
+class WestonDesktop {
+public:
+    WestonDesktop() = default;
+    WestonDesktop(const WestonDesktop &) = delete;
+    WestonDesktop &operator=(const WestonDesktop &) = delete;
+    ~WestonDesktop()
+    {
+        for (QProcess *process : {&game_, &weston_}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    testing::AssertionResult start()
+    {
+        if (!runtime_.isValid() || !shots_.isValid())
+            return testing::AssertionFailure() << "cannot make a temporary directory";
+        // Wayland wants its runtime directory private to the user.
+        QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        weston_.setProcessEnvironment(environment());
+        weston_.setStandardOutputFile(shots_.filePath(QStringLiteral("weston.log")));
+        weston_.setStandardErrorFile(shots_.filePath(QStringLiteral("weston.log")), QIODevice::Append);
+        weston_.start(QStringLiteral("weston"),
+                      {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+                       QStringLiteral("--width=1280"), QStringLiteral("--height=800"),
+                       QStringLiteral("--scale=%1").arg(kOutputScale), QStringLiteral("--socket=") + kSocket,
+                       QStringLiteral("--idle-time=0"), QStringLiteral("--debug")});
+        if (!weston_.waitForStarted(kDeadlineMs))
+            return testing::AssertionFailure() << "cannot start weston: " << weston_.errorString().toStdString();
+        QDeadlineTimer deadline(kDeadlineMs);
+        while (!QFile::exists(QDir(runtime_.path()).filePath(kSocket))) {
+            if (deadline.hasExpired() || weston_.state() == QProcess::NotRunning)
+                return testing::AssertionFailure() << "weston made no socket; its output:\n" << log();
+            Pause(50);
+        }
+
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        game_.setProcessEnvironment(env);
+        game_.setWorkingDirectory(shots_.path());
+        game_.setStandardOutputFile(shots_.filePath(QStringLiteral("game.log")));
+        game_.setStandardErrorFile(shots_.filePath(QStringLiteral("game.log")), QIODevice::Append);
+        game_.start(ProgramPath(), {});
+        if (!game_.waitForStarted(kDeadlineMs))
+            return testing::AssertionFailure() << "cannot start " << ProgramPath().toStdString();
+        return testing::AssertionSuccess();
+    }
+
+    // The whole output as weston-screenshooter writes it (into its working
+    // directory).
+    QImage shot(QString *error)
+    {
+        QProcess shooter;
+        shooter.setProcessEnvironment(environment());
+        shooter.setWorkingDirectory(shots_.path());
+        shooter.start(QStringLiteral("weston-screenshooter"), {});
+        const bool done = shooter.waitForFinished(kDeadlineMs);
+        const QDir dir(shots_.path());
+        const QStringList files =
+            dir.entryList({QStringLiteral("wayland-screenshot-*.png")}, QDir::Files, QDir::Time);
+        if (!done || shooter.exitCode() != 0 || files.isEmpty()) {
+            *error = QStringLiteral("weston-screenshooter: ") + QString::fromLocal8Bit(shooter.readAllStandardError());
+            return {};
+        }
+        QImage image(dir.filePath(files.front()));
+        for (const QString &file : files)
+            QFile::remove(dir.filePath(file));
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    bool gameRunning() const { return game_.state() != QProcess::NotRunning; }
+    std::string log() const
+    {
+        return (QString::fromLocal8Bit(ReadAll(shots_.filePath(QStringLiteral("weston.log"))))
+                + QString::fromLocal8Bit(ReadAll(shots_.filePath(QStringLiteral("game.log")))))
+            .toStdString();
+    }
+
+private:
+    static QByteArray ReadAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The tests' own environment, on this compositor and not on X.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        return env;
+    }
+
+    QTemporaryDir runtime_;
+    QTemporaryDir shots_; // the compositor's and the game's output, the screenshots
+    QProcess weston_;
+    QProcess game_;
+};
+
+// The window at twice its size: the side panel 386 device pixels wide and
+// the board beside it, 1630 x 1368, every board pixel a 2 x 2 block and the
+// letters drawn in a font twice the size.
+testing::AssertionResult ShowsWindowAtTwice(const QImage &output)
+{
+    const BoardView view = FindBoard(output, kOutputScale);
+    if (view.origin.isNull())
+        return testing::AssertionFailure() << "no board beside a side panel";
+    const int panelLeft = view.origin.x() - kBoardLeft * kOutputScale;
+    for (int y = view.origin.y(); y < view.origin.y() + 20; ++y)
+        if (QColor(output.pixel(panelLeft, y)) != kPanel || QColor(output.pixel(panelLeft - 1, y)) == kPanel)
+            return testing::AssertionFailure() << "the side panel is not " << kBoardLeft * kOutputScale
+                                               << " device pixels wide";
+    // The board's top rows are white from its left edge to its right edge.
+    int width = 0;
+    while (view.origin.x() + width < output.width() && QColor(output.pixel(view.origin.x() + width, view.origin.y() + 2)) == kWhite)
+        ++width;
+    int height = 0;
+    while (view.origin.y() + height < output.height() && QColor(output.pixel(view.origin.x() + 2, view.origin.y() + height)) == kWhite)
+        ++height;
+    if (width != kBoardWidth * kOutputScale || height != kBoardHeight * kOutputScale)
+        return testing::AssertionFailure() << "board of " << width << "x" << height << " device pixels";
+    if (testing::AssertionResult board = ShowsBoard(output, Board::Start(5), view); !board)
+        return board;
+    // Each letter: ink in blocks of more than one colour, as a font of the
+    // device size draws it; enlarged pixels would make every block one.
+    for (int rod = 1; rod <= 3; ++rod) {
+        int mixed = 0;
+        for (int y = kLetterRowsTop; y <= kLetterRowsBottom; ++y)
+            for (int x = rod * kColumnSpacing - 20; x < rod * kColumnSpacing + 20; ++x) {
+                const QRect block = view.block(x, y);
+                mixed += output.pixel(block.topLeft()) != output.pixel(block.bottomRight())
+                    || output.pixel(block.topRight()) != output.pixel(block.bottomLeft());
+            }
+        if (mixed < 5)
+            return testing::AssertionFailure() << "letter " << rod << " is pixels of scale 1 enlarged";
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(Wayland, WindowAtOutputScaleTwoIsTwiceTheSizeAndSharp)
+{
+    WestonDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    QDeadlineTimer deadline(kDeadlineMs);
+    testing::AssertionResult last = testing::AssertionFailure() << "no screenshot taken";
+    while (!deadline.hasExpired()) {
+        ASSERT_TRUE(desktop.gameRunning()) << "the program ended; output:\n" << desktop.log();
+        QString error;
+        const QImage output = desktop.shot(&error);
+        ASSERT_FALSE(output.isNull()) << error.toStdString();
+        ASSERT_EQ(output.size(), QSize(1280, 800) * kOutputScale) << "the output's device pixels";
+        last = ShowsWindowAtTwice(output);
+        if (last)
+            break;
+        Pause(200);
+    }
+    EXPECT_TRUE(last) << desktop.log();
+}
+
+} // namespace
+} // namespace realwindow
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    realwindow::TakeProgramArgument(argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

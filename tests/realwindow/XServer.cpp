@@ -43,10 +43,20 @@ std::vector<long> CardinalProperty(Display *display, Window window, const char *
     return items;
 }
 
+// A window of the program may vanish between two requests about it (it
+// closes, or the program starts again at another scale): the request then
+// fails and says so, rather than ending this process as Xlib's default
+// handler of errors does.
+int IgnoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 } // namespace
 
 bool HoldDisplayConnection()
 {
+    XSetErrorHandler(IgnoreError);
     // Never closed: the connection lives as long as this process.
     static Display *const held = XOpenDisplay(nullptr);
     return held != nullptr;

@@ -1,0 +1,166 @@
+// The window moved to a screen of another scale, as from a laptop's panel to
+// a monitor beside it: the board must show at once in the new screen's
+// pixels, whatever the game is doing, and a click must still land on the
+// rod under the pointer.
+#include "WindowEventsSupport.h"
+
+#include "drawing/BoardRenderer.h"
+#include "drawing/Images.h"
+#include "platform/Canvas.h"
+#include "platform/PaintBox.h"
+#include "puzzle/State.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+namespace hanoi::itest {
+namespace {
+
+class ScreenChange : public WindowEvents {
+protected:
+    void SetUp() override
+    {
+        WindowEvents::SetUp();
+        ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the test needs its two-screen desktop";
+        showWindow();
+        moveTo(1.0);
+    }
+
+    static QScreen *screenAt(double scale)
+    {
+        for (QScreen *screen : QGuiApplication::screens())
+            if (screen->devicePixelRatio() == scale)
+                return screen;
+        return nullptr;
+    }
+
+    void moveTo(double scale)
+    {
+        QScreen *screen = screenAt(scale);
+        ASSERT_NE(screen, nullptr);
+        w->windowHandle()->setScreen(screen);
+        w->move(screen->geometry().topLeft() + QPoint(20, 20));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Pixels in which the paint box differs from the board of the game in
+    // force drawn whole at the screen's scale.
+    int differenceFromFreshRenderAtTheScreensScale() const
+    {
+        platform::Bitmap fresh(kBoardWidth, kBoardHeight, platform::PixelGrid(w->PB1->devicePixelRatioF()));
+        RenderBoard(fresh.canvas(), w->R2->isChecked(), kBoardWidth, kBoardHeight);
+        return DifferentPixels(w->PB1->surface(), fresh.image());
+    }
+};
+
+TEST_F(ScreenChange, ThereAndBackTheBoardAndItsPickFollow)
+{
+    SetUpGame(*w, true, 6);
+    clickBoard(RodX(true, 1));
+    ASSERT_TRUE(SourceSelected);
+    for (double scale : {2.0, 1.0, 2.0}) {
+        moveTo(scale);
+        EXPECT_EQ(w->PB1->devicePixelRatioF(), scale);
+        EXPECT_EQ(w->PB1->grid().scale(), scale);
+        EXPECT_EQ(differenceFromFreshRenderAtTheScreensScale(), 0) << "at scale " << scale;
+    }
+    clickBoard(RodX(true, 3));
+    EXPECT_EQ(MoveCount, 1);
+    EXPECT_EQ(differenceFromFreshRenderAtTheScreensScale(), 0);
+}
+
+enum class Mode { Animated, Quick, Paused };
+
+struct SolveKind {
+    bool fourRods;
+    Mode mode;
+    // A quick solve lets events in about once a millisecond: enough moves
+    // that it does so many times. (A quick four-rod solve, of 1,793 moves
+    // at most, is over in two or three milliseconds: too soon to be looked
+    // at between moves every time.)
+    int disks;
+};
+
+const SolveKind kSolveKinds[] = {
+    {false, Mode::Animated, 5}, {true, Mode::Animated, 5}, {false, Mode::Quick, 14},
+    {false, Mode::Paused, 5},   {true, Mode::Paused, 5},
+};
+
+// The window goes from one of the two screens to the other: to the one of
+// scale 2, or back from it to the one of scale 1.
+using SolveCase = std::tuple<SolveKind, double /*to scale*/>;
+
+class ScreenChangeDuringASolve : public ScreenChange, public ::testing::WithParamInterface<SolveCase> {};
+
+// Moved in the middle of a solve, the board shows in the new screen's pixels
+// from then on: between two moves the paint box holds the board of the game
+// as it stands, and the solve ends with its tower on the last rod.
+TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
+{
+    const auto [kind, toScale] = GetParam();
+    const auto [fourRods, mode, disks] = kind;
+    const double fromScale = toScale == 2.0 ? 1.0 : 2.0;
+    SetUpSolve(*w, fourRods, disks, mode == Mode::Paused ? 1 : 0, false);
+    w->CB1->setChecked(mode == Mode::Animated);
+    moveTo(fromScale);
+    ASSERT_EQ(w->PB1->grid().scale(), fromScale);
+
+    bool moved = false;
+    int checkedBetweenMoves = 0;
+    int wrongBetweenMoves = 0;
+    WhileProcessing player([&] {
+        if (Idle)
+            return true;
+        if (!moved) {
+            if (MoveCount == 0)
+                return false;
+            moveTo(toScale);
+            moved = true;
+            return false;
+        }
+        if (mode != Mode::Animated) {
+            ++checkedBetweenMoves;
+            if (differenceFromFreshRenderAtTheScreensScale() != 0)
+                ++wrongBetweenMoves;
+        }
+        return false;
+    });
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    ASSERT_TRUE(moved) << "the solve never let events in";
+    ASSERT_TRUE(Idle);
+
+    EXPECT_EQ(w->PB1->grid().scale(), toScale);
+    EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
+    EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), disks);
+    EXPECT_EQ(differenceFromFreshRenderAtTheScreensScale(), 0);
+    if (mode != Mode::Animated) {
+        EXPECT_GT(checkedBetweenMoves, 0);
+        EXPECT_EQ(wrongBetweenMoves, 0) << "of " << checkedBetweenMoves << " looks between moves";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solves, ScreenChangeDuringASolve,
+    ::testing::Combine(::testing::ValuesIn(kSolveKinds), ::testing::Values(2.0, 1.0)),
+    [](const ::testing::TestParamInfo<SolveCase> &param) {
+        const SolveKind kind = std::get<0>(param.param);
+        return std::string(kind.fourRods ? "FourRods_" : "ThreeRods_")
+            + (kind.mode == Mode::Animated ? "Animated" : kind.mode == Mode::Quick ? "Quick" : "Paused")
+            + (std::get<1>(param.param) == 2.0 ? "_ToScale2" : "_BackToScale1");
+    });
+
+} // namespace
+} // namespace hanoi::itest

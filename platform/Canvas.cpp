@@ -348,8 +348,7 @@ void Canvas::DrawPart(const QRect &part, const Bitmap &source)
     for (int yy = area.top(); yy <= area.bottom(); ++yy) {
         const Color *s = from + yy * sourceStride + area.left();
         Color *d = row(yy) + area.left();
-        // Thin parts, as a frame's, copy faster pixel by pixel.
-        if (width > 16)
+        if (width > kShortSpan)
             std::memcpy(d, s, static_cast<std::size_t>(width) * sizeof(Color));
         else
             std::copy(s, s + width, d);

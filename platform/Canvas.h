@@ -182,11 +182,13 @@ private:
         if (xb > xa)
             Fill(row(y) + xa, row(y) + xb, c);
     }
-    // A frame drawn in thin clips fills many spans of a few pixels, for
-    // which a plain loop beats the set-up of a vectorised fill.
+    // A frame drawn in thin clips fills and copies many spans of a few
+    // pixels; up to this many a plain loop beats the set-up of a vectorised
+    // fill or copy.
+    static constexpr int kShortSpan = 16;
     static void Fill(Color *from, Color *to, Color c)
     {
-        if (to - from > 16) {
+        if (to - from > kShortSpan) {
             std::fill(from, to, c);
             return;
         }

@@ -18,4 +18,16 @@ constexpr int HalfWidthLimit(bool fourRods)
     return fourRods ? 80 : 100;
 }
 
+// The board columns first..last in which a click hits rod r: those closer
+// than the half-width limit to its centre.
+struct ColumnRange {
+    int first;
+    int last;
+};
+constexpr ColumnRange RodHitColumns(bool fourRods, int boardWidth, int rod)
+{
+    const int centre = rod * ColumnSpacing(fourRods, boardWidth);
+    return {centre - HalfWidthLimit(fourRods) + 1, centre + HalfWidthLimit(fourRods) - 1};
+}
+
 } // namespace hanoi

@@ -32,13 +32,12 @@ std::string ErrorLine(int from, int to)
 
 int HitRod(bool fourRods, int paintBoxWidth, int x)
 {
-    const int rods = RodsInPlay(fourRods);
-    const int spacing = ColumnSpacing(fourRods, paintBoxWidth);
-    const int h = HalfWidthLimit(fourRods);
     int hit = 0;
-    for (int i = 1; i <= rods; ++i)
-        if (i * spacing - h < x && x < i * spacing + h)
+    for (int i = 1; i <= RodsInPlay(fourRods); ++i) {
+        const ColumnRange columns = RodHitColumns(fourRods, paintBoxWidth, i);
+        if (columns.first <= x && x <= columns.last)
             hit = i;
+    }
     return hit;
 }
 

@@ -58,8 +58,8 @@ struct SolveContext {
 };
 
 // The context of a solve with these options on these controls, for the rod
-// count in play now, its clocks not yet started. The solve run, the tests and the benchmarks all make
-// theirs here.
+// count in play now, its clocks not yet started. The solve run, the tests
+// and the benchmarks all make theirs here.
 SolveContext MakeSolveContext(const SolveView &view, const SolveOptions &options);
 
 // What the delay factor means for moves that are not animated.

@@ -144,10 +144,8 @@ public:
     // The rod's column on the screen: the zone a click hits it in.
     QRect rodRect(int index) const
     {
-        const bool four = fourRods();
-        const int centre = (index + 1) * ColumnSpacing(four, widget()->width());
-        const int half = HalfWidthLimit(four);
-        const QRect local(centre - half + 1, 0, 2 * half - 1, widget()->height());
+        const ColumnRange columns = RodHitColumns(fourRods(), widget()->width(), index + 1);
+        const QRect local(QPoint(columns.first, 0), QPoint(columns.last, widget()->height() - 1));
         return local.translated(widget()->mapToGlobal(QPoint(0, 0)));
     }
 

@@ -299,10 +299,9 @@ void Tfhano::wireKeys()
 
 void Tfhano::rodKey(int rod)
 {
-    if (rod > RodsInPlay(fourRods()) || !PB1->onMouseDown)
+    if (rod > RodsInPlay(fourRods()))
         return;
-    PB1->onMouseDown(Qt::LeftButton, Qt::NoModifier, rod * ColumnSpacing(fourRods(), PB1->width()),
-                     PB1->height() / 2);
+    PB1MouseDown(Qt::LeftButton, Qt::NoModifier, rod * ColumnSpacing(fourRods(), PB1->width()), PB1->height() / 2);
 }
 
 void Tfhano::escapeKey()

@@ -18,7 +18,7 @@ constexpr int kFullDiskHeight = 18;
 // Rods[r][0] is the number of disks on rod r (1..4); Rods[r][1..count] are
 // the disk numbers from the bottom up. Disk 1 is the largest. Row 0 is unused
 // so that rod r is Rods[r].
-// Written by the reset (NewGame), the player's moves (BoardClick) and the
+// Written by the reset (NewGame), the player's moves (ClickRod) and the
 // solver's moves (ApplyMove).
 extern std::int32_t Rods[kMaxRods + 1][kSlots];
 
@@ -30,11 +30,13 @@ extern std::int32_t DiskCount;
 extern std::int64_t MoveCount;
 // The minimum number of moves of the current game. Written by the reset.
 extern double MinMoves;
-// The rods of the player's last first and second clicks, and whether the
-// next click is a second one. Written by the player's clicks (BoardClick)
-// and, at start-up, by the window.
+// The rods of the player's last first and second clicks. Written by the
+// player's clicks (ClickRod).
 extern std::int32_t SourceRod;
 extern std::int32_t TargetRod;
+// Whether the next click is a second one: a disk is picked. Written by the
+// player's clicks (ClickRod), by the pick being dropped (DropPick, the
+// Escape key) and, at start-up, by the window.
 extern bool SourceSelected;
 // True while no solve runs; setting it asks a running solve to stop.
 // Written by the solve run, and by every handler of the window that stops
@@ -47,12 +49,19 @@ extern std::int32_t ColorStep;
 // The height of one level of disks in pixels. Written by the board
 // renderer (FitDiskHeight) before every render.
 extern std::int32_t DiskHeight;
-// The base line's distance above the bottom of the board. Never written.
-extern std::int32_t BaseOffset;
+// The base line's distance above the bottom of the board.
+constexpr std::int32_t BaseOffset = 120;
+
+// Puts every variable above back to its value when the program starts: no
+// game, no pick, no solve.
+void ResetState();
 
 // The letter of rod r: 'A' to 'D'.
 constexpr char RodLetter(int r) { return static_cast<char>(64 + r); }
 
 constexpr int RodsInPlay(bool fourRods) { return fourRods ? 4 : 3; }
+
+// The number of the top disk of rod r, or 0 when the rod is empty.
+inline std::int32_t TopDisk(int r) { return Rods[r][0] > 0 ? Rods[r][Rods[r][0]] : 0; }
 
 } // namespace hanoi

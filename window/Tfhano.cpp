@@ -6,7 +6,7 @@
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 #include "platform/SaveFile.h"
-#include "platform/Startup.h"
+#include "platform/WindowPlacement.h"
 #include "platform/UpDown.h"
 #include "puzzle/BoardLayout.h"
 #include "puzzle/ManualMove.h"
@@ -17,17 +17,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 
 namespace hanoi {
 
@@ -49,23 +46,6 @@ constexpr const char *kMoveListFile = "xxx.xxx";
 const QString kBoardKeys = QStringLiteral(
     "Keys: A, B, C, D or 1 to 4 act as a click on that rod (D and 4 with four rods); "
     "Esc stops a solve or drops the picked disk; Ctrl+Q closes the window.");
-
-// How often and how long to look for the frame a window manager puts
-// around the window after it is shown.
-constexpr int kFramePollMs = 20;
-constexpr int kFramePolls = 150;
-
-// Where a window of the given outer size is centred on the desktop that
-// all screens span, never above or left of its top-left corner.
-QPoint CentredOnDesktop(QSize outer)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {0, 0};
-    const QRect desktop = screen->virtualGeometry();
-    return {desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-            desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2)};
-}
 
 template <typename W>
 W *place(W *widget, const char *name, int x, int y, int w, int h)
@@ -122,9 +102,7 @@ Tfhano::Tfhano(QWidget *parent)
     buildLayout();
     wireEvents();
 
-    // Centred on the desktop by the client area for now; showEvent centres
-    // the whole window once a window manager has put its frame around it.
-    move(CentredOnDesktop(size()));
+    platform::KeepCentredOnceFramed(*this);
 
     FormCreate();
     // The images and the first game must exist before the first paint. A
@@ -380,11 +358,6 @@ void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)
     announceBoard();
 }
 
-bool Tfhano::untouchedFirstGame() const
-{
-    return Idle && !solveActive() && !closePending_ && MoveCount == 0 && !SourceSelected && lb2->count() == 0;
-}
-
 bool Tfhano::closing() const
 {
     // Once a close is pending, or the images are gone, no solve may start:
@@ -487,34 +460,6 @@ bool Tfhano::FormClose()
     // until it has unwound.
     Idle = true;
     return false;
-}
-
-void Tfhano::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (framePollsLeft_ < 0) {
-        // First show: a window manager frames the window some time after it
-        // is mapped; then the frame, not the client area, is centred.
-        framePollsLeft_ = kFramePolls;
-        auto *poll = new QTimer(this);
-        poll->setInterval(kFramePollMs);
-        connect(poll, &QTimer::timeout, this, [this, poll] {
-            const QSize outer = frameGeometry().size();
-            if (outer != size() && windowHandle()) {
-                // A frame that takes the window past the screen's edges
-                // makes the program start again at a scale that fits, as
-                // long as starting again loses nothing the player did.
-                if (untouchedFirstGame())
-                    platform::FitFramedWindowToScreen(*windowHandle());
-                windowHandle()->setFramePosition(CentredOnDesktop(outer));
-            }
-            if (outer != size() || --framePollsLeft_ <= 0) {
-                poll->stop();
-                poll->deleteLater();
-            }
-        });
-        poll->start();
-    }
 }
 
 void Tfhano::closeEvent(QCloseEvent *event)

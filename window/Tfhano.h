@@ -102,7 +102,6 @@ public:
     const SolveView &gameView() const { return view_; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -122,9 +121,6 @@ private:
     void announceBoard();
     bool fourRods() const;
     bool closing() const;
-    // No solve, no move, no pick and an empty list: nothing the player did
-    // would be lost if the program started again.
-    bool untouchedFirstGame() const;
     // The start or stop behind D2Click and d2click4.
     void solveOrStop();
     // Drops a solve that waits to start; false if there was none.
@@ -135,7 +131,6 @@ private:
     int runningSolves_ = 0;
     bool closePending_ = false;
     bool deferredSolve_ = false;
-    int framePollsLeft_ = -1; // not shown yet
 
     BoardAnnouncer *boardAnnouncer_ = nullptr;
     QTimer *boardWatch_ = nullptr; // reports the board while a solve runs

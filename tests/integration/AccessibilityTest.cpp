@@ -48,7 +48,7 @@ protected:
     {
         WindowEvents::SetUp();
         showActiveWindow();
-        board = Accessible(w->PB1);
+        board = Accessible(ui.PB1);
         ASSERT_NE(board, nullptr);
     }
 
@@ -77,7 +77,7 @@ protected:
     {
         std::vector<SeenEvent> about;
         for (SeenEvent &event : events.take())
-            if (event.object == w->PB1 || event.parentObject == w->PB1)
+            if (event.object == ui.PB1 || event.parentObject == ui.PB1)
                 about.push_back(event);
         return about;
     }
@@ -139,24 +139,24 @@ TEST_F(Accessibility, EveryControlHasAName)
         QObject *object;
         NameCase expected;
     } cases[] = {
-        {w->Edit1, {"Edit1", QStringLiteral("Disks"), QStringLiteral("5")}},
-        {up(w->UpDown1), {"UpDown1 up", QStringLiteral("More disks"), {}}},
-        {down(w->UpDown1), {"UpDown1 down", QStringLiteral("Fewer disks"), {}}},
-        {w->R1, {"R1", QStringLiteral("3 rods"), QStringLiteral("3 ")}},
-        {w->R2, {"R2", QStringLiteral("4 rods"), QStringLiteral("4 ")}},
-        {w->L7, {"L7", QStringLiteral("Min.Moves: 31"), QStringLiteral("31")}},
-        {w->p2L5, {"p2L5", QStringLiteral("Moves: 0"), QStringLiteral("0")}},
-        {w->L4, {"L4", QStringLiteral("Time"), {}}},
-        {w->L9, {"L9", QStringLiteral("Part in %"), {}}},
-        {w->Button1, {"Button1", QStringLiteral("Reset"), QStringLiteral("Reset")}},
-        {w->Button2, {"Button2", QStringLiteral("Solution"), QStringLiteral("Solution")}},
-        {w->Edit2, {"Edit2", QStringLiteral("Delay factor"), QStringLiteral("2")}},
-        {up(w->UpDown2), {"UpDown2 up", QStringLiteral("Longer delay"), {}}},
-        {down(w->UpDown2), {"UpDown2 down", QStringLiteral("Shorter delay"), {}}},
-        {w->CB1, {"CB1", QStringLiteral("Animated moves"), QStringLiteral("Animated moves")}},
-        {w->c12, {"c12", QStringLiteral("Show list of moves"), QStringLiteral("Show list of moves")}},
-        {w->lb2, {"lb2", QStringLiteral("List of moves"), {}}},
-        {w->PB1, {"PB1", QStringLiteral("Board"), {}}},
+        {ui.Edit1, {"Edit1", QStringLiteral("Disks"), QStringLiteral("5")}},
+        {up(ui.UpDown1), {"UpDown1 up", QStringLiteral("More disks"), {}}},
+        {down(ui.UpDown1), {"UpDown1 down", QStringLiteral("Fewer disks"), {}}},
+        {ui.R1, {"R1", QStringLiteral("3 rods"), QStringLiteral("3 ")}},
+        {ui.R2, {"R2", QStringLiteral("4 rods"), QStringLiteral("4 ")}},
+        {ui.L7, {"L7", QStringLiteral("Min.Moves: 31"), QStringLiteral("31")}},
+        {ui.p2L5, {"p2L5", QStringLiteral("Moves: 0"), QStringLiteral("0")}},
+        {ui.L4, {"L4", QStringLiteral("Time"), {}}},
+        {ui.L9, {"L9", QStringLiteral("Part in %"), {}}},
+        {ui.Button1, {"Button1", QStringLiteral("Reset"), QStringLiteral("Reset")}},
+        {ui.Button2, {"Button2", QStringLiteral("Solution"), QStringLiteral("Solution")}},
+        {ui.Edit2, {"Edit2", QStringLiteral("Delay factor"), QStringLiteral("2")}},
+        {up(ui.UpDown2), {"UpDown2 up", QStringLiteral("Longer delay"), {}}},
+        {down(ui.UpDown2), {"UpDown2 down", QStringLiteral("Shorter delay"), {}}},
+        {ui.CB1, {"CB1", QStringLiteral("Animated moves"), QStringLiteral("Animated moves")}},
+        {ui.c12, {"c12", QStringLiteral("Show list of moves"), QStringLiteral("Show list of moves")}},
+        {ui.lb2, {"lb2", QStringLiteral("List of moves"), {}}},
+        {ui.PB1, {"PB1", QStringLiteral("Board"), {}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected.control);
@@ -177,7 +177,7 @@ TEST_F(Accessibility, EveryControlHasAName)
 // are unnamed.
 TEST_F(Accessibility, NothingInTheTreeIsUnnamed)
 {
-    SetUpGame(*w, true, 4);
+    SetUpGame(ui, true, 4);
     for (int rod : {1, 2, 1, 2})
         clickBoard(RodX(true, rod)); // a line and an error line in the list
     QCoreApplication::processEvents();
@@ -205,26 +205,26 @@ TEST_F(Accessibility, NothingInTheTreeIsUnnamed)
 
 TEST_F(Accessibility, CountersAreNamedWithTheirCaptionsAndKeptCurrent)
 {
-    SetUpSolve(*w, false, 3, -1, true);
+    SetUpSolve(ui, false, 3, -1, true);
     events.take();
     clickBoard(RodX(false, 1));
     clickBoard(RodX(false, 3));
-    EXPECT_EQ(NameOf(w->p2L5), QStringLiteral("Moves: 1"));
-    EXPECT_EQ(NameOf(w->L9), QStringLiteral("Part in %: 14.29"));
-    EXPECT_EQ(NameOf(w->L7), QStringLiteral("Min.Moves: 7"));
+    EXPECT_EQ(NameOf(ui.p2L5), QStringLiteral("Moves: 1"));
+    EXPECT_EQ(NameOf(ui.L9), QStringLiteral("Part in %: 14.29"));
+    EXPECT_EQ(NameOf(ui.L7), QStringLiteral("Min.Moves: 7"));
     std::set<QObject *> renamed;
     for (const SeenEvent &e : events.take())
         if (e.type == QAccessible::NameChanged)
             renamed.insert(e.object);
-    EXPECT_TRUE(renamed.count(w->p2L5));
-    EXPECT_TRUE(renamed.count(w->L9));
+    EXPECT_TRUE(renamed.count(ui.p2L5));
+    EXPECT_TRUE(renamed.count(ui.L9));
 
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_EQ(MoveCount, 7);
-    EXPECT_EQ(NameOf(w->p2L5), QStringLiteral("Moves: 7"));
-    EXPECT_EQ(NameOf(w->L9), QStringLiteral("Part in %: 100"));
-    ASSERT_TRUE(w->L4->text().endsWith(QStringLiteral(" s")));
-    EXPECT_EQ(NameOf(w->L4), QStringLiteral("Time: ") + w->L4->text());
+    EXPECT_EQ(NameOf(ui.p2L5), QStringLiteral("Moves: 7"));
+    EXPECT_EQ(NameOf(ui.L9), QStringLiteral("Part in %: 100"));
+    ASSERT_TRUE(ui.L4->text().endsWith(QStringLiteral(" s")));
+    EXPECT_EQ(NameOf(ui.L4), QStringLiteral("Time: ") + ui.L4->text());
 }
 
 // ---------------------------------------------------------------------------
@@ -248,7 +248,7 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     EXPECT_EQ(selectedRod(), 0);
     // A rod's place on the screen is its column, where a click hits it.
     const QRect columnC = board->child(2)->rect();
-    EXPECT_EQ(columnC.center().x(), w->PB1->mapToGlobal(QPoint(RodX(false, 3), 0)).x());
+    EXPECT_EQ(columnC.center().x(), ui.PB1->mapToGlobal(QPoint(RodX(false, 3), 0)).x());
     EXPECT_EQ(board->childAt(columnC.center().x(), columnC.center().y()), board->child(2));
     events.take();
 
@@ -271,7 +271,7 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     EXPECT_TRUE(Has(seen, QAccessible::StateChanged, 0)) << Describe(seen);
 
     // Four rods: a fourth child comes, the game starts afresh.
-    QTest::mouseClick(w->R2, Qt::LeftButton);
+    QTest::mouseClick(ui.R2, Qt::LeftButton);
     ASSERT_EQ(board->childCount(), 4);
     EXPECT_EQ(rodNames().back(), QStringLiteral("Rod D: empty"));
     EXPECT_EQ(rodNames().front(), QStringLiteral("Rod A: 5 disks, top disk size 1"));
@@ -286,7 +286,7 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     QAccessibleInterface *rodD = board->child(3);
 
     // Back to three rods: the fourth goes.
-    QTest::mouseClick(w->R1, Qt::LeftButton);
+    QTest::mouseClick(ui.R1, Qt::LeftButton);
     EXPECT_EQ(board->childCount(), 3);
     EXPECT_FALSE(rodD->isValid());
     seen = boardEvents();
@@ -299,15 +299,15 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     clickBoard(RodX(false, 1));
     clickBoard(RodX(false, 2));
     boardEvents();
-    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
     EXPECT_EQ(rodNames()[1], QStringLiteral("Rod B: empty"));
     seen = boardEvents();
     EXPECT_TRUE(Has(seen, QAccessible::NameChanged, 1)) << Describe(seen);
 
     // The end of a solve.
-    SetUpSolve(*w, false, 4, 0, true);
+    SetUpSolve(ui, false, 4, 0, true);
     boardEvents();
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     EXPECT_EQ(rodNames(), (std::vector<QString>{QStringLiteral("Rod A: empty"), QStringLiteral("Rod B: empty"),
                                                 QStringLiteral("Rod C: 4 disks, top disk size 1")}));
     seen = boardEvents();
@@ -318,7 +318,7 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
 
 TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
 {
-    SetUpGame(*w, true, 3);
+    SetUpGame(ui, true, 3);
     // Three disks on four rods in five moves, one of them an illegal attempt.
     for (int rod : {1, 2, 1, 3, 1, 2, 1, 4, 3, 4, 2, 4})
         clickBoard(RodX(true, rod));
@@ -328,7 +328,7 @@ TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
     EXPECT_TRUE(board->text(QAccessible::Description).startsWith(won)) << board->text(QAccessible::Description).toStdString();
     std::vector<SeenEvent> seen = boardEvents();
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const SeenEvent &e) {
-        return e.type == QAccessible::DescriptionChanged && e.object == w->PB1 && e.description.startsWith(won);
+        return e.type == QAccessible::DescriptionChanged && e.object == ui.PB1 && e.description.startsWith(won);
     })) << Describe(seen);
 
     // An attempt that changes nothing keeps the news as it was.
@@ -347,7 +347,7 @@ TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
                     .startsWith(QStringLiteral("Solved in 9 moves (the minimum is 5): the whole tower stands on rod D.")));
 
     // A new game starts unannounced.
-    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
     EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
 }
 
@@ -355,7 +355,7 @@ TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
 // times a second: at the start, every report interval, at the end.
 TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
 {
-    SetUpSolve(*w, false, 30, -1, false);
+    SetUpSolve(ui, false, 30, -1, false);
     constexpr qint64 kRunMs = 1200;
     QElapsedTimer clock;
     std::int64_t movesAtStop = 0;
@@ -373,7 +373,7 @@ TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
         return true;
     });
     boardEvents();
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_TRUE(stopper.done());
     const qint64 ran = clock.elapsed();
 

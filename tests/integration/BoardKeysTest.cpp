@@ -143,7 +143,7 @@ protected:
     void setUpPosition(bool fourRods)
     {
         SourceSelected = false; // a pick survives the reset
-        SetUpGame(*w, fourRods, 4);
+        SetUpGame(ui, fourRods, 4);
         for (int rod : {1, 2, 1, 3, 2, 3, 1, 2})
             clickBoard(RodX(fourRods, rod));
         Board expected;
@@ -151,7 +151,7 @@ protected:
         expected[2] = {2};
         expected[3] = {3, 4};
         ASSERT_EQ(BoardInPlay(fourRods), expected);
-        ASSERT_EQ(w->lb2->count(), 4u);
+        ASSERT_EQ(ui.lb2->count(), 4u);
         QCoreApplication::processEvents(); // the list shows its lines
     }
 
@@ -173,16 +173,16 @@ protected:
         focusOn(target);
         auto *edit = qobject_cast<QLineEdit *>(target);
         const QString editText = edit ? edit->text() : QString();
-        const int listRow = w->lb2->currentIndex().row(); // the list takes its first line with the focus
-        const GameState before = StateOf(*w);
+        const int listRow = ui.lb2->currentIndex().row(); // the list takes its first line with the focus
+        const GameState before = StateOf(ui);
 
         // C first: its top disk is the smallest, so it may go anywhere.
         Press(RodKey(3, form));
         Press(RodKey(rod, form));
-        const GameState byKeys = StateOf(*w);
-        const QImage picture = w->PB1->surface().copy();
+        const GameState byKeys = StateOf(ui);
+        const QImage picture = ui.PB1->surface().copy();
         EXPECT_EQ(QApplication::focusWidget(), target) << "a key moved the focus";
-        EXPECT_EQ(w->lb2->currentIndex().row(), listRow) << "the list searched for the key";
+        EXPECT_EQ(ui.lb2->currentIndex().row(), listRow) << "the list searched for the key";
         EXPECT_FALSE(listSaved());
 
         if (edit) {
@@ -208,8 +208,8 @@ protected:
         clickBoard(RodX(fourRods, 3));
         if (inPlay)
             clickBoard(RodX(fourRods, rod));
-        EXPECT_EQ(byKeys, StateOf(*w));
-        EXPECT_EQ(DifferentPixels(picture, w->PB1->surface()), 0) << "the picture differs from the mouse's";
+        EXPECT_EQ(byKeys, StateOf(ui));
+        EXPECT_EQ(DifferentPixels(picture, ui.PB1->surface()), 0) << "the picture differs from the mouse's";
     }
 };
 
@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(NoSolve, RodKeys,
 TEST_F(BoardKeys, TheBoardsTooltipNamesTheKeys)
 {
     const QPoint at(RodX(false, 2), 300);
-    QHelpEvent hover(QEvent::ToolTip, at, w->PB1->mapToGlobal(at));
-    QApplication::sendEvent(w->PB1, &hover);
+    QHelpEvent hover(QEvent::ToolTip, at, ui.PB1->mapToGlobal(at));
+    QApplication::sendEvent(ui.PB1, &hover);
     ASSERT_TRUE(QToolTip::isVisible());
     const QString tip = QToolTip::text();
     for (const char *key : {"A, B, C, D", "1 to 4", "Esc", "Ctrl+Q"})
@@ -248,7 +248,7 @@ TEST_F(BoardKeys, TheBoardsTooltipNamesTheKeys)
 
 TEST_F(BoardKeys, AHeldKeyActsOnce)
 {
-    SetUpGame(*w, false, 4);
+    SetUpGame(ui, false, 4);
     Press(RodKey(1, Form::Lower));
     ASSERT_TRUE(SourceSelected);
     // The key's repeats while it is held: no attempt A to A.
@@ -258,7 +258,7 @@ TEST_F(BoardKeys, AHeldKeyActsOnce)
     }
     EXPECT_TRUE(SourceSelected);
     EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(w->lb2->count(), 0u);
+    EXPECT_EQ(ui.lb2->count(), 0u);
 }
 
 // ---------------------------------------------------------------------------
@@ -268,32 +268,32 @@ class EscapeWithNoSolve : public BoardKeys, public ::testing::WithParamInterface
 
 TEST_P(EscapeWithNoSolve, DropsThePickAndNothingElse)
 {
-    SetUpGame(*w, false, 4);
+    SetUpGame(ui, false, 4);
     clickBoard(RodX(false, 1));
     clickBoard(RodX(false, 3)); // 1 A to C
     clickBoard(RodX(false, 1)); // picks A
     focusOn(FocusTarget(*w, GetParam()));
-    const QImage framed = w->PB1->surface().copy();
-    const GameState before = StateOf(*w);
+    const QImage framed = ui.PB1->surface().copy();
+    const GameState before = StateOf(ui);
     ASSERT_TRUE(before.picked);
 
     Press(kEscape);
     GameState expected = before;
     expected.picked = false;
-    EXPECT_EQ(StateOf(*w), expected) << "only the pick goes";
-    EXPECT_GT(DifferentPixels(framed, w->PB1->surface()), 0) << "the frame stays on the screen";
-    EXPECT_EQ(DifferenceFromFreshRender(*w), 0);
+    EXPECT_EQ(StateOf(ui), expected) << "only the pick goes";
+    EXPECT_GT(DifferentPixels(framed, ui.PB1->surface()), 0) << "the frame stays on the screen";
+    EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
 
     // Nothing to drop: nothing changes.
     Press(kEscape);
-    EXPECT_EQ(StateOf(*w), expected);
-    EXPECT_EQ(DifferenceFromFreshRender(*w), 0);
+    EXPECT_EQ(StateOf(ui), expected);
+    EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
 
     // The next click is a first click again: it picks, and writes nothing.
     clickBoard(RodX(false, 1));
     EXPECT_TRUE(SourceSelected);
-    EXPECT_EQ(StateOf(*w).lines, before.lines);
-    EXPECT_EQ(DifferentPixels(framed, w->PB1->surface()), 0);
+    EXPECT_EQ(StateOf(ui).lines, before.lines);
+    EXPECT_EQ(DifferentPixels(framed, ui.PB1->surface()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(NoSolve, EscapeWithNoSolve,
@@ -304,7 +304,7 @@ class QuitWithNoSolve : public BoardKeys, public ::testing::WithParamInterface<F
 
 TEST_P(QuitWithNoSolve, ClosesTheWindowAsItsCloseButtonDoes)
 {
-    SetUpGame(*w, true, 5);
+    SetUpGame(ui, true, 5);
     playSomeMoves();
     focusOn(FocusTarget(*w, GetParam()));
     Press(kCtrlQ);
@@ -360,8 +360,8 @@ protected:
         const auto [key, fourRods] = GetParam();
         freshWindow();
         const int disks = fourRods ? 20 : 12;
-        SetUpSolve(*w, fourRods, disks, -1, true);
-        QWidget *target = focus == Focus::Button ? w->Button2 : FocusTarget(*w, focus);
+        SetUpSolve(ui, fourRods, disks, -1, true);
+        QWidget *target = focus == Focus::Button ? ui.Button2 : FocusTarget(*w, focus);
         auto *edit = qobject_cast<QLineEdit *>(target);
         const QString editText = edit ? edit->text() : QString();
 
@@ -374,12 +374,12 @@ protected:
             Press(KeyOf(key, fourRods));
             return true;
         });
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
         ASSERT_TRUE(player.done()) << "the solve never let events in";
         ASSERT_LT(movesAtKey, static_cast<std::int64_t>(MinMoves));
         EXPECT_EQ(w->nestedSolves(), 0);
         EXPECT_TRUE(Idle);
-        EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
         EXPECT_EQ(BoardViolation(fourRods ? 4 : 3, disks), "");
         EXPECT_FALSE(SourceSelected) << "a key picked a rod during the solve";
         ModelBoard model(fourRods ? 4 : 3, disks);
@@ -390,7 +390,7 @@ protected:
         case SolveKey::Escape:
         case SolveKey::Quit:
             EXPECT_EQ(MoveCount, movesAtKey) << "moves made after the key";
-            EXPECT_EQ(DifferenceFromFreshRender(*w), 0);
+            EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
             break;
         default:
             EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves)) << "the key disturbed the solve";
@@ -411,9 +411,7 @@ protected:
 
     void freshWindow()
     {
-        w.reset();
-        test::ResetGlobals();
-        w = std::make_unique<Tfhano>();
+        newWindow();
         showActiveWindow();
     }
 };
@@ -441,29 +439,29 @@ INSTANTIATE_TEST_SUITE_P(Solve, KeysDuringASolve,
 // Escape drops it as "Stop" does, and no solve starts afterwards.
 TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
 {
-    SetUpSolve(*w, false, 22, -1, false);
+    SetUpSolve(ui, false, 22, -1, false);
     int pairs = 0;
     bool escaped = false;
     WhileProcessing storm([&] {
         if (!escaped && Idle && w->solveActive() && w->nestedSolves() == Tfhano::kMaxNestedSolves) {
-            EXPECT_EQ(w->Button2->text(), QStringLiteral("Stop"));
+            EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop"));
             Press(kEscape);
-            EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+            EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
             escaped = true;
         }
         if (Idle || MoveCount == 0 || pairs == Tfhano::kMaxNestedSolves)
             return escaped;
-        PostClick(w->Button2); // stop
-        PostClick(w->Button2); // and start again, inside the stopped solve
+        PostClick(ui.Button2); // stop
+        PostClick(ui.Button2); // and start again, inside the stopped solve
         ++pairs;
         return false;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_TRUE(escaped) << "no start had to wait";
     QTest::qWait(50);
     EXPECT_FALSE(w->solveActive()) << "the dropped start ran";
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
     EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves));
 }
 
@@ -483,11 +481,11 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
 {
     // The window as it starts: five disks, three rods, the focus on "Show
     // list of moves".
-    ASSERT_EQ(QApplication::focusWidget(), w->c12);
+    ASSERT_EQ(QApplication::focusWidget(), ui.c12);
     std::vector<std::pair<int, int>> moves;
     Solution(5, 1, 3, 2, moves);
     const Form forms[] = {Form::Lower, Form::Digit, Form::Upper, Form::Keypad};
-    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(w->PB1);
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(ui.PB1);
     ASSERT_NE(board, nullptr);
 
     ModelBoard model(3, 5);
@@ -502,20 +500,20 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
         }
     }
     EXPECT_EQ(MoveCount, 31);
-    EXPECT_EQ(w->p2L5->text(), QStringLiteral("31"));
-    EXPECT_EQ(w->L9->text(), QStringLiteral("100"));
+    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("31"));
+    EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
     const std::vector<QString> lines = listLines();
     ModelBoard replayed(3, 5);
     EXPECT_EQ(ReplayFault(lines, replayed), "");
     EXPECT_EQ(lines.size(), 31u);
     QCoreApplication::processEvents();
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, model.board(), 5), "");
-    EXPECT_EQ(DifferenceFromFreshRender(*w), 0);
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, model.board(), 5), "");
+    EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
     EXPECT_TRUE(board->text(QAccessible::Description)
                     .startsWith(QStringLiteral("Solved in 31 moves (the minimum is 31): the whole tower stands on rod C.")))
         << board->text(QAccessible::Description).toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), w->c12) << "the keys moved the focus";
-    EXPECT_FALSE(w->c12->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), ui.c12) << "the keys moved the focus";
+    EXPECT_FALSE(ui.c12->isChecked());
 }
 
 } // namespace

@@ -47,25 +47,25 @@ protected:
 
 TEST_P(ButtonKey, OnResetStartsANewGame)
 {
-    SetUpGame(*w, false, 4);
+    SetUpGame(ui, false, 4);
     playSomeMoves();
-    tabTo(w->Button1);
+    tabTo(ui.Button1);
     pressKey();
     expectNewGame(4, false);
 }
 
 TEST_P(ButtonKey, OnSolutionSolvesAndOnStopStops)
 {
-    SetUpSolve(*w, false, 16, -1, false);
-    tabTo(w->Button2);
+    SetUpSolve(ui, false, 16, -1, false);
+    tabTo(ui.Button2);
     bool stopped = false;
     std::int64_t movesAtStop = 0;
     WhileProcessing player([&] {
         if (Idle || MoveCount == 0)
             return false;
         // The focus stays on the button, which now reads "Stop".
-        EXPECT_EQ(QApplication::focusWidget(), w->Button2);
-        EXPECT_EQ(w->Button2->text(), QStringLiteral("Stop"));
+        EXPECT_EQ(QApplication::focusWidget(), ui.Button2);
+        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop"));
         movesAtStop = MoveCount;
         pressKey();
         stopped = Idle;
@@ -76,7 +76,7 @@ TEST_P(ButtonKey, OnSolutionSolvesAndOnStopStops)
     EXPECT_TRUE(stopped) << "the key did not stop the solve";
     EXPECT_EQ(MoveCount, movesAtStop);
     EXPECT_LT(MoveCount, 65535);
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
 
     // Once more: a whole solve from the start.
     pressKey();
@@ -93,16 +93,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, ButtonKey,
 TEST_F(WindowEvents, HeldEnterDoesNotStopTheSolveItStarted)
 {
     showActiveWindow();
-    SetUpSolve(*w, false, 16, -1, false);
-    w->Button2->setFocus(Qt::TabFocusReason);
+    SetUpSolve(ui, false, 16, -1, false);
+    ui.Button2->setFocus(Qt::TabFocusReason);
     WhileProcessing repeat([&] {
         if (Idle || MoveCount == 0)
             return false;
         QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(w->Button2, &repeated);
+        QApplication::sendEvent(ui.Button2, &repeated);
         return true;
     });
-    QTest::keyPress(w->Button2, Qt::Key_Return);
+    QTest::keyPress(ui.Button2, Qt::Key_Return);
     ASSERT_TRUE(repeat.done());
     EXPECT_EQ(MoveCount, 65535) << "the key's repeat stopped the solve";
 }

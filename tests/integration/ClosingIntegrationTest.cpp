@@ -33,10 +33,10 @@ namespace {
 TEST_F(WindowEvents, CloseWithNoSolveReleasesTheImagesAndNothingIsDrawnAfterwards)
 {
     showWindow();
-    SetUpGame(*w, false, 5);
+    SetUpGame(ui, false, 5);
     playSomeMoves();
     QCoreApplication::processEvents();
-    const QImage picture = w->PB1->surface().copy();
+    const QImage picture = ui.PB1->surface().copy();
 
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(ImagesExist());
@@ -48,26 +48,26 @@ TEST_F(WindowEvents, CloseWithNoSolveReleasesTheImagesAndNothingIsDrawnAfterward
 
     // Paint requests that still reach the window draw nothing.
     w->PB1Paint();
-    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
-    PaintCounter paints(w->PB1);
+    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
+    PaintCounter paints(ui.PB1);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    w->PB1->repaint();
+    ui.PB1->repaint();
     EXPECT_GT(paints.count, 0);
-    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
+    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
     EXPECT_FALSE(ImagesExist());
 
     // A "Solution" click that still arrives starts no solve, in any mode.
     const std::int64_t moves = MoveCount;
     for (const bool animated : {false, true}) {
-        w->CB1->setChecked(animated);
-        w->Edit2->setText(QStringLiteral("0"));
+        ui.CB1->setChecked(animated);
+        ui.Edit2->setText(QStringLiteral("0"));
         w->D2Click();
         w->d2click4();
     }
     EXPECT_EQ(MoveCount, moves);
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
+    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
 }
 
 struct CloseCase {
@@ -85,7 +85,7 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
 {
     const CloseCase &c = GetParam();
     showWindow();
-    SetUpSolve(*w, c.fourRods, c.disks, -1, false);
+    SetUpSolve(ui, c.fourRods, c.disks, -1, false);
     QCoreApplication::processEvents();
 
     std::int64_t movesAtClose = -1;
@@ -97,20 +97,20 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
             return false;
         movesAtClose = MoveCount;
         if (c.stoppedFirst)
-            QTest::mouseClick(w->Button2, Qt::LeftButton);
+            QTest::mouseClick(ui.Button2, Qt::LeftButton);
         closed = w->close();
         EXPECT_TRUE(Idle) << "the close asks the solve to stop";
         visibleAfterClose = w->isVisible();
         imagesAfterClose = ImagesExist();
         // "Solution" while the close is pending starts nothing.
         const Board board = CurrentBoard();
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
         EXPECT_TRUE(Idle);
         EXPECT_EQ(MoveCount, movesAtClose);
         EXPECT_EQ(CurrentBoard(), board);
         return true;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
 
     ASSERT_TRUE(actor.done()) << "the solve never let events in";
     EXPECT_FALSE(closed) << "the close must wait for the solve";
@@ -121,13 +121,13 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
     EXPECT_EQ(BoardViolation(c.fourRods ? 4 : 3, c.disks), "");
     // The solve's closing steps still had the images: the counters and the
     // picture of the position reached.
-    EXPECT_EQ(w->p2L5->text(), QString::number(movesAtClose));
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), c.fourRods, CurrentBoard(), c.disks), "");
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.p2L5->text(), QString::number(movesAtClose));
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), c.fourRods, CurrentBoard(), c.disks), "");
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
 
     // Nor does a click that comes before the pending close is carried out.
     const Board board = CurrentBoard();
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     EXPECT_EQ(MoveCount, movesAtClose);
     EXPECT_EQ(CurrentBoard(), board);
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(WindowEvents, CloseDuringSolve,
 TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
 {
     showWindow();
-    SetUpSolve(*w, false, 18, -1, false);
+    SetUpSolve(ui, false, 18, -1, false);
     QCoreApplication::processEvents();
 
     std::optional<WhileProcessing> closer;
@@ -159,7 +159,7 @@ TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
     WhileProcessing outer([&] {
         if (Idle || MoveCount == 0)
             return false;
-        QTest::mouseClick(w->Button2, Qt::LeftButton); // stop
+        QTest::mouseClick(ui.Button2, Qt::LeftButton); // stop
         closer.emplace([&] {
             if (Idle || MoveCount == 0)
                 return false;
@@ -167,13 +167,13 @@ TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
             closed = w->close();
             return true;
         });
-        QTest::mouseClick(w->Button2, Qt::LeftButton); // a new solve while the stopped one unwinds
+        QTest::mouseClick(ui.Button2, Qt::LeftButton); // a new solve while the stopped one unwinds
         QCoreApplication::processEvents();
         visibleAfterInner = w->isVisible();
         imagesAfterInner = ImagesExist();
         return true;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
 
     ASSERT_TRUE(outer.done()) << "the solve never let events in";
     ASSERT_TRUE(closer && closer->done()) << "the inner solve never let events in";
@@ -181,7 +181,7 @@ TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
     EXPECT_TRUE(visibleAfterInner) << "closed while the first solve was still on the stack";
     EXPECT_TRUE(imagesAfterInner);
     EXPECT_EQ(MoveCount, movesAtClose);
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, CurrentBoard(), 18), "");
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, CurrentBoard(), 18), "");
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000)) << "the window was not closed";
     EXPECT_FALSE(ImagesExist());

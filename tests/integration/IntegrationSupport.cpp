@@ -1,16 +1,17 @@
 #include "IntegrationSupport.h"
 
+#include "puzzle/State.h"
+
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "platform/UpDown.h"
-#include "puzzle/State.h"
 #include "solver/Sequences.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QRadioButton>
 
 namespace hanoi::itest {
 
@@ -121,6 +122,11 @@ std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model)
             return "move " + std::to_string(i + 1) + " " + lines[i].toStdString() + ": " + fault;
     }
     return {};
+}
+
+int NestedSolves(const Tfhano &window)
+{
+    return window.nestedSolves();
 }
 
 void SetUpGame(Tfhano &w, bool fourRods, int disks)

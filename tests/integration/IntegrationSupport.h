@@ -75,20 +75,25 @@ private:
 // move; empty when every line is a legal move numbered 1, 2, 3, ...
 std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model);
 
-// Sets the rod count and disk count through the controls and runs the
-// window's reset.
+// What a user does with the controls (tests/support/WindowControls.h).
+using test::Click;
+using test::ClickArrow;
+using test::SetChecked;
+using test::SetUpGame;
+using test::SetUpSolve;
+using test::TypeInto;
+using test::WindowControls;
+
+// How many solves are on the window's stack, running or stopped and
+// unwinding; and how many it holds at most.
+int NestedSolves(const Tfhano &window);
+constexpr int kMaxNestedSolves = Tfhano::kMaxNestedSolves;
+
+// TRANSITIONAL: the old forms, through the window's members, until every
+// test goes through the controls.
 void SetUpGame(Tfhano &w, bool fourRods, int disks);
-
-// Sets the options of a solve through the controls (list, not animated,
-// the delay factor), then the game as SetUpGame does.
 void SetUpSolve(Tfhano &w, bool fourRods, int disks, int delayFactor, bool listMoves);
-
-// A context for calling the solver routines directly, with the window's
-// controls and the rod count they show, not animated.
 SolveContext DirectContext(Tfhano &w, int delayFactor, bool listMoves);
-
-// Runs the whole solution of the current game by calling the sequences
-// directly, as the solve run does, with the list emptied first.
 void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves);
 
 // Posts a mouse event at `at`, in the widget's pixels; it is handled at the

@@ -123,40 +123,40 @@ protected:
     {
         switch (what) {
         case Interruption::Reset:
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(ui.Button1, Qt::LeftButton);
             break;
         case Interruption::Stop:
-            QTest::mouseClick(w->Button2, Qt::LeftButton);
+            QTest::mouseClick(ui.Button2, Qt::LeftButton);
             break;
         case Interruption::ThreeRods:
-            QTest::mouseClick(w->R1, Qt::LeftButton);
+            QTest::mouseClick(ui.R1, Qt::LeftButton);
             break;
         case Interruption::FourRods:
-            QTest::mouseClick(w->R2, Qt::LeftButton);
+            QTest::mouseClick(ui.R2, Qt::LeftButton);
             break;
         case Interruption::MoreDisks:
-            QTest::mouseClick(w->UpDown1->upButton(), Qt::LeftButton);
+            QTest::mouseClick(ui.UpDown1->upButton(), Qt::LeftButton);
             break;
         case Interruption::FewerDisks:
-            QTest::mouseClick(w->UpDown1->downButton(), Qt::LeftButton);
+            QTest::mouseClick(ui.UpDown1->downButton(), Qt::LeftButton);
             break;
         case Interruption::LongerDelay:
-            QTest::mouseClick(w->UpDown2->upButton(), Qt::LeftButton);
+            QTest::mouseClick(ui.UpDown2->upButton(), Qt::LeftButton);
             break;
         case Interruption::ShorterDelay:
-            QTest::mouseClick(w->UpDown2->downButton(), Qt::LeftButton);
+            QTest::mouseClick(ui.UpDown2->downButton(), Qt::LeftButton);
             break;
         case Interruption::AnimatedBox:
-            QTest::mouseClick(w->CB1, Qt::LeftButton);
+            QTest::mouseClick(ui.CB1, Qt::LeftButton);
             break;
         case Interruption::ListBox:
-            QTest::mouseClick(w->c12, Qt::LeftButton);
+            QTest::mouseClick(ui.c12, Qt::LeftButton);
             break;
         case Interruption::BoardClick:
             clickBoard(RodX(fourRods, 1));
             break;
         case Interruption::ListClick:
-            QTest::mouseClick(w->lb2->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+            QTest::mouseClick(ui.lb2->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
             break;
         case Interruption::Close:
             w->close();
@@ -183,7 +183,7 @@ protected:
             return fourRods ? Ending::Completed : Ending::NewGame;
         case Interruption::ShorterDelay:
             // A step at the limit is no step at all.
-            return w->UpDown2->Position() == w->UpDown2->minimum() ? Ending::Completed : Ending::Stopped;
+            return ui.UpDown2->Position() == ui.UpDown2->minimum() ? Ending::Completed : Ending::Stopped;
         case Interruption::Reset:
         case Interruption::Stop:
         case Interruption::MoreDisks:
@@ -210,8 +210,8 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
 {
     const auto [what, fourRods, mode] = GetParam();
     const ModeSetting setting = SettingOf(mode);
-    SetUpSolve(*w, fourRods, setting.disks, setting.delayFactor, setting.list);
-    w->CB1->setChecked(setting.animated);
+    SetUpSolve(ui, fourRods, setting.disks, setting.delayFactor, setting.list);
+    ui.CB1->setChecked(setting.animated);
     showActiveWindow(); // the window's keys work while it is the active one
     const Ending ending = endingOf(what, fourRods);
     const int rods = fourRods ? 4 : 3;
@@ -226,37 +226,37 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
         interrupt(what, fourRods);
         return true;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_TRUE(interrupted) << "the solve never let events in";
     ASSERT_LT(movesBefore, static_cast<std::int64_t>(MinMoves)) << "the solve had no moves left to interrupt";
     ASSERT_EQ(w->nestedSolves(), 0);
 
     // The picture first: nothing may draw after the solve has unwound.
-    EXPECT_EQ(DifferenceFromFreshRender(*w), 0)
+    EXPECT_EQ(DifferenceFromFreshRender(ui), 0)
         << "the screen does not show the board of the game in force";
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
-    EXPECT_EQ(w->p2L5->text(), QString::number(MoveCount));
-    EXPECT_TRUE(w->L4->text().endsWith(QStringLiteral(" s"))) << w->L4->text().toStdString();
-    EXPECT_EQ(BoardViolation(w->R2->isChecked() ? 4 : 3, DiskCount), "");
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.p2L5->text(), QString::number(MoveCount));
+    EXPECT_TRUE(ui.L4->text().endsWith(QStringLiteral(" s"))) << ui.L4->text().toStdString();
+    EXPECT_EQ(BoardViolation(ui.R2->isChecked() ? 4 : 3, DiskCount), "");
 
     switch (ending) {
     case Ending::Completed:
         EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
-        EXPECT_EQ(w->L9->text(), QStringLiteral("100"));
+        EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
         EXPECT_EQ(static_cast<int>(Rods[rods][0]), setting.disks) << "the tower is not on the last rod";
         break;
     case Ending::Stopped: {
         EXPECT_EQ(MoveCount, movesBefore) << "moves made after the stop";
-        const double percent = w->L9->text().toDouble();
+        const double percent = ui.L9->text().toDouble();
         EXPECT_NEAR(percent, static_cast<double>(MoveCount) * 100.0 / MinMoves, percent * 1e-3);
         EXPECT_NE(static_cast<int>(Rods[rods][0]), setting.disks) << "a stopped solve reached its end";
         break;
     }
     case Ending::NewGame:
-        EXPECT_EQ(w->R2->isChecked(), !fourRods);
+        EXPECT_EQ(ui.R2->isChecked(), !fourRods);
         EXPECT_EQ(MoveCount, 0);
-        EXPECT_EQ(w->L9->text(), QStringLiteral("0"));
+        EXPECT_EQ(ui.L9->text(), QStringLiteral("0"));
         EXPECT_EQ(static_cast<int>(Rods[1][0]), setting.disks) << "the new game starts with the tower on A";
         break;
     }
@@ -289,8 +289,8 @@ class RodChangeAndNewSolve : public WindowEvents, public ::testing::WithParamInt
 TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
 {
     const bool fromFourRods = GetParam();
-    SetUpSolve(*w, fromFourRods, 3, 0, false);
-    w->CB1->setChecked(true);
+    SetUpSolve(ui, fromFourRods, 3, 0, false);
+    ui.CB1->setChecked(true);
     showWindow();
 
     bool interrupted = false;
@@ -298,23 +298,23 @@ TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
         if (Idle || MoveCount == 0)
             return false;
         interrupted = true;
-        QTest::mouseClick(fromFourRods ? w->R1 : w->R2, Qt::LeftButton);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        QTest::mouseClick(fromFourRods ? ui.R1 : ui.R2, Qt::LeftButton);
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
         return true;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_TRUE(interrupted);
     ASSERT_EQ(w->nestedSolves(), 0);
 
     const bool fourRods = !fromFourRods;
-    ASSERT_EQ(w->R2->isChecked(), fourRods);
+    ASSERT_EQ(ui.R2->isChecked(), fourRods);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
     EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), 3) << "the inner solve did not finish";
     Board tower;
     tower[fourRods ? 4 : 3] = StartBoard(3)[1];
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), fourRods, tower, 3), "");
-    EXPECT_EQ(DifferenceFromFreshRender(*w), 0);
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), fourRods, tower, 3), "");
+    EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, RodChangeAndNewSolve, ::testing::Bool(),

@@ -53,32 +53,32 @@ protected:
 TEST_F(ListKeyboard, ChangeOfTheSelectedLineSavesTheList)
 {
     showActiveWindow();
-    SetUpGame(*w, false, 3);
+    SetUpGame(ui, false, 3);
     for (int rod : {1, 3, 1, 3, 1, 2})
         clickBoard(RodX(false, rod));
     QCoreApplication::processEvents(); // the list shows its rows
     const QByteArray expected("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n");
 
-    w->lb2->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), w->lb2);
-    w->lb2->setCurrentIndex(w->lb2->model()->index(0, 0));
+    ui.lb2->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ui.lb2);
+    ui.lb2->setCurrentIndex(ui.lb2->model()->index(0, 0));
     EXPECT_EQ(saved(), QByteArray("<no file>")) << "only the user's change saves";
 
-    QTest::keyClick(w->lb2, Qt::Key_Down);
-    ASSERT_EQ(w->lb2->currentIndex().row(), 1);
+    QTest::keyClick(ui.lb2, Qt::Key_Down);
+    ASSERT_EQ(ui.lb2->currentIndex().row(), 1);
     EXPECT_EQ(saved(), expected);
 
     removeSaved();
-    QTest::keyClick(w->lb2, Qt::Key_Up);
-    ASSERT_EQ(w->lb2->currentIndex().row(), 0);
+    QTest::keyClick(ui.lb2, Qt::Key_Up);
+    ASSERT_EQ(ui.lb2->currentIndex().row(), 0);
     EXPECT_EQ(saved(), expected);
 
     // A key that leaves the line where it is saves nothing.
     removeSaved();
-    QTest::keyClick(w->lb2, Qt::Key_Up);
-    ASSERT_EQ(w->lb2->currentIndex().row(), 0);
+    QTest::keyClick(ui.lb2, Qt::Key_Up);
+    ASSERT_EQ(ui.lb2->currentIndex().row(), 0);
     EXPECT_EQ(saved(), QByteArray("<no file>"));
-    EXPECT_EQ(w->lb2->count(), 3u);
+    EXPECT_EQ(ui.lb2->count(), 3u);
 }
 
 } // namespace

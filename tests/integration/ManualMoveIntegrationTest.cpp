@@ -118,13 +118,13 @@ class ClickSequence : public WindowTest, public ::testing::WithParamInterface<Cl
 TEST_P(ClickSequence, GivesListCountersAndBoard)
 {
     const ClickCase &c = GetParam();
-    SetUpGame(*w, c.fourRods, c.disks);
+    SetUpGame(ui, c.fourRods, c.disks);
     for (char click : c.clicks)
         clickBoard(ClickX(c.fourRods, click));
 
     EXPECT_EQ(listLines(), c.lines);
-    EXPECT_EQ(w->p2L5->text(), c.moves);
-    EXPECT_EQ(w->L9->text(), c.percent);
+    EXPECT_EQ(ui.p2L5->text(), c.moves);
+    EXPECT_EQ(ui.L9->text(), c.percent);
     Board board = CurrentBoard();
     if (!c.fourRods)
         board[4] = c.board[4]; // rod 4 is out of play
@@ -152,7 +152,7 @@ class HitZone : public WindowTest, public ::testing::WithParamInterface<ZoneCase
 TEST_P(HitZone, SecondClickTargetsTheRodOfItsZone)
 {
     const ZoneCase &c = GetParam();
-    SetUpGame(*w, c.fourRods, 3);
+    SetUpGame(ui, c.fourRods, 3);
     clickBoard(ClickX(c.fourRods, 'A'));
     ASSERT_TRUE(SourceSelected);
     clickBoard(c.x);
@@ -172,7 +172,7 @@ TEST_P(HitZone, SecondClickTargetsTheRodOfItsZone)
 TEST_P(HitZone, FirstClickPicksOnlyInsideTheZoneOfTheFullRod)
 {
     const ZoneCase &c = GetParam();
-    SetUpGame(*w, c.fourRods, 3);
+    SetUpGame(ui, c.fourRods, 3);
     clickBoard(c.x);
     EXPECT_EQ(SourceSelected, c.rod == 1) << "only rod A holds disks";
     EXPECT_TRUE(listLines().empty());
@@ -206,7 +206,7 @@ class AnyPress : public WindowTest, public ::testing::WithParamInterface<PressCa
 
 TEST_P(AnyPress, MovesLikeALeftClick)
 {
-    SetUpGame(*w, false, 3);
+    SetUpGame(ui, false, 3);
     clickBoard(ClickX(false, 'A'), GetParam().button, GetParam().y);
     clickBoard(ClickX(false, 'C'), GetParam().button, GetParam().y);
     EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'C')});
@@ -222,12 +222,12 @@ using ManualMoveWindow = WindowTest;
 
 TEST_F(ManualMoveWindow, DoubleClickIsTwoPresses)
 {
-    SetUpGame(*w, false, 3);
+    SetUpGame(ui, false, 3);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     // Through the window system's path, where the second press of a double
     // click is turned into a double-click event.
-    const QPoint at = w->PB1->mapTo(w.get(), QPoint(ClickX(false, 'A'), 200));
+    const QPoint at = ui.PB1->mapTo(w.get(), QPoint(ClickX(false, 'A'), 200));
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(listLines(), std::vector<QString>{Err('A', 'A')});
     EXPECT_EQ(MoveCount, 1);
@@ -237,7 +237,7 @@ TEST_F(ManualMoveWindow, DoubleClickIsTwoPresses)
 // A click whose rod after the hit test is not in play.
 TEST_F(ManualMoveWindow, FirstClickWithNoRodChosenYetPicksNothing)
 {
-    SetUpGame(*w, false, 3);
+    SetUpGame(ui, false, 3);
     for (int x : {kGapThree, 50, 790}) {
         clickBoard(x);
         EXPECT_FALSE(SourceSelected) << "x " << x;
@@ -253,25 +253,25 @@ TEST_F(ManualMoveWindow, FirstClickWithNoRodChosenYetPicksNothing)
 
 TEST_F(ManualMoveWindow, SecondClickWithNoTargetChosenYetKeepsThePick)
 {
-    SetUpGame(*w, false, 3);
+    SetUpGame(ui, false, 3);
     clickBoard(ClickX(false, 'A'));
     clickBoard(kGapThree);
     clickBoard(790);
     EXPECT_TRUE(SourceSelected);
     EXPECT_TRUE(listLines().empty());
     EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(w->p2L5->text(), QStringLiteral("0"));
+    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("0"));
     clickBoard(ClickX(false, 'C'));
     EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'C')});
 }
 
 TEST_F(ManualMoveWindow, SourceRodDFromAFourRodGameIsNotInPlayWithThreeRods)
 {
-    SetUpGame(*w, true, 3);
+    SetUpGame(ui, true, 3);
     clickBoard(ClickX(true, 'D'));   // empty rod D becomes the chosen source
     EXPECT_FALSE(SourceSelected);
-    w->R1->click();                   // three rods
-    ASSERT_TRUE(w->R1->isChecked());
+    ui.R1->click();                   // three rods
+    ASSERT_TRUE(ui.R1->isChecked());
     Rods[4][0] = 1;                   // rod 4 is out of play: whatever it holds is not looked at
     Rods[4][1] = 2;
     clickBoard(kGapThree);            // repeats the last chosen source, rod 4
@@ -284,11 +284,11 @@ TEST_F(ManualMoveWindow, SourceRodDFromAFourRodGameIsNotInPlayWithThreeRods)
 
 TEST_F(ManualMoveWindow, TargetRodDFromAFourRodGameMakesNoAttemptWithThreeRods)
 {
-    SetUpGame(*w, true, 3);
+    SetUpGame(ui, true, 3);
     clickBoard(ClickX(true, 'A'));
     clickBoard(ClickX(true, 'D'));
     ASSERT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'D')});
-    w->R1->click(); // three rods; rod 4 keeps disk 3
+    ui.R1->click(); // three rods; rod 4 keeps disk 3
     ASSERT_TRUE(listLines().empty());
     clickBoard(ClickX(false, 'A'));
     clickBoard(kGapThree); // repeats the last chosen target, rod 4
@@ -318,19 +318,19 @@ class EmptiedPick : public WindowTest, public ::testing::WithParamInterface<Empt
 TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
 {
     const EmptiedPickCase &c = GetParam();
-    SetUpGame(*w, false, 3);
-    w->UpDown2->setPosition(-1);
+    SetUpGame(ui, false, 3);
+    ui.UpDown2->setPosition(-1);
     char picked = 'A';
     if (c.bySolve) {
         clickBoard(ClickX(false, 'A'));
-        QTest::mouseClick(w->Button2, Qt::LeftButton); // a complete solve: A is empty afterwards
+        QTest::mouseClick(ui.Button2, Qt::LeftButton); // a complete solve: A is empty afterwards
         ASSERT_EQ(CurrentBoard()[3], StartBoard(3)[1]);
     } else {
         clickBoard(ClickX(false, 'A'));
         clickBoard(ClickX(false, 'B'));
         picked = 'B';
         clickBoard(ClickX(false, 'B'));
-        QTest::mouseClick(w->Button1, Qt::LeftButton); // B is empty after the reset
+        QTest::mouseClick(ui.Button1, Qt::LeftButton); // B is empty after the reset
         ASSERT_EQ(CurrentBoard(), StartBoard(3));
     }
     ASSERT_TRUE(SourceSelected);
@@ -341,8 +341,8 @@ TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
 
     EXPECT_EQ(listLines(), std::vector<QString>{Err(picked, c.target)});
     EXPECT_EQ(MoveCount, movesBefore + 1);
-    EXPECT_EQ(w->p2L5->text(), QString::number(movesBefore + 1));
-    EXPECT_EQ(w->L9->text(), c.bySolve ? QStringLiteral("114.3") : QStringLiteral("14.29"));
+    EXPECT_EQ(ui.p2L5->text(), QString::number(movesBefore + 1));
+    EXPECT_EQ(ui.L9->text(), c.bySolve ? QStringLiteral("114.3") : QStringLiteral("14.29"));
     EXPECT_EQ(CurrentBoard(), before);
     EXPECT_FALSE(SourceSelected);
 }
@@ -358,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(ManualMoves, EmptiedPick,
 
 TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
 {
-    SetUpGame(*w, false, 20);
-    w->UpDown2->setPosition(-1);
+    SetUpGame(ui, false, 20);
+    ui.UpDown2->setPosition(-1);
     // Rod A is picked before the solve; the pick must come through untouched.
     clickBoard(ClickX(false, 'A'));
     ASSERT_TRUE(SourceSelected);
@@ -371,21 +371,21 @@ TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
             return false;
         const Board board = CurrentBoard();
         const std::int64_t moves = MoveCount;
-        const std::size_t lines = w->lb2->count();
-        const QString shown = w->p2L5->text();
+        const std::size_t lines = ui.lb2->count();
+        const QString shown = ui.p2L5->text();
         for (char click : std::string("CABgA")) {
             clickBoard(ClickX(false, click), click == 'B' ? Qt::RightButton : Qt::LeftButton);
             EXPECT_EQ(CurrentBoard(), board);
             EXPECT_EQ(MoveCount, moves);
-            EXPECT_EQ(w->lb2->count(), lines);
-            EXPECT_EQ(w->p2L5->text(), shown);
+            EXPECT_EQ(ui.lb2->count(), lines);
+            EXPECT_EQ(ui.p2L5->text(), shown);
             EXPECT_TRUE(SourceSelected);
             EXPECT_EQ(SourceRod, 1);
             EXPECT_EQ(TargetRod, 0);
         }
         return true;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
 
     EXPECT_TRUE(clicker.done()) << "the clicks never reached a running solve";
     EXPECT_EQ(MoveCount, (std::int64_t{1} << 20) - 1);
@@ -397,9 +397,9 @@ TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
 
 TEST_F(ManualMoveWindow, PickSurvivesAReset)
 {
-    SetUpGame(*w, false, 3);
+    SetUpGame(ui, false, 3);
     clickBoard(ClickX(false, 'A'));
-    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
     clickBoard(ClickX(false, 'C'));
     EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'C')});
     EXPECT_EQ(CurrentBoard(), MakeBoard({1, 2}, {}, {3}));
@@ -407,31 +407,31 @@ TEST_F(ManualMoveWindow, PickSurvivesAReset)
 
 TEST_F(ManualMoveWindow, PickSurvivesARodCountChange)
 {
-    SetUpGame(*w, false, 3);
+    SetUpGame(ui, false, 3);
     clickBoard(ClickX(false, 'A'));
-    w->R2->click();
-    ASSERT_TRUE(w->R2->isChecked());
+    ui.R2->click();
+    ASSERT_TRUE(ui.R2->isChecked());
     clickBoard(ClickX(true, 'D'));
     EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'D')});
     EXPECT_EQ(CurrentBoard(), MakeBoard({1, 2}, {}, {}, {3}));
-    EXPECT_EQ(w->L9->text(), QStringLiteral("20"));
+    EXPECT_EQ(ui.L9->text(), QStringLiteral("20"));
 }
 
 TEST_F(ManualMoveWindow, PickSurvivesASolveAndTheNextMoveIsNumberedEight)
 {
-    SetUpGame(*w, false, 3);
-    w->UpDown2->setPosition(-1);
+    SetUpGame(ui, false, 3);
+    ui.UpDown2->setPosition(-1);
     clickBoard(ClickX(false, 'A'));
     clickBoard(ClickX(false, 'C'));
     clickBoard(ClickX(false, 'C')); // picks rod C, which holds disk 3
     ASSERT_TRUE(SourceSelected);
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_EQ(MoveCount, 7);
     EXPECT_TRUE(SourceSelected);
     clickBoard(ClickX(false, 'B')); // the second click: rod C now holds the whole tower
-    EXPECT_EQ(w->lb2->line(w->lb2->count() - 1), MoveText(8, 'C', 'B'));
-    EXPECT_EQ(w->p2L5->text(), QStringLiteral("8"));
-    EXPECT_EQ(w->L9->text(), QStringLiteral("114.3"));
+    EXPECT_EQ(ui.lb2->line(ui.lb2->count() - 1), MoveText(8, 'C', 'B'));
+    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("8"));
+    EXPECT_EQ(ui.L9->text(), QStringLiteral("114.3"));
     EXPECT_EQ(CurrentBoard(), MakeBoard({}, {3}, {1, 2}));
 }
 
@@ -439,8 +439,8 @@ class ListCheckBox : public WindowTest, public ::testing::WithParamInterface<boo
 
 TEST_P(ListCheckBox, ManualAttemptsAreListedEitherWay)
 {
-    w->c12->setChecked(GetParam());
-    SetUpGame(*w, false, 3);
+    ui.c12->setChecked(GetParam());
+    SetUpGame(ui, false, 3);
     for (char click : std::string("ACACAB"))
         clickBoard(ClickX(false, click));
     EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), Err('A', 'C'), MoveText(3, 'A', 'B')}));

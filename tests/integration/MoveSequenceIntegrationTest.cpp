@@ -49,11 +49,11 @@ class ExactSequence : public WindowTest, public ::testing::WithParamInterface<st
 TEST_P(ExactSequence, ListsEveryMoveInOrder)
 {
     const auto &[c, viaWindow] = GetParam();
-    SetUpGame(*w, c.fourRods, c.disks);
-    w->UpDown2->setPosition(-1);
+    SetUpGame(ui, c.fourRods, c.disks);
+    ui.UpDown2->setPosition(-1);
     if (viaWindow) {
-        w->c12->setChecked(true);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        ui.c12->setChecked(true);
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
     } else {
         RunDirect(*w, c.fourRods, -1, true);
     }
@@ -104,7 +104,7 @@ TEST_F(MoveSequences, FourRodsEveryTowerSizeIsLegalMinimalAndEndsOnD)
         if (row.k != 0) {
             EXPECT_EQ(SplitSize(row.n), row.k);
         }
-        SetUpGame(*w, true, row.n);
+        SetUpGame(ui, true, row.n);
         EXPECT_EQ(MinMoves, row.moves) << "the minimum the game shows";
         RunDirect(*w, true, -1, true);
 
@@ -124,7 +124,7 @@ TEST_F(MoveSequences, ThreeRodsListedSolutionsAreLegalAndMinimal)
 {
     for (int n : {3, 4, 7, 12, 16}) {
         SCOPED_TRACE("three rods, " + std::to_string(n) + " disks");
-        SetUpGame(*w, false, n);
+        SetUpGame(ui, false, n);
         RunDirect(*w, false, -1, true);
         const std::vector<QString> lines = listLines();
         ModelBoard model(3, n);
@@ -144,12 +144,12 @@ TEST_F(MoveSequences, ThreeRodsLargeTowersWithoutListEndOnC)
 {
     for (int n : {19, 22}) {
         SCOPED_TRACE("three rods, " + std::to_string(n) + " disks");
-        SetUpGame(*w, false, n);
+        SetUpGame(ui, false, n);
         RunDirect(*w, false, -1, false);
         EXPECT_EQ(MoveCount, (std::int64_t{1} << n) - 1);
         EXPECT_EQ(BoardViolation(3, n), "");
         EXPECT_EQ(CurrentBoard()[3], StartBoard(n)[1]);
-        EXPECT_EQ(w->lb2->count(), 0u);
+        EXPECT_EQ(ui.lb2->count(), 0u);
     }
 }
 
@@ -167,7 +167,7 @@ std::uint64_t RecursionMoves(int n)
 TEST_F(MoveSequences, ThreeRodsRecursionCountEqualsTheMinimumUpToThirtySixDisks)
 {
     for (int n = kMinDisks; n <= kMaxDisks; ++n) {
-        SetUpGame(*w, false, n);
+        SetUpGame(ui, false, n);
         EXPECT_EQ(RecursionMoves(n), (std::uint64_t{1} << n) - 1) << n;
         EXPECT_EQ(MinMoves, static_cast<double>(RecursionMoves(n))) << n << " disks";
     }
@@ -203,14 +203,14 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
 
     std::vector<QString> reference;
     if (c.listMoves) {
-        SetUpGame(*w, c.fourRods, c.disks);
+        SetUpGame(ui, c.fourRods, c.disks);
         RunDirect(*w, c.fourRods, -1, true);
         reference = listLines();
         ModelBoard check(rods, c.disks);
         ASSERT_EQ(ReplayFault(reference, check), "");
     }
 
-    SetUpGame(*w, c.fourRods, c.disks);
+    SetUpGame(ui, c.fourRods, c.disks);
     const auto total = static_cast<std::int64_t>(MinMoves);
     std::int64_t stoppedAt = -1;
     auto stopHere = [&] {
@@ -220,7 +220,7 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
         stoppedAt = MoveCount;
         return true;
     };
-    platform::Canvas &canvas = w->PB1->canvas();
+    platform::Canvas &canvas = ui.PB1->canvas();
     const auto showOnScreen = canvas.onChanged;
     if (c.from == StopFrom::Drawing)
         canvas.onChanged = [&](const QRect &rect) {
@@ -253,7 +253,7 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
             board[4].clear();
         EXPECT_EQ(board, model.board()) << "the board is the position after the listed moves";
     } else {
-        EXPECT_EQ(w->lb2->count(), 0u);
+        EXPECT_EQ(ui.lb2->count(), 0u);
     }
 }
 

@@ -34,9 +34,9 @@ namespace {
 TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
 {
     showWindow();
-    SetUpSolve(*w, false, 18, -1, false);
+    SetUpSolve(ui, false, 18, -1, false);
     QCoreApplication::processEvents();
-    const QImage start = w->PB1->surface().copy();
+    const QImage start = ui.PB1->surface().copy();
     ASSERT_EQ(PictureMismatch(start, false, StartBoard(18), 18), "");
 
     WhileProcessing actor([&] {
@@ -44,26 +44,26 @@ TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
             return false;
         const Board now = CurrentBoard();
         EXPECT_NE(now, StartBoard(18));
-        EXPECT_EQ(DifferentPixels(w->PB1->surface(), start), 0) << "a silent solve drew on the screen";
-        w->PB1->repaint();
-        EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, now, 18), "") << "after the paint request";
+        EXPECT_EQ(DifferentPixels(ui.PB1->surface(), start), 0) << "a silent solve drew on the screen";
+        ui.PB1->repaint();
+        EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, now, 18), "") << "after the paint request";
         EXPECT_EQ(CurrentBoard(), now);
         EXPECT_FALSE(Idle) << "painting stopped the solve";
         return true;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
 
     ASSERT_TRUE(actor.done()) << "the solve never let events in";
     EXPECT_EQ(MoveCount, 262143);
     Board tower;
     tower[3] = StartBoard(18)[1];
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, tower, 18), "");
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, tower, 18), "");
 }
 
 TEST_F(WindowEvents, ZeroDelayShowsEachMoveWithoutRenderingTheBoard)
 {
     showWindow();
-    SetUpSolve(*w, false, 5, 0, false);
+    SetUpSolve(ui, false, 5, 0, false);
     QCoreApplication::processEvents();
 
     WhileProcessing actor([&] {
@@ -71,18 +71,18 @@ TEST_F(WindowEvents, ZeroDelayShowsEachMoveWithoutRenderingTheBoard)
             return false;
         const Board now = CurrentBoard();
         EXPECT_NE(now, StartBoard(5));
-        EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, now, 5), "") << "after move " << MoveCount;
+        EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, now, 5), "") << "after move " << MoveCount;
         EXPECT_EQ(PictureMismatch(BoardBitmap->image(), false, StartBoard(5), 5), "")
             << "the board image was rendered during the solve";
         return true;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
 
     ASSERT_TRUE(actor.done()) << "the solve never let events in";
     EXPECT_EQ(MoveCount, 31);
     Board tower;
     tower[3] = StartBoard(5)[1];
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, tower, 5), "");
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, tower, 5), "");
 }
 
 } // namespace

@@ -87,11 +87,11 @@ class ReturnToWindow : public WindowEvents, public ::testing::WithParamInterface
 TEST_P(ReturnToWindow, KeepsTheGameAndItsPicture)
 {
     showActiveWindow();
-    SetUpGame(*w, false, 6);
+    SetUpGame(ui, false, 6);
     playSomeMoves();
     QCoreApplication::processEvents();
-    const GameState before = StateOf(*w);
-    const QImage picture = w->PB1->surface().copy();
+    const GameState before = StateOf(ui);
+    const QImage picture = ui.PB1->surface().copy();
     const platform::Bitmap *board = BoardBitmap.get();
     const platform::Bitmap *strip = EraseStrip[0].get();
     const platform::Bitmap *strip4 = EraseStrip4[0].get();
@@ -99,9 +99,9 @@ TEST_P(ReturnToWindow, KeepsTheGameAndItsPicture)
     GetParam().act(*w);
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(StateOf(*w), before);
-    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, before.board, 6), "");
+    EXPECT_EQ(StateOf(ui), before);
+    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, before.board, 6), "");
     EXPECT_EQ(BoardBitmap.get(), board) << "images made again";
     EXPECT_EQ(EraseStrip[0].get(), strip);
     EXPECT_EQ(EraseStrip4[0].get(), strip4);
@@ -121,23 +121,23 @@ class PaintRequest : public WindowEvents, public ::testing::WithParamInterface<R
 TEST_P(PaintRequest, DrawsTheBoardAgainAsItWas)
 {
     showWindow();
-    SetUpGame(*w, true, 7);
+    SetUpGame(ui, true, 7);
     for (int rod : {1, 2, 1, 3, 2})
         clickBoard(RodX(true, rod));
     ASSERT_EQ(MoveCount, 2);
     QCoreApplication::processEvents();
-    const GameState before = StateOf(*w);
-    const QImage picture = w->PB1->surface().copy();
+    const GameState before = StateOf(ui);
+    const QImage picture = ui.PB1->surface().copy();
 
-    PaintCounter paints(w->PB1);
+    PaintCounter paints(ui.PB1);
     losePicture();
     GetParam().act(*w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000)) << "no paint request reached the board";
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(DifferentPixels(w->PB1->surface(), picture), 0);
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), true, before.board, 7), "");
-    EXPECT_EQ(StateOf(*w), before);
+    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), true, before.board, 7), "");
+    EXPECT_EQ(StateOf(ui), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowEvents, PaintRequest, ::testing::ValuesIn(kPaintRequests),

@@ -34,37 +34,37 @@ namespace {
 
 TEST_F(WindowEvents, ClickOnTheCheckedThreeChangesNothing)
 {
-    SetUpGame(*w, false, 3);
+    SetUpGame(ui, false, 3);
     playSomeMoves();
-    const GameState before = StateOf(*w);
-    QTest::mouseClick(w->R1, Qt::LeftButton);
-    EXPECT_TRUE(w->R1->isChecked());
-    EXPECT_EQ(StateOf(*w), before);
+    const GameState before = StateOf(ui);
+    QTest::mouseClick(ui.R1, Qt::LeftButton);
+    EXPECT_TRUE(ui.R1->isChecked());
+    EXPECT_EQ(StateOf(ui), before);
 }
 
 TEST_F(WindowEvents, ClickOnFourSetsUpAFourRodGameWithTheSameDisks)
 {
     // Rod D of an earlier four-rod game still holds a disk.
-    SetUpGame(*w, true, 6);
+    SetUpGame(ui, true, 6);
     clickBoard(RodX(true, 1));
     clickBoard(RodX(true, 4));
-    QTest::mouseClick(w->R1, Qt::LeftButton);
-    ASSERT_TRUE(w->R1->isChecked());
+    QTest::mouseClick(ui.R1, Qt::LeftButton);
+    ASSERT_TRUE(ui.R1->isChecked());
     ASSERT_EQ(Rods[4][0], 1);
     playSomeMoves();
-    const QString shownMoves = w->p2L5->text();
+    const QString shownMoves = ui.p2L5->text();
 
-    QTest::mouseClick(w->R2, Qt::LeftButton);
-    ASSERT_TRUE(w->R2->isChecked());
-    EXPECT_FALSE(w->R1->isChecked());
-    EXPECT_EQ(w->L7->text(), QStringLiteral("17"));
+    QTest::mouseClick(ui.R2, Qt::LeftButton);
+    ASSERT_TRUE(ui.R2->isChecked());
+    EXPECT_FALSE(ui.R1->isChecked());
+    EXPECT_EQ(ui.L7->text(), QStringLiteral("17"));
     expectNewGame(6, true);
-    EXPECT_EQ(w->p2L5->text(), shownMoves) << "the reset leaves the counter labels";
+    EXPECT_EQ(ui.p2L5->text(), shownMoves) << "the reset leaves the counter labels";
 
     // And back: a new three-rod game.
     playSomeMoves();
-    QTest::mouseClick(w->R1, Qt::LeftButton);
-    EXPECT_EQ(w->L7->text(), QStringLiteral("63"));
+    QTest::mouseClick(ui.R1, Qt::LeftButton);
+    EXPECT_EQ(ui.L7->text(), QStringLiteral("63"));
     expectNewGame(6, false);
 }
 
@@ -87,9 +87,9 @@ TEST_P(RodArrowKey, MovesTheCheckAndStartsANewGame)
 {
     const ArrowCase &c = GetParam();
     showActiveWindow();
-    SetUpGame(*w, c.fromFourRods, 4);
-    QRadioButton *from = c.fromFourRods ? w->R2 : w->R1;
-    QRadioButton *to = c.fromFourRods ? w->R1 : w->R2;
+    SetUpGame(ui, c.fromFourRods, 4);
+    QRadioButton *from = c.fromFourRods ? ui.R2 : ui.R1;
+    QRadioButton *to = c.fromFourRods ? ui.R1 : ui.R2;
     from->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), from);
     clickBoard(RodX(c.fromFourRods, 1));
@@ -100,7 +100,7 @@ TEST_P(RodArrowKey, MovesTheCheckAndStartsANewGame)
     ASSERT_TRUE(to->isChecked()) << "the key did not move the check";
     EXPECT_FALSE(from->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), to);
-    EXPECT_EQ(w->L7->text(), c.fromFourRods ? QStringLiteral("15") : QStringLiteral("9"));
+    EXPECT_EQ(ui.L7->text(), c.fromFourRods ? QStringLiteral("15") : QStringLiteral("9"));
     expectNewGame(4, !c.fromFourRods);
 }
 

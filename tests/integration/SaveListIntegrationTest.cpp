@@ -80,7 +80,7 @@ protected:
     // Three attempts on three rods: a move, an illegal attempt, a move.
     void makeThreeAttempts()
     {
-        SetUpGame(*w, false, 3);
+        SetUpGame(ui, false, 3);
         for (char rod : std::string("ACACAB"))
             clickBoard(RodX(false, rod - 'A' + 1));
     }
@@ -104,26 +104,26 @@ TEST_F(SaveList, ClickOnALineWritesEveryLineWithCrLf)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QCoreApplication::processEvents(); // the list shows its new rows
 
-    const QModelIndex second = w->lb2->model()->index(1, 0);
+    const QModelIndex second = ui.lb2->model()->index(1, 0);
     ASSERT_TRUE(second.isValid());
-    QTest::mouseClick(w->lb2->viewport(), Qt::LeftButton, Qt::NoModifier, w->lb2->visualRect(second).center());
+    QTest::mouseClick(ui.lb2->viewport(), Qt::LeftButton, Qt::NoModifier, ui.lb2->visualRect(second).center());
     EXPECT_EQ(ReadAll(filePath()), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
-    EXPECT_EQ(w->lb2->count(), 3u) << "saving leaves the list alone";
+    EXPECT_EQ(ui.lb2->count(), 3u) << "saving leaves the list alone";
 
     // A later click writes the list of that moment over the file.
     clickBoard(RodX(false, 3));
     clickBoard(RodX(false, 2));
     QCoreApplication::processEvents();
-    QTest::mouseClick(w->lb2->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      w->lb2->visualRect(w->lb2->model()->index(0, 0)).center());
+    QTest::mouseClick(ui.lb2->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      ui.lb2->visualRect(ui.lb2->model()->index(0, 0)).center());
     EXPECT_EQ(ReadAll(filePath()), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n4\tC to B\r\n"));
     EXPECT_EQ(otherEntries({kFileName}), QStringList()) << "left-over files";
 }
 
 TEST_F(SaveList, EmptyListWritesNoFile)
 {
-    SetUpGame(*w, false, 3);
-    ASSERT_EQ(w->lb2->count(), 0u);
+    SetUpGame(ui, false, 3);
+    ASSERT_EQ(ui.lb2->count(), 0u);
     w->lb2Click();
     EXPECT_FALSE(QFileInfo::exists(filePath()));
 
@@ -135,10 +135,10 @@ TEST_F(SaveList, EmptyListWritesNoFile)
 
 TEST_F(SaveList, GuardLineOfANineteenDiskSolve)
 {
-    w->c12->setChecked(true);
-    w->UpDown2->setPosition(-1);
-    SetUpGame(*w, false, 19);
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    ui.c12->setChecked(true);
+    ui.UpDown2->setPosition(-1);
+    SetUpGame(ui, false, 19);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     w->lb2Click();
     const QByteArray bytes = ReadAll(filePath());
     EXPECT_EQ(bytes, QByteArray("too many moves\r\n"));
@@ -147,11 +147,11 @@ TEST_F(SaveList, GuardLineOfANineteenDiskSolve)
 
 TEST_F(SaveList, AllMovesOfAnEighteenDiskSolve)
 {
-    w->c12->setChecked(true);
-    w->UpDown2->setPosition(-1);
-    SetUpGame(*w, false, 18);
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
-    ASSERT_EQ(w->lb2->count(), 262143u);
+    ui.c12->setChecked(true);
+    ui.UpDown2->setPosition(-1);
+    SetUpGame(ui, false, 18);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    ASSERT_EQ(ui.lb2->count(), 262143u);
     w->lb2Click();
 
     const QByteArray bytes = ReadAll(filePath());
@@ -350,7 +350,7 @@ TEST_F(SaveList, TooltipNamesTheFileAClickWouldWrite)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     auto tooltipShown = [&] {
-        QWidget *viewport = w->lb2->viewport();
+        QWidget *viewport = ui.lb2->viewport();
         const QPoint at = viewport->rect().center();
         QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
         QCoreApplication::sendEvent(viewport, &help);

@@ -60,21 +60,21 @@ protected:
     // force drawn whole at the screen's scale.
     int differenceFromFreshRenderAtTheScreensScale() const
     {
-        platform::Bitmap fresh(kBoardWidth, kBoardHeight, platform::PixelGrid(w->PB1->devicePixelRatioF()));
-        RenderBoard(fresh.canvas(), w->R2->isChecked(), kBoardWidth, kBoardHeight);
-        return DifferentPixels(w->PB1->surface(), fresh.image());
+        platform::Bitmap fresh(kBoardWidth, kBoardHeight, platform::PixelGrid(ui.PB1->devicePixelRatioF()));
+        RenderBoard(fresh.canvas(), ui.R2->isChecked(), kBoardWidth, kBoardHeight);
+        return DifferentPixels(ui.PB1->surface(), fresh.image());
     }
 };
 
 TEST_F(ScreenChange, ThereAndBackTheBoardAndItsPickFollow)
 {
-    SetUpGame(*w, true, 6);
+    SetUpGame(ui, true, 6);
     clickBoard(RodX(true, 1));
     ASSERT_TRUE(SourceSelected);
     for (double scale : {2.0, 1.0, 2.0}) {
         moveTo(scale);
-        EXPECT_EQ(w->PB1->devicePixelRatioF(), scale);
-        EXPECT_EQ(w->PB1->grid().scale(), scale);
+        EXPECT_EQ(ui.PB1->devicePixelRatioF(), scale);
+        EXPECT_EQ(ui.PB1->grid().scale(), scale);
         EXPECT_EQ(differenceFromFreshRenderAtTheScreensScale(), 0) << "at scale " << scale;
     }
     clickBoard(RodX(true, 3));
@@ -113,10 +113,10 @@ TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
     const auto [kind, toScale] = GetParam();
     const auto [fourRods, mode, disks] = kind;
     const double fromScale = toScale == 2.0 ? 1.0 : 2.0;
-    SetUpSolve(*w, fourRods, disks, mode == Mode::Paused ? 1 : 0, false);
-    w->CB1->setChecked(mode == Mode::Animated);
+    SetUpSolve(ui, fourRods, disks, mode == Mode::Paused ? 1 : 0, false);
+    ui.CB1->setChecked(mode == Mode::Animated);
     moveTo(fromScale);
-    ASSERT_EQ(w->PB1->grid().scale(), fromScale);
+    ASSERT_EQ(ui.PB1->grid().scale(), fromScale);
 
     bool moved = false;
     int checkedBetweenMoves = 0;
@@ -138,11 +138,11 @@ TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
         }
         return false;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_TRUE(moved) << "the solve never let events in";
     ASSERT_TRUE(Idle);
 
-    EXPECT_EQ(w->PB1->grid().scale(), toScale);
+    EXPECT_EQ(ui.PB1->grid().scale(), toScale);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
     EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), disks);
     EXPECT_EQ(differenceFromFreshRenderAtTheScreensScale(), 0);

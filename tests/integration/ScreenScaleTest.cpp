@@ -62,7 +62,7 @@ protected:
     // or a frame with the disk at (rod, level) drawn at (x, height).
     std::unique_ptr<platform::Bitmap> whole(bool fourRods) const
     {
-        auto image = std::make_unique<platform::Bitmap>(kBoardWidth, kBoardHeight, w->PB1->grid());
+        auto image = std::make_unique<platform::Bitmap>(kBoardWidth, kBoardHeight, ui.PB1->grid());
         RenderBoard(image->canvas(), fourRods, kBoardWidth, kBoardHeight);
         return image;
     }
@@ -89,13 +89,13 @@ protected:
         Rods[to][0] = level;
         --Rods[from][0];
         const int travel = (DiskCount + 2) * DiskHeight + 2;
-        Flight flight(*w->PB1, fourRods, to, level);
+        Flight flight(*ui.PB1, fourRods, to, level);
         int frames = 0;
         auto show = [&](int x, int height) {
             flight.showFrame(x, height);
             ++frames;
             const std::string difference =
-                FirstDifference(w->PB1->surface(), wholeFrame(fourRods, to, level, x, height));
+                FirstDifference(ui.PB1->surface(), wholeFrame(fourRods, to, level, x, height));
             EXPECT_EQ(difference, "") << "frame " << frames << " at x " << x << ", height " << height;
             return difference.empty();
         };
@@ -118,16 +118,16 @@ TEST_F(ScreenScale, PaintBoxHoldsTheScreensDevicePixels)
 {
     const double factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     EXPECT_DOUBLE_EQ(factor, ScaleOfThisRun());
-    EXPECT_DOUBLE_EQ(w->PB1->devicePixelRatioF(), ScaleOfThisRun());
-    EXPECT_DOUBLE_EQ(w->PB1->grid().scale(), ScaleOfThisRun());
-    EXPECT_EQ(w->PB1->size(), QSize(kBoardWidth, kBoardHeight));
-    EXPECT_EQ(w->PB1->geometry().topLeft(), QPoint(193, 0));
+    EXPECT_DOUBLE_EQ(ui.PB1->devicePixelRatioF(), ScaleOfThisRun());
+    EXPECT_DOUBLE_EQ(ui.PB1->grid().scale(), ScaleOfThisRun());
+    EXPECT_EQ(ui.PB1->size(), QSize(kBoardWidth, kBoardHeight));
+    EXPECT_EQ(ui.PB1->geometry().topLeft(), QPoint(193, 0));
     const QSize device(static_cast<int>(std::floor(kBoardWidth * ScaleOfThisRun() + 0.5)),
                        static_cast<int>(std::floor(kBoardHeight * ScaleOfThisRun() + 0.5)));
-    EXPECT_EQ(w->PB1->surface().size(), device);
+    EXPECT_EQ(ui.PB1->surface().size(), device);
     ASSERT_TRUE(ImagesExist());
     EXPECT_EQ(BoardBitmap->image().size(), device);
-    EXPECT_EQ(FirstDifference(w->PB1->surface(), whole(false)->image()), "") << "the first game";
+    EXPECT_EQ(FirstDifference(ui.PB1->surface(), whole(false)->image()), "") << "the first game";
 }
 
 // Every frame of a flight on the paint box is the whole frame, for the
@@ -143,16 +143,16 @@ TEST_F(ScreenScale, EveryFrameOfAFlightIsTheWholeFrame)
     };
     for (const Case &c : {Case{false, 4, 1, {{1, 2}, {1, 3}}}, Case{true, 6, 3, {{1, 3}, {1, 4}}}}) {
         SCOPED_TRACE(std::to_string(c.disks) + (c.fourRods ? " disks, four rods" : " disks, three rods"));
-        SetUpGame(*w, c.fourRods, c.disks);
+        SetUpGame(ui, c.fourRods, c.disks);
         QCoreApplication::processEvents();
         SourceRod = c.picked;
         SourceSelected = c.picked != 0;
-        ShowBoard(*w->PB1, c.fourRods);
+        ShowBoard(*ui.PB1, c.fourRods);
         for (const auto &[from, to] : c.moves)
             ASSERT_GT(fly(c.fourRods, from, to), 100) << "from " << from << " to " << to;
         // Something else draws between two flights: the next starts whole.
-        ShowBoard(*w->PB1, c.fourRods);
-        w->PB1->canvas().Rectangle(300, 100, 340, 130);
+        ShowBoard(*ui.PB1, c.fourRods);
+        ui.PB1->canvas().Rectangle(300, 100, 340, 130);
         ASSERT_GT(fly(c.fourRods, c.moves.back().second, c.moves.back().first), 100);
     }
 }
@@ -163,7 +163,7 @@ TEST_F(ScreenScale, EveryQuickMoveLeavesTheWholeBoard)
 {
     for (const bool fourRods : {false, true}) {
         SCOPED_TRACE(fourRods ? "four rods" : "three rods");
-        SetUpGame(*w, fourRods, 6);
+        SetUpGame(ui, fourRods, 6);
         QCoreApplication::processEvents();
         SolveContext context = DirectContext(*w, 0, false);
         ModelBoard model(fourRods ? 4 : 3, 6);
@@ -177,7 +177,7 @@ TEST_F(ScreenScale, EveryQuickMoveLeavesTheWholeBoard)
             Idle = false;
             ExecuteMove(context, from, to);
             Idle = true;
-            EXPECT_EQ(FirstDifference(w->PB1->surface(), whole(fourRods)->image()), "")
+            EXPECT_EQ(FirstDifference(ui.PB1->surface(), whole(fourRods)->image()), "")
                 << "after the move from " << RodLetter(from) << " to " << RodLetter(to);
             tower(n - 1, via, to, from);
         };

@@ -57,7 +57,7 @@ protected:
     // Sets up the game and the options of a solve through the controls.
     void prepare(bool fourRods, int disks, int delayFactor, bool list)
     {
-        SetUpSolve(*w, fourRods, disks, delayFactor, list);
+        SetUpSolve(ui, fourRods, disks, delayFactor, list);
     }
 
     // Clicks "Solution"; `during` runs once from the solve's message
@@ -67,11 +67,11 @@ protected:
         WhileProcessing actor([&] {
             if (Idle || MoveCount == 0)
                 return false;
-            captionWhileRunning = w->Button2->text();
+            captionWhileRunning = ui.Button2->text();
             during();
             return true;
         });
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
         return actor.done();
     }
 
@@ -96,22 +96,22 @@ TEST_P(CompletedSolve, ShowsTheMinimumAndTheTowerOnTheLastRod)
     const CompletedCase &c = GetParam();
     prepare(c.fourRods, c.disks, c.delayFactor, c.list);
     clickBoard(RodX(c.fourRods, 1)); // some earlier activity: a pick
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
 
-    EXPECT_EQ(w->p2L5->text(), QString::number(c.moves));
-    EXPECT_EQ(w->L9->text(), QStringLiteral("100"));
+    EXPECT_EQ(ui.p2L5->text(), QString::number(c.moves));
+    EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
     EXPECT_EQ(MoveCount, c.moves);
     EXPECT_EQ(BoardInPlay(c.fourRods), TowerOn(c.fourRods ? 4 : 3, c.disks));
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
-    EXPECT_TRUE(w->L4->text().endsWith(QStringLiteral(" s"))) << w->L4->text().toStdString();
+    EXPECT_TRUE(ui.L4->text().endsWith(QStringLiteral(" s"))) << ui.L4->text().toStdString();
     if (c.list) {
         const std::vector<QString> lines = listLines();
         ModelBoard model(c.fourRods ? 4 : 3, c.disks);
         EXPECT_EQ(ReplayFault(lines, model), "");
         EXPECT_EQ(static_cast<std::int64_t>(lines.size()), c.moves);
     } else {
-        EXPECT_EQ(w->lb2->count(), 0u);
+        EXPECT_EQ(ui.lb2->count(), 0u);
     }
 }
 
@@ -154,26 +154,26 @@ TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
     std::int64_t movesAtStop = -1;
     const bool acted = solveWith([&] {
         movesAtStop = MoveCount;
-        QTest::mouseClick(w->Button2, Qt::LeftButton); // returns at once
+        QTest::mouseClick(ui.Button2, Qt::LeftButton); // returns at once
         EXPECT_TRUE(Idle);
-        EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
         EXPECT_EQ(MoveCount, movesAtStop);
     });
     ASSERT_TRUE(acted) << "the solve never processed messages";
     EXPECT_EQ(captionWhileRunning, QStringLiteral("Stop"));
     EXPECT_EQ(MoveCount, movesAtStop) << "moves made after the stop";
     ExpectStoppedPosition(c.fourRods, c.disks, listLines());
-    EXPECT_EQ(w->p2L5->text(), QString::number(movesAtStop));
-    const double percent = w->L9->text().toDouble();
+    EXPECT_EQ(ui.p2L5->text(), QString::number(movesAtStop));
+    const double percent = ui.L9->text().toDouble();
     EXPECT_NEAR(percent, static_cast<double>(movesAtStop) * 100.0 / MinMoves, percent * 1e-3);
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
 
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
-    EXPECT_EQ(static_cast<std::int64_t>(w->lb2->count()), MoveCount);
+    EXPECT_EQ(static_cast<std::int64_t>(ui.lb2->count()), MoveCount);
     EXPECT_EQ(BoardInPlay(c.fourRods), TowerOn(c.fourRods ? 4 : 3, c.disks));
-    EXPECT_EQ(w->L9->text(), QStringLiteral("100"));
+    EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, StopButton,
@@ -204,17 +204,17 @@ TEST_P(PausedSolve, StopClickIsHandledAfterTheMoveUnderWay)
     const PausedStopCase &c = GetParam();
     prepare(c.fourRods, c.disks, 1, true);
     bool posted = false;
-    platform::Canvas &canvas = w->PB1->canvas();
+    platform::Canvas &canvas = ui.PB1->canvas();
     const auto showOnScreen = canvas.onChanged;
     canvas.onChanged = [&](const QRect &rect) {
         showOnScreen(rect);
         if (!posted && !Idle && MoveCount == c.clickDuring) {
             posted = true; // the user clicks "Stop" while the move is shown
             QMetaObject::invokeMethod(
-                w->Button2, [this] { QTest::mouseClick(w->Button2, Qt::LeftButton); }, Qt::QueuedConnection);
+                ui.Button2, [this] { QTest::mouseClick(ui.Button2, Qt::LeftButton); }, Qt::QueuedConnection);
         }
     };
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     canvas.onChanged = showOnScreen;
 
     ASSERT_TRUE(posted);
@@ -237,46 +237,46 @@ TEST_F(SolveRun, ResetDuringASolveStopsWithoutResettingAndASecondResetResets)
     prepare(false, 18, -1, true);
     const bool acted = solveWith([&] {
         const Board board = CurrentBoard();
-        const std::size_t lines = w->lb2->count();
-        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        const std::size_t lines = ui.lb2->count();
+        QTest::mouseClick(ui.Button1, Qt::LeftButton);
         EXPECT_TRUE(Idle);
         EXPECT_EQ(CurrentBoard(), board) << "the reset must not reset during a solve";
-        EXPECT_EQ(w->lb2->count(), lines);
-        EXPECT_EQ(w->Button2->text(), QStringLiteral("Stop")) << "only the Stop button changes the caption at once";
+        EXPECT_EQ(ui.lb2->count(), lines);
+        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop")) << "only the Stop button changes the caption at once";
     });
     ASSERT_TRUE(acted);
     const std::vector<QString> lines = listLines();
     ExpectStoppedPosition(false, 18, lines);
-    const QString shownMoves = w->p2L5->text();
+    const QString shownMoves = ui.p2L5->text();
     EXPECT_EQ(shownMoves, QString::number(lines.size()));
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
 
-    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
     EXPECT_EQ(BoardInPlay(false), StartBoard(18));
     EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(w->lb2->count(), 0u);
-    EXPECT_EQ(w->p2L5->text(), shownMoves) << "the reset leaves the counter labels alone";
+    EXPECT_EQ(ui.lb2->count(), 0u);
+    EXPECT_EQ(ui.p2L5->text(), shownMoves) << "the reset leaves the counter labels alone";
 }
 
 TEST_F(SolveRun, FourRodButtonDuringAThreeRodSolveStopsAndSetsUpFourRodsAtOnce)
 {
     prepare(false, 18, -1, true);
     const bool acted = solveWith([&] {
-        QTest::mouseClick(w->R2, Qt::LeftButton);
+        QTest::mouseClick(ui.R2, Qt::LeftButton);
         EXPECT_TRUE(Idle);
-        EXPECT_TRUE(w->R2->isChecked());
+        EXPECT_TRUE(ui.R2->isChecked());
         EXPECT_EQ(CurrentBoard(), StartBoard(18)) << "the new game is set up at once";
         EXPECT_EQ(MoveCount, 0);
     });
     ASSERT_TRUE(acted);
-    EXPECT_TRUE(w->R2->isChecked());
+    EXPECT_TRUE(ui.R2->isChecked());
     EXPECT_EQ(CurrentBoard(), StartBoard(18));
     EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(w->p2L5->text(), QStringLiteral("0"));
-    EXPECT_EQ(w->L9->text(), QStringLiteral("0"));
-    EXPECT_EQ(w->lb2->count(), 0u);
+    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("0"));
+    EXPECT_EQ(ui.L9->text(), QStringLiteral("0"));
+    EXPECT_EQ(ui.lb2->count(), 0u);
     EXPECT_EQ(MinMoves, 225.0) << "the four-rod minimum of 18 disks";
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
 }
 
@@ -286,7 +286,7 @@ TEST_P(UpDownStep, DuringASolveOnlyStops)
 {
     const bool diskCount = GetParam();
     prepare(false, 18, -1, true);
-    platform::UpDown *upDown = diskCount ? w->UpDown1 : w->UpDown2;
+    platform::UpDown *upDown = diskCount ? ui.UpDown1 : ui.UpDown2;
     const bool acted = solveWith([&] {
         const Board board = CurrentBoard();
         QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
@@ -298,7 +298,7 @@ TEST_P(UpDownStep, DuringASolveOnlyStops)
     EXPECT_EQ(DiskCount, 18) << "the new position takes effect at the next reset";
     ExpectStoppedPosition(false, 18, listLines());
 
-    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
     EXPECT_EQ(DiskCount, diskCount ? 19 : 18);
     EXPECT_EQ(BoardInPlay(false), StartBoard(DiskCount));
 }
@@ -309,9 +309,9 @@ INSTANTIATE_TEST_SUITE_P(SolveRuns, UpDownStep, ::testing::Bool(),
 TEST_F(SolveRun, NineteenDisksListOnlyTheGuardLine)
 {
     prepare(false, 19, -1, true);
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     EXPECT_EQ(listLines(), std::vector<QString>{QStringLiteral("too many moves")});
-    EXPECT_TRUE(w->c12->isChecked());
+    EXPECT_TRUE(ui.c12->isChecked());
     EXPECT_EQ(MoveCount, (std::int64_t{1} << 19) - 1);
     EXPECT_EQ(BoardInPlay(false), TowerOn(3, 19));
 }
@@ -319,7 +319,7 @@ TEST_F(SolveRun, NineteenDisksListOnlyTheGuardLine)
 TEST_F(SolveRun, EighteenDisksListEveryMove)
 {
     prepare(false, 18, -1, true);
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     const std::vector<QString> lines = listLines();
     ASSERT_EQ(lines.size(), 262143u);
     // An even tower: the smallest disk starts towards B, the largest crosses
@@ -338,12 +338,12 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
     prepare(false, 18, -1, true);
     bool nestedFinished = false;
     const bool acted = solveWith([&] {
-        QTest::mouseClick(w->Button2, Qt::LeftButton); // stop
+        QTest::mouseClick(ui.Button2, Qt::LeftButton); // stop
         ASSERT_TRUE(Idle);
-        w->Edit1->setText(QStringLiteral("5"));         // read by the next solve's reset
-        QTest::mouseClick(w->Button2, Qt::LeftButton); // a new solve, inside the stopped one
+        ui.Edit1->setText(QStringLiteral("5"));         // read by the next solve's reset
+        QTest::mouseClick(ui.Button2, Qt::LeftButton); // a new solve, inside the stopped one
         nestedFinished = Idle && MoveCount == 31;
-        EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
     });
     ASSERT_TRUE(acted);
     EXPECT_TRUE(nestedFinished);
@@ -354,9 +354,9 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
     ModelBoard model(3, 5);
     EXPECT_EQ(ReplayFault(lines, model), "");
     EXPECT_EQ(lines.size(), 31u);
-    EXPECT_EQ(w->p2L5->text(), QStringLiteral("31"));
-    EXPECT_EQ(w->L9->text(), QStringLiteral("100"));
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("31"));
+    EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
 }
 
@@ -397,33 +397,33 @@ TEST_P(NestedSolves, NestNoDeeperThanTheBoundAndAStartPastItWaits)
         if (depth <= kBound + 1 && frameAtDepth[static_cast<std::size_t>(depth)] == 0)
             frameAtDepth[static_cast<std::size_t>(depth)] = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
         if (Idle && w->solveActive() && depth == kBound)
-            waitedWithStopCaption = w->Button2->text() == QStringLiteral("Stop");
+            waitedWithStopCaption = ui.Button2->text() == QStringLiteral("Stop");
         if (Idle || MoveCount == 0)
             return false;
         if (pairs < kBound + kPairsAfterTheWait) {
-            PostClick(w->Button2); // stop
-            PostClick(w->Button2); // and start again, inside the stopped solve
+            PostClick(ui.Button2); // stop
+            PostClick(ui.Button2); // and start again, inside the stopped solve
             ++pairs;
         } else if (!c.lastOneCompletes && !lastStopPosted) {
-            PostClick(w->Button2);
+            PostClick(ui.Button2);
             lastStopPosted = true;
         }
         return false;
     });
-    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
 
     // The outermost solve has returned; the start past the bound waits.
     EXPECT_EQ(deepest, kBound);
     EXPECT_EQ(pairs, kBound);
     EXPECT_TRUE(waitedWithStopCaption);
     EXPECT_TRUE(w->solveActive());
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop"));
 
     // It starts from the starting position and nests a few more levels.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->solveActive(); }, 120'000));
     EXPECT_EQ(pairs, kBound + kPairsAfterTheWait);
     EXPECT_EQ(deepest, kBound);
-    EXPECT_EQ(w->Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
     if (c.lastOneCompletes) {
         EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
@@ -470,12 +470,12 @@ class WideMoveCount : public WindowTest, public ::testing::WithParamInterface<Co
 
 TEST_P(WideMoveCount, CountersShowIt)
 {
-    SetUpGame(*w, false, 36);
+    SetUpGame(ui, false, 36);
     MoveCount = GetParam().moves;
     SolveContext context = DirectContext(*w, -1, false);
     RefreshCounters(context);
-    EXPECT_EQ(w->p2L5->text(), GetParam().shownMoves);
-    EXPECT_EQ(w->L9->text(), GetParam().percent);
+    EXPECT_EQ(ui.p2L5->text(), GetParam().shownMoves);
+    EXPECT_EQ(ui.L9->text(), GetParam().percent);
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, WideMoveCount,

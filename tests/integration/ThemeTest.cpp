@@ -57,10 +57,10 @@ protected:
         WindowEvents::SetUp();
         showWindow();
         // Something in every counter and a few lines in the list.
-        SetUpSolve(*w, false, 3, -1, true);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        SetUpSolve(ui, false, 3, -1, true);
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
         QCoreApplication::processEvents();
-        ASSERT_EQ(w->lb2->count(), 7u);
+        ASSERT_EQ(ui.lb2->count(), 7u);
         shot_ = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
@@ -104,16 +104,16 @@ TEST_P(Theme, PanelTextsKeepTheWindowsColours)
     };
     const std::vector<Text> texts = {
         {w->L8, 0, kNavy},  {w->L1, 0, kBlack},  {w->L12, 0, kBlack},  {w->L2, 0, kBlack},
-        {w->L7, 0, kBlack}, {w->L5, 0, kBlack},  {w->p2L5, 0, kBlack}, {w->L6, 0, kBlack},
-        {w->L4, 0, kBlack}, {w->Anteil, 0, kBlack}, {w->L9, 0, kBlack}, {w->L11, 0, kBlack},
-        {w->L10, 0, kBlack}, {w->L3, 0, kNavy},  {w->R1, kIndicator, kBlack}, {w->R2, kIndicator, kBlack},
-        {w->CB1, kIndicator, kBlack}, {w->c12, kIndicator, kBlack},
+        {ui.L7, 0, kBlack}, {w->L5, 0, kBlack},  {ui.p2L5, 0, kBlack}, {w->L6, 0, kBlack},
+        {ui.L4, 0, kBlack}, {w->Anteil, 0, kBlack}, {ui.L9, 0, kBlack}, {w->L11, 0, kBlack},
+        {w->L10, 0, kBlack}, {w->L3, 0, kNavy},  {ui.R1, kIndicator, kBlack}, {ui.R2, kIndicator, kBlack},
+        {ui.CB1, kIndicator, kBlack}, {ui.c12, kIndicator, kBlack},
     };
     for (const Text &t : texts)
         expectText(areaOf(t.control, t.left), t.colour, t.control->objectName());
 
     // The lines of the list, none of them selected.
-    const QRect lines(areaOf(w->lb2).topLeft(), QSize(w->lb2->width() - 20, 7 * platform::ListBox::kItemHeight));
+    const QRect lines(areaOf(ui.lb2).topLeft(), QSize(ui.lb2->width() - 20, 7 * platform::ListBox::kItemHeight));
     expectText(lines, kBlack, QStringLiteral("lb2"));
 }
 
@@ -124,16 +124,16 @@ constexpr double kStyleContrast = 3.0;
 
 TEST_P(Theme, WhatTheStyleDrawsStaysReadable)
 {
-    for (const QWidget *control : std::vector<const QWidget *>{w->Button1, w->Button2, w->Edit1, w->Edit2}) {
+    for (const QWidget *control : std::vector<const QWidget *>{ui.Button1, ui.Button2, ui.Edit1, ui.Edit2}) {
         SCOPED_TRACE(control->objectName().toStdString());
         // Inside the frame, where the text lies.
         EXPECT_GE(InkIn(shot_, areaOf(control).adjusted(3, 3, -3, -3)).contrast, kStyleContrast);
     }
 
     // The selected line.
-    w->lb2->setCurrentIndex(w->lb2->model()->index(0, 0));
+    ui.lb2->setCurrentIndex(ui.lb2->model()->index(0, 0));
     const QImage shot = w->grab().toImage();
-    const QRect first(areaOf(w->lb2).topLeft(), QSize(w->lb2->width() - 20, platform::ListBox::kItemHeight));
+    const QRect first(areaOf(ui.lb2).topLeft(), QSize(ui.lb2->width() - 20, platform::ListBox::kItemHeight));
     EXPECT_GE(InkIn(shot, first).contrast, kStyleContrast);
 }
 

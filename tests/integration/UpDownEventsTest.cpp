@@ -49,13 +49,13 @@ class IdleUpDownStep : public WindowEvents, public ::testing::WithParamInterface
 TEST_P(IdleUpDownStep, StartsANewGameUnlessAtALimit)
 {
     const StepCase &c = GetParam();
-    platform::UpDown *upDown = c.disks ? w->UpDown1 : w->UpDown2;
-    QLineEdit *edit = c.disks ? w->Edit1 : w->Edit2;
+    platform::UpDown *upDown = c.disks ? ui.UpDown1 : ui.UpDown2;
+    QLineEdit *edit = c.disks ? ui.Edit1 : ui.Edit2;
     const int disks = c.disks ? c.start : 5;
     upDown->setPosition(c.start);
-    SetUpGame(*w, false, disks);
+    SetUpGame(ui, false, disks);
     playSomeMoves();
-    const GameState before = StateOf(*w);
+    const GameState before = StateOf(ui);
 
     switch (c.input) {
     case Input::UpArrow:
@@ -77,9 +77,9 @@ TEST_P(IdleUpDownStep, StartsANewGameUnlessAtALimit)
     if (c.newGame) {
         expectNewGame(c.disks ? c.after : disks, false);
     } else {
-        EXPECT_EQ(StateOf(*w), before) << "a step at the limit must not reset";
+        EXPECT_EQ(StateOf(ui), before) << "a step at the limit must not reset";
     }
-    EXPECT_EQ(w->L7->text(), c.minimum);
+    EXPECT_EQ(ui.L7->text(), c.minimum);
     EXPECT_TRUE(SourceSelected) << "the pick survives";
 }
 
@@ -102,35 +102,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowEvents, HeldArrowStartsANewGameAtEveryStep)
 {
     showWindow();
-    SetUpGame(*w, false, 5);
+    SetUpGame(ui, false, 5);
     playSomeMoves();
 
     // After every step: check the new game, then play in it so that the
     // next step has something to undo.
     std::vector<std::string> faults;
     int steps = 0;
-    const std::function<void()> handler = w->UpDown1->onClick;
-    w->UpDown1->onClick = [&] {
+    const std::function<void()> handler = ui.UpDown1->onClick;
+    ui.UpDown1->onClick = [&] {
         handler();
         ++steps;
-        const int shown = w->Edit1->text().toInt();
-        if (DiskCount != shown || CurrentBoard() != StartBoard(shown) || MoveCount != 0 || w->lb2->count() != 0)
+        const int shown = ui.Edit1->text().toInt();
+        if (DiskCount != shown || CurrentBoard() != StartBoard(shown) || MoveCount != 0 || ui.lb2->count() != 0)
             faults.push_back("step " + std::to_string(steps) + " to " + std::to_string(shown)
                              + " did not start a new game");
         clickBoard(RodX(false, 1));
         clickBoard(RodX(false, 2));
     };
 
-    QToolButton *up = w->UpDown1->upButton();
+    QToolButton *up = ui.UpDown1->upButton();
     QTest::mousePress(up, Qt::LeftButton);
     const bool repeated = QTest::qWaitFor([&] { return steps >= 3; }, 10000);
     QTest::mouseRelease(up, Qt::LeftButton);
-    w->UpDown1->onClick = handler;
+    ui.UpDown1->onClick = handler;
 
     ASSERT_TRUE(repeated) << "holding the arrow repeated " << steps << " times";
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(DiskCount, 5 + steps) << "one disk more per step";
-    EXPECT_EQ(w->Edit1->text(), QString::number(5 + steps));
+    EXPECT_EQ(ui.Edit1->text(), QString::number(5 + steps));
     EXPECT_EQ(MoveCount, 1) << "the move made after the last step";
 }
 

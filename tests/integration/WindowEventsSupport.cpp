@@ -4,6 +4,7 @@
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
+#include "../support/PixelDifference.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -63,21 +64,14 @@ std::string PictureMismatch(const QImage &picture, bool fourRods, const Board &b
 
 int DifferentPixels(const QImage &a, const QImage &b)
 {
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu))
-                ++count;
-    return count;
+    return test::ComparePixels(a, b).count;
 }
 
-int DifferenceFromFreshRender(const Tfhano &window)
+int DifferenceFromFreshRender(const WindowControls &ui)
 {
     platform::Bitmap fresh(kBoardWidth, kBoardHeight);
-    RenderBoard(fresh.canvas(), window.R2->isChecked(), kBoardWidth, kBoardHeight);
-    return DifferentPixels(window.PB1->surface(), fresh.image());
+    RenderBoard(fresh.canvas(), ui.R2->isChecked(), kBoardWidth, kBoardHeight);
+    return DifferentPixels(ui.PB1->surface(), fresh.image());
 }
 
 void PrintTo(const GameState &s, std::ostream *os)
@@ -89,28 +83,20 @@ void PrintTo(const GameState &s, std::ostream *os)
         << s.minimum.toStdString() << (s.picked ? ", picked " : ", no pick ") << s.pickedRod << "}";
 }
 
-GameState StateOf(const Tfhano &window)
+GameState StateOf(const WindowControls &ui)
 {
     GameState s;
     s.board = CurrentBoard();
     s.disks = DiskCount;
     s.moves = MoveCount;
-    for (std::size_t i = 0; i < window.lb2->count(); ++i)
-        s.lines.push_back(window.lb2->line(i));
-    s.shownMoves = window.p2L5->text();
-    s.percent = window.L9->text();
-    s.minimum = window.L7->text();
+    for (std::size_t i = 0; i < ui.lb2->count(); ++i)
+        s.lines.push_back(ui.lb2->line(i));
+    s.shownMoves = ui.p2L5->text();
+    s.percent = ui.L9->text();
+    s.minimum = ui.L7->text();
     s.picked = SourceSelected;
     s.pickedRod = SourceRod;
     return s;
-}
-
-void TypeInto(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 PaintCounter::PaintCounter(QWidget *widget)
@@ -156,13 +142,13 @@ void WindowEvents::expectNewGame(int disks, bool fourRods)
         board[4].clear(); // out of play
     EXPECT_EQ(board, expected);
     EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(w->lb2->count(), 0u);
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), fourRods, expected, disks), "");
+    EXPECT_EQ(ui.lb2->count(), 0u);
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), fourRods, expected, disks), "");
 }
 
 void WindowEvents::losePicture()
 {
-    const_cast<QImage &>(w->PB1->surface()).fill(kLost);
+    const_cast<QImage &>(ui.PB1->surface()).fill(kLost);
 }
 
 } // namespace hanoi::itest

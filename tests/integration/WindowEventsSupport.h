@@ -39,7 +39,7 @@ int DifferentPixels(const QImage &a, const QImage &b);
 // The number of pixels in which the paint box differs from the board of the
 // game in force, rendered afresh for the rods in play (with the frame of a
 // pick, if there is one).
-int DifferenceFromFreshRender(const Tfhano &window);
+int DifferenceFromFreshRender(const WindowControls &ui);
 
 // Everything the player sees of a game besides the board picture.
 struct GameState {
@@ -56,11 +56,7 @@ struct GameState {
     bool operator==(const GameState &) const = default;
 };
 void PrintTo(const GameState &s, std::ostream *os);
-GameState StateOf(const Tfhano &window);
-
-// Types `text` into an edit as the user does: everything selected and
-// deleted, then one key press per character.
-void TypeInto(QLineEdit *edit, const QString &text);
+GameState StateOf(const WindowControls &ui);
 
 // Counts the paint events that reach a widget.
 class PaintCounter : public QObject {

@@ -35,21 +35,21 @@ TEST_F(WindowEvents, FirstGameIsSetUpBeforeTheWindowIsShown)
     // The fixture has only constructed the window.
     ASSERT_FALSE(w->isVisible());
     EXPECT_TRUE(ImagesExist());
-    EXPECT_EQ(w->L7->text(), QStringLiteral("31"));
+    EXPECT_EQ(ui.L7->text(), QStringLiteral("31"));
     EXPECT_EQ(DiskCount, 5);
     EXPECT_EQ(CurrentBoard(), StartBoard(5));
     EXPECT_TRUE(Idle);
     EXPECT_FALSE(SourceSelected);
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, StartBoard(5), 5), "")
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, StartBoard(5), 5), "")
         << "the board is drawn before the first paint";
 
     const platform::Bitmap *board = BoardBitmap.get();
     showActiveWindow();
-    EXPECT_EQ(QApplication::focusWidget(), w->c12);
-    EXPECT_EQ(w->focusWidget(), w->c12);
+    EXPECT_EQ(QApplication::focusWidget(), ui.c12);
+    EXPECT_EQ(w->focusWidget(), ui.c12);
     EXPECT_EQ(BoardBitmap.get(), board) << "showing the window made the images again";
-    EXPECT_EQ(w->L7->text(), QStringLiteral("31"));
-    EXPECT_EQ(PictureMismatch(w->PB1->surface(), false, StartBoard(5), 5), "");
+    EXPECT_EQ(ui.L7->text(), QStringLiteral("31"));
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, StartBoard(5), 5), "");
 }
 
 TEST_F(WindowEvents, FixedWindowWithEveryControlUnderItsLayoutName)
@@ -66,14 +66,14 @@ TEST_F(WindowEvents, FixedWindowWithEveryControlUnderItsLayoutName)
     EXPECT_TRUE(w->isWindow());
 
     const std::vector<std::pair<const char *, QWidget *>> controls = {
-        {"PB1", w->PB1},       {"p1", w->p1},           {"Panel1", w->Panel1}, {"Panel2", w->Panel2},
-        {"p2L5", w->p2L5},     {"L1", w->L1},           {"Panel3", w->Panel3}, {"Panel4", w->Panel4},
-        {"lb2", w->lb2},       {"L3", w->L3},           {"c12", w->c12},       {"L4", w->L4},
-        {"L5", w->L5},         {"L6", w->L6},           {"L2", w->L2},         {"L7", w->L7},
-        {"Anteil", w->Anteil}, {"L9", w->L9},           {"L8", w->L8},         {"L10", w->L10},
-        {"L11", w->L11},       {"CB1", w->CB1},         {"R1", w->R1},         {"R2", w->R2},
-        {"L12", w->L12},       {"Button1", w->Button1}, {"Button2", w->Button2}, {"UpDown1", w->UpDown1},
-        {"Edit1", w->Edit1},   {"Edit2", w->Edit2},     {"UpDown2", w->UpDown2},
+        {"PB1", ui.PB1},       {"p1", w->p1},           {"Panel1", w->Panel1}, {"Panel2", w->Panel2},
+        {"p2L5", ui.p2L5},     {"L1", w->L1},           {"Panel3", w->Panel3}, {"Panel4", w->Panel4},
+        {"lb2", ui.lb2},       {"L3", w->L3},           {"c12", ui.c12},       {"L4", ui.L4},
+        {"L5", w->L5},         {"L6", w->L6},           {"L2", w->L2},         {"L7", ui.L7},
+        {"Anteil", w->Anteil}, {"L9", ui.L9},           {"L8", w->L8},         {"L10", w->L10},
+        {"L11", w->L11},       {"CB1", ui.CB1},         {"R1", ui.R1},         {"R2", ui.R2},
+        {"L12", w->L12},       {"Button1", ui.Button1}, {"Button2", ui.Button2}, {"UpDown1", ui.UpDown1},
+        {"Edit1", ui.Edit1},   {"Edit2", ui.Edit2},     {"UpDown2", ui.UpDown2},
     };
     for (const auto &[name, control] : controls) {
         const QList<QWidget *> found = w->findChildren<QWidget *>(QString::fromLatin1(name));

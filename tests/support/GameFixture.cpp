@@ -7,57 +7,51 @@
 
 #include <QTest>
 
-#include <algorithm>
-#include <iterator>
-
 namespace hanoi::test {
 
 void ResetGlobals()
 {
-    for (auto &rod : Rods)
-        std::fill(std::begin(rod), std::end(rod), 0);
-    DiskCount = 0;
-    MoveCount = 0;
-    MinMoves = 0.0;
-    SourceRod = 0;
-    TargetRod = 0;
-    SourceSelected = false;
-    Idle = true;
-    WidthStep = 0;
-    ColorStep = 0;
-    DiskHeight = 18;
-    BaseOffset = 120;
+    ResetState();
     ReleaseImages();
 }
 
 void WindowTest::SetUp()
 {
+    newWindow();
+}
+
+void WindowTest::newWindow()
+{
+    ui = {};
+    w.reset();
     ResetGlobals();
     w = std::make_unique<Tfhano>();
+    ui = WindowControls(*w);
 }
 
 void WindowTest::TearDown()
 {
+    ui = {};
     w.reset();
     ResetGlobals();
 }
 
 void WindowTest::clickBoard(int x, Qt::MouseButton button, int y)
 {
-    QTest::mousePress(w->PB1, button, Qt::NoModifier, QPoint(x, y));
-    QTest::mouseRelease(w->PB1, button, Qt::NoModifier, QPoint(x, y));
+    QTest::mousePress(ui.PB1, button, Qt::NoModifier, QPoint(x, y));
+    QTest::mouseRelease(ui.PB1, button, Qt::NoModifier, QPoint(x, y));
 }
 
 platform::Color WindowTest::screenPixel(int x, int y) const
 {
-    return reinterpret_cast<const platform::Color *>(w->PB1->surface().constScanLine(y))[x];
+    return reinterpret_cast<const platform::Color *>(ui.PB1->surface().constScanLine(y))[x];
 }
 
 std::vector<QString> WindowTest::listLines() const
 {
     std::vector<QString> lines;
-    for (std::size_t i = 0; i < w->lb2->count(); ++i)
-        lines.push_back(w->lb2->line(i));
+    for (std::size_t i = 0; i < ui.lb2->count(); ++i)
+        lines.push_back(ui.lb2->line(i));
     return lines;
 }
 

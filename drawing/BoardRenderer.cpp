@@ -76,7 +76,7 @@ QRect SelectionFrameArea(const BoardGeometry &g)
         return {};
     // One pixel more than the top disk to the left, above and below, two
     // to the right.
-    const QRect disk = DiskArea(g, Rods[SourceRod][count], SourceRod * g.columnSpacing, count * DiskHeight);
+    const QRect disk = DiskArea(g, TopDisk(SourceRod), SourceRod * g.columnSpacing, count * DiskHeight);
     return disk.adjusted(-1, -1, 2, 1);
 }
 

@@ -1,7 +1,7 @@
 // A paint box: a widget that shows a surface image of its own size. Drawing
 // goes into the surface through its canvas; changed pixels reach the screen
 // at the next event processing, or at once through showNow(). When the
-// window system asks for a repaint, onPaint runs first so that the owner can
+// window system asks for a repaint, paintRequested comes first so that the owner can
 // draw the whole picture again.
 //
 // The surface holds the screen's device pixels: at a screen scale of 1.5 a
@@ -13,8 +13,6 @@
 
 #include <QImage>
 #include <QWidget>
-
-#include <functional>
 
 namespace platform {
 
@@ -34,12 +32,16 @@ public:
     // Brings every pixel drawn since the last paint to the screen now.
     void showNow();
 
-    std::function<void()> onPaint;
-    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> onMouseDown;
+signals:
+    // The window system asks for the picture: draw all of it now, before
+    // the surface is shown.
+    void paintRequested();
+    // A mouse button went down over the board at (x, y), in logical pixels.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     // The window now shows on a screen of another scale: the surface has
-    // been made again, white, and onPaint follows at once. Images made for
-    // the old grid must be made again.
-    std::function<void()> onScaleChanged;
+    // been made again, white, and paintRequested follows at once. Images
+    // made for the old grid must be made again.
+    void scaleChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -41,7 +41,7 @@ int HitRod(bool fourRods, int paintBoxWidth, int x)
     return hit;
 }
 
-ClickOutcome BoardClick(bool fourRods, int paintBoxWidth, int x)
+ClickOutcome ClickRod(bool fourRods, int rod)
 {
     using Kind = ClickOutcome::Kind;
     // While a solve runs the board, the count and the list belong to it.
@@ -50,14 +50,16 @@ ClickOutcome BoardClick(bool fourRods, int paintBoxWidth, int x)
 
     const int rods = RodsInPlay(fourRods);
     auto inPlay = [rods](int r) { return r >= 1 && r <= rods; };
-    if (const int hit = HitRod(fourRods, paintBoxWidth, x))
-        (SourceSelected ? TargetRod : SourceRod) = hit;
 
     if (!SourceSelected) {
+        if (rod != 0)
+            SourceRod = rod;
         SourceSelected = inPlay(SourceRod) && Rods[SourceRod][0] > 0;
         return {Kind::Pick, {}};
     }
 
+    if (rod != 0)
+        TargetRod = rod;
     // A target that names no rod in play makes no attempt; the pick stays.
     if (!inPlay(TargetRod))
         return {Kind::Pick, {}};
@@ -67,13 +69,12 @@ ClickOutcome BoardClick(bool fourRods, int paintBoxWidth, int x)
     ClickOutcome outcome;
     // A pick left over from a four-rod game, or a picked rod that has lost
     // its disks since, has nothing to move: the attempt is illegal.
-    const bool sourceHasDisk = inPlay(s) && Rods[s][0] > 0;
-    const int d = sourceHasDisk ? Rods[s][Rods[s][0]] : 0;
-    const int targetCount = Rods[t][0];
-    if (sourceHasDisk && (targetCount == 0 || Rods[t][targetCount] < d)) {
-        Rods[t][targetCount + 1] = d;
-        Rods[s][Rods[s][0]] = 0;
-        --Rods[s][0];
+    const int d = inPlay(s) ? TopDisk(s) : 0;
+    if (d != 0 && (Rods[t][0] == 0 || TopDisk(t) < d)) {
+        const int sourceCount = Rods[s][0];
+        Rods[s][sourceCount] = 0;
+        Rods[s][0] = sourceCount - 1;
+        Rods[t][Rods[t][0] + 1] = d;
         ++Rods[t][0];
         outcome.kind = Kind::Legal;
         outcome.line = MoveLine(MoveCount + 1, s, t);

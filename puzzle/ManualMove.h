@@ -28,9 +28,12 @@ struct ClickOutcome {
     bool attempt() const { return kind == Kind::Legal || kind == Kind::Illegal; }
 };
 
-// One click on the board at x. Updates Rods, MoveCount, SourceRod,
-// TargetRod and SourceSelected; never reads or writes a rod outside play.
-ClickOutcome BoardClick(bool fourRods, int paintBoxWidth, int x);
+// One click of the player on rod `rod` (1 to 4), or on no rod (0): a first
+// click picks, a second one moves or makes an illegal attempt. A click on
+// no rod stands for the rod the last click of its kind chose. Updates Rods,
+// MoveCount, SourceRod, TargetRod and SourceSelected; never reads or writes
+// a rod outside play.
+ClickOutcome ClickRod(bool fourRods, int rod);
 
 // The rod picked by a first click, or 0 when the next click is a first one
 // or the pick names a rod out of play.

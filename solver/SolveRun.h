@@ -10,10 +10,13 @@
 
 namespace hanoi {
 
-// The caption of the button that starts a solve and, while one runs, stops it.
+// The captions of the button that starts a solve and, while one runs,
+// stops it.
+inline constexpr const char *kSolveCaption = "Solution";
+inline constexpr const char *kStopCaption = "Stop";
 inline QString SolveButtonCaption(bool running)
 {
-    return running ? QStringLiteral("Stop") : QStringLiteral("Solution");
+    return QString::fromLatin1(running ? kStopCaption : kSolveCaption);
 }
 
 // Three-rod solves list at most this many disks' worth of moves.

@@ -21,7 +21,7 @@ int RunApplication(int argc, char **argv)
         std::fprintf(stderr, "%s: %s\n", HANOI_APP_NAME, qPrintable(problem));
         return 1;
     }
-    platform::FitScaleToScreen(QSize(Tfhano::kClientWidth, Tfhano::kClientHeight));
+    platform::FitScaleToScreen(Tfhano::clientSize());
     QApplication::setApplicationName(QStringLiteral(HANOI_APP_TITLE));
     // The desktop matches the program's windows to its menu entry, and so to
     // the entry's name and icon, by the entry's file name: the program's name.

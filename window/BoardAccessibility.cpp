@@ -38,7 +38,7 @@ BoardReport::Rod ReportRod(int rod)
     const QString rodName = QStringLiteral("Rod ") + RodLetterText(rod);
     if (count == 0)
         return {rodName + QStringLiteral(": empty"), QStringLiteral("No disks")};
-    const int top = SizeOf(Rods[rod][count]);
+    const int top = SizeOf(TopDisk(rod));
     const QString name = count == 1 ? QStringLiteral("%1: 1 disk, size %2").arg(rodName).arg(top)
                                     : QStringLiteral("%1: %2 disks, top disk size %3").arg(rodName).arg(count).arg(top);
     QStringList sizes;

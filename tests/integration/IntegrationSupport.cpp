@@ -126,7 +126,7 @@ std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model)
 
 int NestedSolves(const Tfhano &window)
 {
-    return window.nestedSolves();
+    return test::FindControl<SolveLifecycle>(window, "solveLifecycle")->nested();
 }
 
 void SetUpGame(Tfhano &w, bool fourRods, int disks)

@@ -87,7 +87,7 @@ using test::WindowControls;
 // How many solves are on the window's stack, running or stopped and
 // unwinding; and how many it holds at most.
 int NestedSolves(const Tfhano &window);
-constexpr int kMaxNestedSolves = Tfhano::kMaxNestedSolves;
+constexpr int kMaxNestedSolves = SolveLifecycle::kMaxNestedSolves;
 
 // TRANSITIONAL: the old forms, through the window's members, until every
 // test goes through the controls.

@@ -24,8 +24,8 @@ class UpDown;
 
 namespace hanoi::test {
 
-// The control of `window` whose object name is `name`; fails the test (and
-// gives null) when there is none of that type.
+// The control (or other part) of `window` whose object name is `name`;
+// fails the test (and gives null) when there is none of that type.
 template <typename T = QWidget>
 T *FindControl(const QWidget &window, const char *name)
 {

@@ -1,0 +1,54 @@
+// The player's play on the board: every click and every rod key is one
+// ClickRod step (a pick, a move or an illegal attempt) with its list line,
+// counters and picture; whether the player has won by hand since the last
+// reset; and what screen readers are told of the board.
+#pragma once
+
+#include "solver/SolveContext.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+namespace hanoi {
+
+class BoardAnnouncer;
+
+class BoardPlay : public QObject {
+    Q_OBJECT
+public:
+    // Plays on the controls of `view`; tells screen readers through
+    // `announcer`, with `help` as the board's instructions.
+    BoardPlay(const SolveView &view, BoardAnnouncer &announcer, const QString &help, QObject *parent);
+
+    // A click on the board at column x: the rod whose zone holds x, or no
+    // rod.
+    void clickAt(int x);
+    // A rod's key: a click on that rod, if the rod is in play.
+    void rodKey(int rod);
+    // One click on rod `rod`, or on none (0).
+    void clickRod(int rod);
+    // Forgets the pick, if there is one, and shows it.
+    void dropPick();
+
+    // A new game was set up.
+    void gameReset();
+    // A solve has begun: a tower it builds is no win of the player's.
+    void solveBegun();
+    // Tells screen readers how the board stands, if that changed.
+    void announce();
+
+private:
+    bool fourRods() const { return FourRods(view_); }
+
+    SolveView view_;
+    BoardAnnouncer &announcer_;
+    QString help_;
+    bool solvedSinceReset_ = false;
+    // The moves in which the player built the tower on the last rod by hand,
+    // or 0 while the tower is not there.
+    std::int64_t wonInMoves_ = 0;
+};
+
+} // namespace hanoi

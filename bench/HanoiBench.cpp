@@ -42,23 +42,39 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// The window's control of that name, as automation finds it.
+template <typename T>
+T *control(const Tfhano &w, const char *name)
+{
+    T *found = w.findChild<T *>(QString::fromLatin1(name));
+    if (!found) {
+        std::fprintf(stderr, "hanoi-bench: the window has no control %s\n", name);
+        std::abort();
+    }
+    return found;
+}
+
+// The board, "Reset" and "Solution".
+platform::PaintBox &board(const Tfhano &w) { return *w.gameView().PB1; }
+void clickReset(const Tfhano &w) { control<QPushButton>(w, "Button1")->click(); }
+void clickSolution(const Tfhano &w) { control<QPushButton>(w, "Button2")->click(); }
+
 // A window set up as the player would: disks, rods, delay, options. The
 // drawing benchmarks show it, so that each frame includes Qt's painting
 // of it (Qt paints no window that is not shown).
 std::unique_ptr<Tfhano> makeWindow(int disks, bool fourRods, int delay, bool animated, bool list, bool shown = false)
 {
-    Idle = true;
-    SourceSelected = false;
+    ResetState();
     ReleaseImages();
     auto w = std::make_unique<Tfhano>();
-    (fourRods ? w->R2 : w->R1)->setChecked(true);
-    w->Edit1->setText(QString::number(disks));
-    w->Edit2->setText(QString::number(delay));
-    w->CB1->setChecked(animated);
-    w->c12->setChecked(list);
+    control<QRadioButton>(*w, fourRods ? "R2" : "R1")->setChecked(true);
+    control<QLineEdit>(*w, "Edit1")->setText(QString::number(disks));
+    control<QLineEdit>(*w, "Edit2")->setText(QString::number(delay));
+    control<QCheckBox>(*w, "CB1")->setChecked(animated);
+    control<QCheckBox>(*w, "c12")->setChecked(list);
     if (shown)
         w->show();
-    w->D1Click();
+    clickReset(*w);
     QCoreApplication::processEvents();
     return w;
 }
@@ -111,7 +127,7 @@ void BM_AnimationFrame(benchmark::State &state)
     auto w = makeWindow(5, false, 2, true, false, true);
     bareMove(1, 3); // disk 5 stored at its new place, as before the first frame
     int x = 203;
-    Flight flight(*w->PB1, false, 3, 1);
+    Flight flight(board(*w), false, 3, 1);
     for (auto _ : state) {
         flight.showFrame(x, 128);
         x = x < 609 ? x + 1 : 203;
@@ -128,7 +144,7 @@ void BM_WholeFrame(benchmark::State &state)
     bareMove(1, 3); // disk 5 stored at its new place, as before the first frame
     int x = 203;
     for (auto _ : state) {
-        DrawAnimationFrame(*w->PB1, 3, 1, x, 128);
+        DrawAnimationFrame(board(*w), 3, 1, x, 128);
         x = x < 609 ? x + 1 : 203;
     }
 }
@@ -140,8 +156,8 @@ void BM_ClearAndCopyFloor(benchmark::State &state)
     auto w = makeWindow(5, false, 2, true, false, true);
     for (auto _ : state) {
         BoardBitmap->canvas().FillAll(platform::clWhite);
-        w->PB1->canvas().Draw(0, 0, *BoardBitmap);
-        w->PB1->showNow();
+        board(*w).canvas().Draw(0, 0, *BoardBitmap);
+        board(*w).showNow();
     }
 }
 
@@ -184,13 +200,13 @@ void BM_ListedSolve18(benchmark::State &state)
         const long peakBefore = bench::ResidentBytes("VmHWM:");
         state.ResumeTiming();
         const auto start = Clock::now();
-        w->D2Click();
+        clickSolution(*w);
         QCoreApplication::processEvents(); // the list view takes in its rows
         worst = std::max(worst, seconds(Clock::now() - start));
         state.PauseTiming();
         extra = std::max(extra, bench::ResidentBytes("VmRSS:") - before);
         peak = std::max(peak, bench::ResidentBytes("VmHWM:") - peakBefore);
-        if (w->lb2->count() != 262143)
+        if (w->gameView().lb2->count() != 262143)
             state.SkipWithError("the list does not hold every move");
         w.reset();
         state.ResumeTiming();
@@ -201,8 +217,8 @@ void BM_ListedSolve18(benchmark::State &state)
 }
 BENCHMARK(BM_ListedSolve18)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Three rods, 25 disks, delay factor -1, no list, through the real button
-// handler, against the bare recursion over the same board in the same run.
+// Three rods, 25 disks, delay factor -1, no list, through the "Solution"
+// button, against the bare recursion over the same board in the same run.
 void BM_Solve25VersusBare(benchmark::State &state)
 {
     double real = 0;
@@ -211,12 +227,12 @@ void BM_Solve25VersusBare(benchmark::State &state)
     for (auto _ : state) {
         auto w = makeWindow(25, false, -1, false, false);
         auto start = Clock::now();
-        w->D2Click();
+        clickSolution(*w);
         real += seconds(Clock::now() - start);
         if (MoveCount != 33554431 || Rods[3][0] != 25)
             state.SkipWithError("the solve did not complete");
 
-        w->D1Click();
+        clickReset(*w);
         start = Clock::now();
         bareStop = false;
         bareTower(1, 3, 2, 25);
@@ -240,9 +256,9 @@ void BM_StopLatency(benchmark::State &state)
         Clock::time_point clicked;
         QTimer::singleShot(300, w.get(), [&] {
             clicked = Clock::now();
-            postClick(w->Button2);
+            postClick(control<QPushButton>(*w, "Button2"));
         });
-        w->D2Click();
+        clickSolution(*w);
         const double latency = seconds(Clock::now() - clicked);
         worst = std::max(worst, latency);
         if (Rods[3][0] == 30)
@@ -262,7 +278,7 @@ void BM_QuickPath(benchmark::State &state, bool four)
     for (auto _ : state) {
         auto w = makeWindow(disks, four, 0, false, false, true);
         const auto start = Clock::now();
-        w->D2Click();
+        clickSolution(*w);
         total += seconds(Clock::now() - start);
     }
     state.counters["Mmoves_per_s"] = movesPerSolve * static_cast<double>(state.iterations()) / total / 1e6;

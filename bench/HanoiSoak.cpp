@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace hanoi;
 
@@ -64,6 +65,17 @@ Game SolveNumber(int i)
 class Player {
 public:
     Player()
+        : PB1_(*w_.gameView().PB1)
+        , R1_(control<QRadioButton>("R1"))
+        , R2_(control<QRadioButton>("R2"))
+        , Edit1_(control<QLineEdit>("Edit1"))
+        , Edit2_(control<QLineEdit>("Edit2"))
+        , UpDown1_(control<platform::UpDown>("UpDown1"))
+        , UpDown2_(control<platform::UpDown>("UpDown2"))
+        , CB1_(control<QCheckBox>("CB1"))
+        , c12_(control<QCheckBox>("c12"))
+        , Button1_(control<QPushButton>("Button1"))
+        , Button2_(control<QPushButton>("Button2"))
     {
         w_.show();
         if (!QTest::qWaitForWindowExposed(&w_))
@@ -83,14 +95,14 @@ public:
     }
 
     // A new game with the rod count changed when it differs.
-    void chooseRods(bool fourRods) { QTest::mouseClick(fourRods ? w_.R2 : w_.R1, Qt::LeftButton); }
+    void chooseRods(bool fourRods) { QTest::mouseClick(fourRods ? R2_ : R1_, Qt::LeftButton); }
 
     // A pick and a move between the first two rods: a line in the list.
     void playAMove()
     {
-        const int spacing = w_.PB1->width() / (w_.R2->isChecked() ? 5 : 4);
+        const int spacing = PB1_.width() / (R2_->isChecked() ? 5 : 4);
         for (int rod : {1, 2})
-            QTest::mouseClick(w_.PB1, Qt::LeftButton, Qt::NoModifier, QPoint(rod * spacing, w_.PB1->height() / 2));
+            QTest::mouseClick(&PB1_, Qt::LeftButton, Qt::NoModifier, QPoint(rod * spacing, PB1_.height() / 2));
     }
 
     // The i-th of the resets: by "Reset", a rod-count change, or a step of
@@ -99,18 +111,18 @@ public:
     {
         switch (i % 4) {
         case 0:
-            QTest::mouseClick(w_.Button1, Qt::LeftButton);
+            QTest::mouseClick(Button1_, Qt::LeftButton);
             break;
         case 1:
-            chooseRods(!w_.R2->isChecked());
+            chooseRods(!R2_->isChecked());
             break;
         case 2:
-            type(w_.Edit1, kMinDisks + i % 10);
-            QTest::mouseClick(w_.UpDown1->upButton(), Qt::LeftButton);
+            type(Edit1_, kMinDisks + i % 10);
+            QTest::mouseClick(UpDown1_->upButton(), Qt::LeftButton);
             break;
         case 3:
-            type(w_.Edit2, 0);
-            QTest::mouseClick(w_.UpDown2->downButton(), Qt::LeftButton);
+            type(Edit2_, 0);
+            QTest::mouseClick(UpDown2_->downButton(), Qt::LeftButton);
             break;
         }
         playAMove();
@@ -121,18 +133,41 @@ public:
     bool solve(const Game &g)
     {
         chooseRods(g.fourRods);
-        type(w_.Edit1, g.disks);
-        type(w_.Edit2, g.delay);
-        check(w_.CB1, g.animated);
-        check(w_.c12, g.listed);
-        QTest::mouseClick(w_.Button2, Qt::LeftButton);
+        type(Edit1_, g.disks);
+        type(Edit2_, g.delay);
+        check(CB1_, g.animated);
+        check(c12_, g.listed);
+        QTest::mouseClick(Button2_, Qt::LeftButton);
         QCoreApplication::processEvents(); // the list takes in its rows
         const int target = g.fourRods ? 4 : 3;
         return DiskCount == g.disks && Rods[target][0] == g.disks && Idle && !w_.solveActive();
     }
 
 private:
+    // The window's control of that name, as automation finds it.
+    template <typename T>
+    T *control(const char *name) const
+    {
+        T *found = w_.findChild<T *>(QString::fromLatin1(name));
+        if (!found) {
+            std::fprintf(stderr, "hanoi-soak: the window has no control %s\n", name);
+            std::abort();
+        }
+        return found;
+    }
+
     Tfhano w_;
+    platform::PaintBox &PB1_;
+    QRadioButton *R1_;
+    QRadioButton *R2_;
+    QLineEdit *Edit1_;
+    QLineEdit *Edit2_;
+    platform::UpDown *UpDown1_;
+    platform::UpDown *UpDown2_;
+    QCheckBox *CB1_;
+    QCheckBox *c12_;
+    QPushButton *Button1_;
+    QPushButton *Button2_;
 };
 
 double MB(long bytes)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
@@ -162,7 +163,7 @@ void BuildLayout(QWidget &window, const std::function<void(QWidget &control, con
     QHash<QString, QWidget *> byName{{window.objectName(), &window}};
     for (const ControlLayout &c : kLayout) {
         QWidget *parent = byName.value(QString::fromLatin1(c.parent));
-        Q_ASSERT_X(parent, "BuildLayout", c.name);
+        assert(parent && "a parent made before its children");
         QWidget *control = MakeControl(c, parent);
         made(*control, c);
         Place(*control, c);

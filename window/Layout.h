@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cassert>
 #include <functional>
 #include <string_view>
 
@@ -70,7 +71,7 @@ template <typename T>
 T *LayoutControl(const QWidget &window, const char *name)
 {
     T *control = window.findChild<T *>(QString::fromLatin1(name));
-    Q_ASSERT_X(control, "LayoutControl", name);
+    assert(control && "a control of the layout");
     return control;
 }
 

@@ -6,6 +6,8 @@
 
 int main(int argc, char **argv)
 {
+    // The tests run on Qt's offscreen platform unless they are given
+    // another: no display, and the same screen on every machine.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::PrepareApplication();

@@ -39,8 +39,8 @@ extern std::int32_t TargetRod;
 // Escape key) and, at start-up, by the window.
 extern bool SourceSelected;
 // True while no solve runs; setting it asks a running solve to stop.
-// Written by the solve run, and by every handler of the window that stops
-// a solve.
+// Written by the solve run, by the solves' life cycle when a handler of the
+// window stops a solve (SolveLifecycle), and at start-up by the window.
 extern bool Idle;
 // How much narrower each disk is than the one below it, and the step of
 // the disks' colours. Written by the reset.

@@ -144,8 +144,8 @@ void ListBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QListView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && viewport()->rect().contains(event->position().toPoint())
-        && store_.count() > 0 && onClick)
-        onClick();
+        && store_.count() > 0)
+        emit clicked();
 }
 
 bool ListBox::viewportEvent(QEvent *event)
@@ -197,8 +197,8 @@ void ListBox::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex before = currentIndex();
     QListView::keyPressEvent(event);
-    if (currentIndex() != before && currentIndex().isValid() && onClick)
-        onClick();
+    if (currentIndex() != before && currentIndex().isValid())
+        emit clicked();
 }
 
 } // namespace platform

@@ -56,11 +56,13 @@ public:
 
     static constexpr int kItemHeight = 14;
 
-    // A click in the list while it holds a line, or a change of the
-    // selected line by the keyboard.
-    std::function<void()> onClick;
     // The tooltip's text, asked for each time the tooltip is about to show.
     std::function<QString()> toolTipText;
+
+signals:
+    // A click in the list while it holds a line, or a change of the
+    // selected line by the keyboard.
+    void clicked();
 
 protected:
     bool viewportEvent(QEvent *event) override;

@@ -84,8 +84,7 @@ bool PaintBox::followScreenScale()
     canvas_.setGrid(screen);
     pending_ = QRect();
     drawnSincePaint_ = QRect();
-    if (onScaleChanged)
-        onScaleChanged();
+    emit scaleChanged();
     return true;
 }
 
@@ -97,9 +96,9 @@ void PaintBox::paintEvent(QPaintEvent *event)
     const bool rescaled = followScreenScale();
     const bool systemRequest = rescaled || !drawnSincePaint_.united(pending_).contains(event->rect());
     drawnSincePaint_ = QRect();
-    if (systemRequest && onPaint) {
+    if (systemRequest) {
         painting_ = true;
-        onPaint();
+        emit paintRequested();
         painting_ = false;
     }
     // Paint in device pixels, the surface's own, so that nothing is
@@ -119,14 +118,12 @@ void PaintBox::paintEvent(QPaintEvent *event)
 
 void PaintBox::mousePressEvent(QMouseEvent *event)
 {
-    if (!onMouseDown)
-        return;
     // The logical pixel whose device pixels hold the pointer, by the grid
     // the picture is drawn on.
     const double scale = grid().scale();
     const QPointF at = event->position() * scale;
-    onMouseDown(event->button(), event->modifiers(), grid().logicalX(static_cast<int>(std::floor(at.x()))),
-                grid().logicalY(static_cast<int>(std::floor(at.y()))));
+    emit mouseDown(event->button(), event->modifiers(), grid().logicalX(static_cast<int>(std::floor(at.x()))),
+                   grid().logicalY(static_cast<int>(std::floor(at.y()))));
 }
 
 void PaintBox::mouseDoubleClickEvent(QMouseEvent *event)

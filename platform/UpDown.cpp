@@ -102,8 +102,7 @@ void UpDown::step(int delta)
     if (after == before)
         return;
     setPosition(after);
-    if (onClick)
-        onClick();
+    emit clicked();
 }
 
 bool UpDown::eventFilter(QObject *watched, QEvent *event)

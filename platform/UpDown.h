@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 
 class QLineEdit;
 class QToolButton;
@@ -31,13 +30,15 @@ public:
     void setPosition(int position);
 
     // One step as an arrow button or arrow key makes it; at a limit it does
-    // nothing at all, otherwise it writes the new position and fires onClick.
+    // nothing at all, otherwise it writes the new position and emits clicked.
     void step(int delta);
 
     QToolButton *upButton() const { return up_; }
     QToolButton *downButton() const { return down_; }
 
-    std::function<void()> onClick;
+signals:
+    // A step changed the position; the edit already shows it.
+    void clicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -223,19 +223,21 @@ void Tfhano::wireEvents()
             if (checked)
                 R1Click();
         });
-    UpDown1->onClick = [this] { UpDown1Click(); };
-    UpDown2->onClick = [this] { UpDown1Click(); };
-    PB1->onPaint = [this] { PB1Paint(); };
+    connect(UpDown1, &platform::UpDown::clicked, this, [this] { UpDown1Click(); });
+    connect(UpDown2, &platform::UpDown::clicked, this, [this] { UpDown1Click(); });
+    // Emitted inside the paint box's paint: a direct connection.
+    connect(PB1, &platform::PaintBox::paintRequested, this, [this] { PB1Paint(); }, Qt::DirectConnection);
     // On a screen of another scale the images are made again for its
     // pixels; none are made before the first activation or after closing.
-    PB1->onScaleChanged = [this] {
+    connect(PB1, &platform::PaintBox::scaleChanged, this, [this] {
         if (ImagesExist())
             MakeImages(PB1->width(), PB1->height(), PB1->grid());
-    };
-    PB1->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        PB1MouseDown(button, shift, x, y);
-    };
-    lb2->onClick = [this] { lb2Click(); };
+    });
+    connect(PB1, &platform::PaintBox::mouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                PB1MouseDown(button, shift, x, y);
+            });
+    connect(lb2, &platform::ListBox::clicked, this, [this] { lb2Click(); });
     lb2->toolTipText = [] {
         return QStringLiteral("A click saves the list of moves to %1").arg(platform::WorkingDirectoryPath(kMoveListFile));
     };

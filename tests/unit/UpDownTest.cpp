@@ -20,11 +20,11 @@ protected:
         upDown.setRange(3, 36);
         upDown.setAssociate(&edit);
         upDown.setPosition(5);
-        upDown.onClick = [this] {
+        QObject::connect(&upDown, &platform::UpDown::clicked, [this] {
             ++clicks;
             positionSeenByClick = upDown.Position();
             textSeenByClick = edit.text();
-        };
+        });
     }
 
     QLineEdit edit;

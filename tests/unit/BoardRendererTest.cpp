@@ -38,18 +38,13 @@ protected:
     static void expectLetterRows(const Bitmap &board, bool fourRods)
     {
         const auto letters = lettersAlone(fourRods);
-        int wrong = 0;
-        for (int y = 584; y <= 614; ++y)
-            for (int x = 0; x < W; ++x)
-                if (PixelAt(board, x, y) != PixelAt(*letters, x, y) && ++wrong <= 3)
-                    ADD_FAILURE() << "letter rows: " << PixelIs(board, x, y, PixelAt(*letters, x, y)).message();
-        EXPECT_EQ(wrong, 0);
-        // and the letters are there at all
+        const QRect rows(0, 584, W, 31);
         int ink = 0;
-        for (int y = 589; y < 614; ++y)
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
             for (int x = 0; x < W; ++x)
                 ink += PixelAt(*letters, x, y) != kWhite;
-        EXPECT_GT(ink, 60 * geometry(fourRods).rods);
+        ASSERT_GT(ink, 60 * geometry(fourRods).rods) << "the letters are missing from the rows checked";
+        EXPECT_TRUE(SamePixels(board.image().copy(rows), letters->image().copy(rows))) << "letter rows";
     }
 
     // The visible parts of a rod that carries `disks` disks of height DH
@@ -318,23 +313,17 @@ TEST_P(SelectionFrame, FramesTheTopDiskOfThePickedRod)
     EXPECT_EQ(framedImage->canvas().pen().color, kBlack);
 
     if (c.x2 == 0) {
-        std::string where;
-        EXPECT_EQ(DifferingPixels(*plain, framed, &where), 0) << where;
+        EXPECT_TRUE(SamePixels(framed, *plain));
         return;
     }
     EXPECT_TRUE(framedImage->canvas().brush().clear);
     // A 2-pixel black ring along the rectangle, nothing changed inside it
     // or anywhere else.
-    EXPECT_TRUE(Box(framed, c.x1, c.y1, c.x2, c.y2, kWhite, kBlack, 2, false));
-    int wrong = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const bool ring = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2
-                && (x < c.x1 + 2 || x >= c.x2 - 2 || y < c.y1 + 2 || y >= c.y2 - 2);
-            if (!ring && PixelAt(framed, x, y) != PixelAt(*plain, x, y) && ++wrong <= 3)
-                ADD_FAILURE() << "changed outside the frame: " << PixelIs(framed, x, y, PixelAt(*plain, x, y)).message();
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(SamePixels(framed, Picture(plain->image().size(), [&](int x, int y) {
+        const bool ring = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2
+            && (x < c.x1 + 2 || x >= c.x2 - 2 || y < c.y1 + 2 || y >= c.y2 - 2);
+        return ring ? kBlack : PixelAt(*plain, x, y);
+    })));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,3 +1,6 @@
+// The board as the renderer draws it: plate, rods, disks and letters in
+// their places, the disk height and the disks' widths and colours for every
+// game, and the selection frame round the picked rod's top disk.
 #include "BoardFixture.h"
 
 #include "drawing/BoardRenderer.h"
@@ -17,7 +20,6 @@ namespace {
 using platform::Bitmap;
 using platform::Color;
 using platform::Rgb;
-
 
 class BoardRendererTest : public BoardTest {
 protected:
@@ -79,21 +81,6 @@ TEST_F(BoardRendererTest, ThreeRodsThreeDisks)
     const Bitmap &b = *board;
     EXPECT_EQ(DiskHeight, 18);
 
-    // Base plate (67, 564, 748, 584) with rounded corners.
-    EXPECT_TRUE(PixelIs(b, 67, 574, kBlack));
-    EXPECT_TRUE(PixelIs(b, 68, 574, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 66, 574, kWhite));
-    EXPECT_TRUE(PixelIs(b, 747, 574, kBlack));
-    EXPECT_TRUE(PixelIs(b, 746, 574, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 748, 574, kWhite));
-    EXPECT_TRUE(PixelIs(b, 300, 563, kWhite));
-    EXPECT_TRUE(PixelIs(b, 300, 564, kBlack));
-    EXPECT_TRUE(PixelIs(b, 300, 565, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 300, 582, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 300, 583, kBlack));
-    EXPECT_TRUE(PixelIs(b, 67, 564, kWhite));
-    EXPECT_TRUE(PixelIs(b, 747, 583, kWhite));
-
     // Rods (199, 500, 208, 565), (402, ...), (605, ...); B and C are empty.
     EXPECT_TRUE(Box(b, 402, 500, 411, 565, kRodColor));
     EXPECT_TRUE(Box(b, 605, 500, 614, 565, kRodColor));
@@ -149,14 +136,6 @@ TEST_F(BoardRendererTest, FourRodsThreeDisks)
     const auto board = render(true);
     const Bitmap &b = *board;
 
-    // Plate (40, 564, 775, 584).
-    EXPECT_TRUE(PixelIs(b, 39, 574, kWhite));
-    EXPECT_TRUE(PixelIs(b, 40, 574, kBlack));
-    EXPECT_TRUE(PixelIs(b, 41, 574, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 773, 574, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 774, 574, kBlack));
-    EXPECT_TRUE(PixelIs(b, 775, 574, kWhite));
-
     // Rods at 163, 326, 489, 652.
     EXPECT_TRUE(Box(b, 322, 500, 331, 565, kRodColor));
     EXPECT_TRUE(Box(b, 485, 500, 494, 565, kRodColor));
@@ -173,6 +152,31 @@ TEST_F(BoardRendererTest, FourRodsThreeDisks)
     EXPECT_TRUE(PixelIs(b, 231, 550, kWhite));
 
     expectLetterRows(b, true);
+}
+
+// The base plate's place: its outline's columns at its middle row, and its
+// top row right below the free row under the lowest disks. Its shape and
+// its pixel rule are the rounded rectangle's (RoundRectShape with the
+// plate's own box).
+TEST_F(BoardRendererTest, BasePlateStandsBelowTheDisks)
+{
+    struct Plate {
+        bool fourRods;
+        int left, right; // outline columns
+    };
+    for (const Plate p : {Plate{false, 67, 747}, Plate{true, 40, 774}}) {
+        SCOPED_TRACE(p.fourRods ? "four rods" : "three rods");
+        NewGame(p.fourRods, 3);
+        const auto board = render(p.fourRods);
+        const Bitmap &b = *board;
+        EXPECT_TRUE(PixelIs(b, p.left - 1, 574, kWhite));
+        EXPECT_TRUE(PixelIs(b, p.left, 574, kBlack));
+        EXPECT_TRUE(PixelIs(b, p.right, 574, kBlack));
+        EXPECT_TRUE(PixelIs(b, p.right + 1, 574, kWhite));
+        // Between rods A and B, beyond the disks.
+        EXPECT_TRUE(PixelIs(b, 300, 563, kWhite));
+        EXPECT_TRUE(PixelIs(b, 300, 564, kBlack));
+    }
 }
 
 // The tallest towers: disk height 14, rod tops at row 50.
@@ -257,6 +261,27 @@ TEST_F(BoardQuantities, DiskHeightIsTheLargestThatFits)
     }
 }
 
+// Whatever the game, every disk is narrower than the one below it, the
+// largest within the half-width limit and the smallest still wider than
+// the rod, and its colour differs from its neighbours'.
+TEST_F(BoardQuantities, EveryDiskHasAWidthAndColourOfItsOwn)
+{
+    constexpr int kRodHalfWidth = 4; // a rod's outline columns stand 4 either side of its centre
+    for (const bool fourRods : {false, true}) {
+        const BoardGeometry g = geometry(fourRods);
+        for (int n = kMinDisks; n <= kMaxDisks; ++n) {
+            SCOPED_TRACE(::testing::Message() << n << (fourRods ? " disks, four rods" : " disks, three rods"));
+            NewGame(fourRods, n);
+            EXPECT_LT(HalfWidth(g, 1), g.halfWidthLimit);
+            EXPECT_GT(HalfWidth(g, n), kRodHalfWidth) << "the top disk is no wider than the rod";
+            for (int k = 2; k <= n; ++k) {
+                EXPECT_LT(HalfWidth(g, k), HalfWidth(g, k - 1)) << "disk " << k;
+                EXPECT_NE(DiskColor(k), DiskColor(k - 1)) << "disk " << k;
+            }
+        }
+    }
+}
+
 TEST_F(BoardQuantities, DiskColours)
 {
     struct ColourCase {
@@ -300,8 +325,6 @@ TEST_P(SelectionFrame, FramesTheTopDiskOfThePickedRod)
         moveTop(1, c.moveToRod);
     for (int k = 1; k <= c.leftOnRod4; ++k)
         Rods[4][++Rods[4][0]] = k;
-    SourceRod = 0;
-    SourceSelected = false;
     const auto plain = render(c.fourRods);
 
     SourceRod = c.sourceRod;

@@ -123,7 +123,7 @@ void PaintBox::mousePressEvent(QMouseEvent *event)
     const double scale = grid().scale();
     const QPointF at = event->position() * scale;
     emit mouseDown(event->button(), event->modifiers(), grid().logicalX(static_cast<int>(std::floor(at.x()))),
-                    grid().logicalY(static_cast<int>(std::floor(at.y()))));
+                   grid().logicalY(static_cast<int>(std::floor(at.y()))));
 }
 
 void PaintBox::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,8 +1,9 @@
 // A paint box: a widget that shows a surface image of its own size. Drawing
 // goes into the surface through its canvas; changed pixels reach the screen
 // at the next event processing, or at once through showNow(). When the
-// window system asks for a repaint, paintRequested comes first so that the owner can
-// draw the whole picture again.
+// window system asks for a repaint, paintRequested is emitted first, inside
+// the paint, so that the owner can draw the whole picture again: connect it
+// directly, never queued.
 //
 // The surface holds the screen's device pixels: at a screen scale of 1.5 a
 // paint box of 815 x 684 has a surface of 1223 x 1026, drawn by the
@@ -33,10 +34,11 @@ public:
     void showNow();
 
 signals:
-    // The window system asks for the picture: draw all of it now, before
-    // the surface is shown.
+    // The window system asks for the whole picture: draw it now, into the
+    // surface, before the paint under way shows the surface.
     void paintRequested();
-    // A mouse button went down over the board at (x, y), in logical pixels.
+    // A press (each press of a double click too) at logical pixel (x, y) of
+    // the picture.
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     // The window now shows on a screen of another scale: the surface has
     // been made again, white, and paintRequested follows at once. Images

@@ -37,6 +37,7 @@ public:
     QToolButton *downButton() const { return down_; }
 
 signals:
+    // A step changed the position; the edit already shows it.
     void clicked();
 
 protected:

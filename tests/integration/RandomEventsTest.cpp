@@ -615,6 +615,26 @@ QByteArray ListAsSaved(const platform::ListBox &list)
 // ---------------------------------------------------------------------------
 // One run
 
+// Tells of every event that reaches the objects it watches, before they
+// handle it; it stops none.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void(QObject *, QEvent::Type)> seen)
+        : seen_(std::move(seen))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        seen_(watched, event->type());
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent::Type)> seen_;
+};
+
 // How a run ends once its actions are done: with every solve stopped, or
 // with a close request in the middle of a solve, by close() or by a close
 // event posted to the window as the window system sends it.
@@ -635,18 +655,30 @@ public:
             checkedLines_ = 0;
             lastNumber_ = 0;
         });
-        boardClick_ = w_.PB1->onMouseDown;
-        w_.PB1->onMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-            boardClickChecked(button, shift, x, y);
-        };
-        listClick_ = w_.lb2->onClick;
-        w_.lb2->onClick = [this] { listClickChecked(); };
+        // The checks of a click on the board or the list run after the
+        // window's own handler (connected later, they are called later);
+        // what they compare with is noted as the event arrives, before the
+        // handler runs.
+        beforeHandlers_.emplace([this](QObject *watched, QEvent::Type type) {
+            if (watched == w_.PB1 && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+                moveCountBefore_ = MoveCount;
+                activeBefore_ = w_.solveActive();
+            } else if ((watched == w_.lb2->viewport() && type == QEvent::MouseButtonRelease)
+                       || (watched == w_.lb2 && type == QEvent::KeyPress)) {
+                boxesBefore_ = boxes_;
+            }
+        });
+        for (QObject *watched : {static_cast<QObject *>(w_.PB1), static_cast<QObject *>(w_.lb2),
+                                 static_cast<QObject *>(w_.lb2->viewport())})
+            watched->installEventFilter(&*beforeHandlers_);
+        boardCheck_ = QObject::connect(w_.PB1, &platform::PaintBox::mouseDown, &timer_, [this] { boardClickChecked(); });
+        listCheck_ = QObject::connect(w_.lb2, &platform::ListBox::listClicked, &timer_, [this] { listClickChecked(); });
     }
 
     ~RandomRun()
     {
-        w_.PB1->onMouseDown = boardClick_;
-        w_.lb2->onClick = listClick_;
+        QObject::disconnect(boardCheck_);
+        QObject::disconnect(listCheck_);
     }
     RandomRun(const RandomRun &) = delete;
     RandomRun &operator=(const RandomRun &) = delete;
@@ -773,12 +805,10 @@ private:
 
     // A click on the board that made an attempt while no solve was active
     // shows the new count and ends the list with the attempt's line.
-    void boardClickChecked(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+    void boardClickChecked()
     {
-        const std::int64_t before = MoveCount;
-        const bool active = w_.solveActive();
-        boardClick_(button, shift, x, y);
-        if (active || MoveCount == before)
+        const std::int64_t before = moveCountBefore_;
+        if (activeBefore_ || MoveCount == before)
             return;
         ++attempts_;
         if (MoveCount != before + 1)
@@ -795,8 +825,7 @@ private:
     // A save writes the whole list, or, where it cannot, shows the error box.
     void listClickChecked()
     {
-        const int boxesBefore = boxes_;
-        listClick_();
+        const int boxesBefore = boxesBefore_;
         if (w_.lb2->count() == 0)
             return;
         ++saves_;
@@ -1068,8 +1097,12 @@ private:
     qint64 phaseStart_ = 0;
     int quietTicks_ = 0;
 
-    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)> boardClick_;
-    std::function<void()> listClick_;
+    std::optional<EventWatch> beforeHandlers_;
+    QMetaObject::Connection boardCheck_;
+    QMetaObject::Connection listCheck_;
+    std::int64_t moveCountBefore_ = 0;
+    bool activeBefore_ = false;
+    int boxesBefore_ = 0;
     std::size_t checkedLines_ = 0;
     std::int64_t lastNumber_ = 0;
 

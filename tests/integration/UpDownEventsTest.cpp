@@ -109,9 +109,8 @@ TEST_F(WindowEvents, HeldArrowStartsANewGameAtEveryStep)
     // next step has something to undo.
     std::vector<std::string> faults;
     int steps = 0;
-    const std::function<void()> handler = ui.UpDown1->onClick;
-    ui.UpDown1->onClick = [&] {
-        handler();
+    // Connected after the window's own handler, so it runs after it.
+    const QMetaObject::Connection check = QObject::connect(ui.UpDown1, &platform::UpDown::clicked, [&] {
         ++steps;
         const int shown = ui.Edit1->text().toInt();
         if (DiskCount != shown || CurrentBoard() != StartBoard(shown) || MoveCount != 0 || ui.lb2->count() != 0)
@@ -119,13 +118,13 @@ TEST_F(WindowEvents, HeldArrowStartsANewGameAtEveryStep)
                              + " did not start a new game");
         clickBoard(RodX(false, 1));
         clickBoard(RodX(false, 2));
-    };
+    });
 
     QToolButton *up = ui.UpDown1->upButton();
     QTest::mousePress(up, Qt::LeftButton);
     const bool repeated = QTest::qWaitFor([&] { return steps >= 3; }, 10000);
     QTest::mouseRelease(up, Qt::LeftButton);
-    ui.UpDown1->onClick = handler;
+    QObject::disconnect(check);
 
     ASSERT_TRUE(repeated) << "holding the arrow repeated " << steps << " times";
     EXPECT_EQ(faults, std::vector<std::string>{});

@@ -1,3 +1,5 @@
+// The pixel-by-pixel comparison of two pictures, with a tolerance per
+// channel and with or without alpha.
 #include "PixelDifference.h"
 
 #include <algorithm>

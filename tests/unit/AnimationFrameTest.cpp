@@ -1,3 +1,6 @@
+// The images of animated moves: the erase strips, rod cross-sections that
+// wipe a level at any disk height, and the frames of a flight, drawn into
+// the board image and onto the paint box.
 #include "BoardFixture.h"
 
 #include "drawing/AnimationFrame.h"
@@ -56,13 +59,8 @@ TEST_F(EraseStripTest, AreRodCrossSections)
         const Bitmap &strip = EraseStripFor(s.fourRods, 1);
         ASSERT_EQ(strip.width(), s.width);
         ASSERT_EQ(strip.height(), 19);
-        int wrong = 0;
-        for (int y = 0; y < 19; ++y)
-            for (int x = 0; x < s.width; ++x)
-                if (PixelAt(strip, x, y) != stripPixel(s, x) && ++wrong <= 5)
-                    ADD_FAILURE() << (s.fourRods ? "EraseStrip4 " : "EraseStrip ")
-                                  << PixelIs(strip, x, y, stripPixel(s, x)).message();
-        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(SamePixels(strip, Picture(strip.image().size(), [&](int x, int) { return stripPixel(s, x); })))
+            << (s.fourRods ? "four rods" : "three rods");
     }
     ReleaseImages();
     EXPECT_FALSE(ImagesExist());
@@ -82,9 +80,8 @@ TEST_F(EraseStripTest, WipesALevelAtAnyDiskHeight)
             const int top = 564 - rows; // over the lowest level
             board->canvas().StretchDraw(QRect(left, top, s.width, rows), EraseStripFor(s.fourRods, 2));
             SCOPED_TRACE(std::to_string(rows) + (s.fourRods ? " rows, four rods" : " rows, three rods"));
-            for (int y = top; y < top + rows; ++y)
-                for (int x = left; x < left + s.width; ++x)
-                    ASSERT_TRUE(PixelIs(*board, x, y, stripPixel(s, x - left)));
+            EXPECT_TRUE(SamePixels(board->image().copy(left, top, s.width, rows),
+                                   Picture(QSize(s.width, rows), [&](int x, int) { return stripPixel(s, x); })));
             // The rod's columns line up with the rod above and below.
             EXPECT_TRUE(PixelIs(*board, centre - 4, top - 1, platform::clBlack));
             EXPECT_TRUE(PixelIs(*board, centre + 4, top - 1, platform::clBlack));
@@ -109,15 +106,6 @@ protected:
         RenderAnimationFrame(image->canvas(), geometry(fourRods), rod, level, x, height);
         return image;
     }
-
-    static ::testing::AssertionResult equalImages(const Bitmap &a, const Bitmap &b)
-    {
-        std::string where;
-        const int n = DifferingPixels(a, b, &where);
-        if (n == 0)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << n << " pixels differ, " << where;
-    }
 };
 
 struct FlightCase {
@@ -125,42 +113,33 @@ struct FlightCase {
 };
 
 // Five disks, disk 5 moving from rod A to rod C and already stored at
-// level 1 of rod C, shown in flight at several points.
+// level 1 of rod C, shown in flight at several points: the board without
+// the disk (rows 615 and below included), and the disk, 81 x 17 pixels with
+// its outline, over everything drawn there.
 TEST_F(FrameTest, MovingDiskIsDrawnAtItsFlightPosition)
 {
     NewGame(false, 5);
     moveTop(1, 3);
-    const auto atRest = render(false);
+    --Rods[3][0];
+    const auto withoutIt = render(false);
+    ++Rods[3][0];
     const Color disk5 = DiskColor(5);
 
     for (const FlightCase f : {FlightCase{300, 128}, FlightCase{406, 128}, FlightCase{203, 54}, FlightCase{609, 300}}) {
         SCOPED_TRACE("x " + std::to_string(f.x) + ", height " + std::to_string(f.height));
         const auto image = frame(false, 3, 1, f.x, f.height);
-        const Bitmap &b = *image;
         const int x1 = f.x - 40, y1 = 564 - f.height, x2 = f.x + 41, y2 = 564 - f.height + 17;
-        // Above everything drawn earlier: rods, and rod A's disks.
-        EXPECT_TRUE(Box(b, x1, y1, x2, y2, disk5));
-        // No disk at rest on rod C: its rod shows at level 1.
-        EXPECT_TRUE(PixelIs(b, 609, 550, kRodColor));
-        EXPECT_TRUE(PixelIs(b, 580, 550, kWhite));
-        // Everywhere else the board at rest, rows 615 and below included.
-        int wrong = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const bool moving = x >= x1 && x < x2 && y >= y1 && y < y2;
-                const bool resting = x >= 569 && x < 650 && y >= 546 && y < 563;
-                if (!moving && !resting && PixelAt(b, x, y) != PixelAt(*atRest, x, y) && ++wrong <= 3)
-                    ADD_FAILURE() << PixelIs(b, x, y, PixelAt(*atRest, x, y)).message();
-            }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(SamePixels(*image, Picture(QSize(W, H), [&](int x, int y) {
+            if (x < x1 || x >= x2 || y < y1 || y >= y2)
+                return PixelAt(*withoutIt, x, y);
+            const bool outline = x == x1 || x == x2 - 1 || y == y1 || y == y2 - 1;
+            return outline ? kBlack : disk5;
+        })));
         EXPECT_EQ(image->canvas().pen().color, kBlack);
         EXPECT_EQ(image->canvas().pen().width, 1);
         EXPECT_EQ(image->canvas().font().family(), QStringLiteral("Verdana"));
         EXPECT_EQ(image->canvas().font().pixelSize(), 21);
     }
-    // The example position in full.
-    const auto image = frame(false, 3, 1, 300, 128);
-    EXPECT_TRUE(Box(*image, 260, 436, 341, 453, disk5));
 }
 
 // A frame with the disk at its resting place is the board itself, whatever
@@ -181,9 +160,9 @@ TEST_F(FrameTest, FrameAtRestEqualsTheBoard)
                 for (;;) {
                     const int from = 1 + static_cast<int>(random() % static_cast<std::uint32_t>(rods));
                     const int to = 1 + static_cast<int>(random() % static_cast<std::uint32_t>(rods));
-                    if (from == to || Rods[from][0] == 0)
+                    if (from == to || TopDisk(from) == 0)
                         continue;
-                    if (Rods[to][0] > 0 && Rods[to][Rods[to][0]] > Rods[from][Rods[from][0]])
+                    if (TopDisk(to) > TopDisk(from)) // a larger disk onto a smaller one
                         continue;
                     moveTop(from, to);
                     break;
@@ -201,8 +180,8 @@ TEST_F(FrameTest, FrameAtRestEqualsTheBoard)
                                                       << " rod " << SourceRod << ", frame rod " << rod << " level "
                                                       << level);
                     const BoardGeometry g = geometry(game.fourRods);
-                    EXPECT_TRUE(equalImages(*frame(game.fourRods, rod, level, rod * g.columnSpacing, level * DiskHeight),
-                                            *board));
+                    EXPECT_TRUE(SamePixels(*frame(game.fourRods, rod, level, rod * g.columnSpacing, level * DiskHeight),
+                                           *board));
                 }
             }
         }
@@ -217,8 +196,8 @@ TEST_F(FrameTest, LevelAboveTheCountDrawsNoMovingDisk)
     SourceRod = 1;
     SourceSelected = true;
     const auto board = render(false);
-    EXPECT_TRUE(equalImages(*frame(false, 3, 2, 300, 128), *board));
-    EXPECT_TRUE(equalImages(*frame(false, 2, 1, 300, 128), *board));
+    EXPECT_TRUE(SamePixels(*frame(false, 3, 2, 300, 128), *board));
+    EXPECT_TRUE(SamePixels(*frame(false, 2, 1, 300, 128), *board));
 }
 
 // The selection frame stays on the picked rod's top disk at rest while
@@ -255,8 +234,8 @@ TEST_F(FrameTest, DrawAnimationFrameShowsTheFrameOnThePaintBox)
         else
             DrawAnimationFrame(paintBox, m.toRod, 1, 500, 100);
         const auto expected = frame(m.fourRods, m.toRod, 1, 500, 100);
-        EXPECT_TRUE(paintBox.surface() == expected->image());
-        EXPECT_TRUE(BoardBitmap->image() == expected->image());
+        EXPECT_TRUE(SamePixels(paintBox.surface(), expected->image())) << "the paint box";
+        EXPECT_TRUE(SamePixels(*BoardBitmap, *expected)) << "the board image";
     }
 }
 

@@ -41,7 +41,7 @@ protected:
     // Moves the top disk of one rod onto another, without any checks.
     static void moveTop(int from, int to)
     {
-        const int disk = Rods[from][Rods[from][0]];
+        const int disk = TopDisk(from);
         Rods[from][Rods[from][0]--] = 0;
         Rods[to][++Rods[to][0]] = disk;
     }

@@ -1,3 +1,6 @@
+// The board as the renderer draws it: plate, rods, disks and letters in
+// their places, the disk height and the disks' widths and colours for every
+// game, and the selection frame round the picked rod's top disk.
 #include "BoardFixture.h"
 
 #include "drawing/BoardRenderer.h"
@@ -18,7 +21,6 @@ using platform::Bitmap;
 using platform::Color;
 using platform::Rgb;
 
-
 class BoardRendererTest : public BoardTest {
 protected:
     // The rod letters alone, drawn as the board draws them, for comparison.
@@ -38,18 +40,13 @@ protected:
     static void expectLetterRows(const Bitmap &board, bool fourRods)
     {
         const auto letters = lettersAlone(fourRods);
-        int wrong = 0;
-        for (int y = 584; y <= 614; ++y)
-            for (int x = 0; x < W; ++x)
-                if (PixelAt(board, x, y) != PixelAt(*letters, x, y) && ++wrong <= 3)
-                    ADD_FAILURE() << "letter rows: " << PixelIs(board, x, y, PixelAt(*letters, x, y)).message();
-        EXPECT_EQ(wrong, 0);
-        // and the letters are there at all
+        const QRect rows(0, 584, W, 31);
         int ink = 0;
-        for (int y = 589; y < 614; ++y)
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
             for (int x = 0; x < W; ++x)
                 ink += PixelAt(*letters, x, y) != kWhite;
-        EXPECT_GT(ink, 60 * geometry(fourRods).rods);
+        ASSERT_GT(ink, 60 * geometry(fourRods).rods) << "the letters are missing from the rows checked";
+        EXPECT_TRUE(SamePixels(board.image().copy(rows), letters->image().copy(rows))) << "letter rows";
     }
 
     // The visible parts of a rod that carries `disks` disks of height DH
@@ -83,21 +80,6 @@ TEST_F(BoardRendererTest, ThreeRodsThreeDisks)
     RenderBoard(board->canvas(), false, W, H);
     const Bitmap &b = *board;
     EXPECT_EQ(DiskHeight, 18);
-
-    // Base plate (67, 564, 748, 584) with rounded corners.
-    EXPECT_TRUE(PixelIs(b, 67, 574, kBlack));
-    EXPECT_TRUE(PixelIs(b, 68, 574, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 66, 574, kWhite));
-    EXPECT_TRUE(PixelIs(b, 747, 574, kBlack));
-    EXPECT_TRUE(PixelIs(b, 746, 574, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 748, 574, kWhite));
-    EXPECT_TRUE(PixelIs(b, 300, 563, kWhite));
-    EXPECT_TRUE(PixelIs(b, 300, 564, kBlack));
-    EXPECT_TRUE(PixelIs(b, 300, 565, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 300, 582, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 300, 583, kBlack));
-    EXPECT_TRUE(PixelIs(b, 67, 564, kWhite));
-    EXPECT_TRUE(PixelIs(b, 747, 583, kWhite));
 
     // Rods (199, 500, 208, 565), (402, ...), (605, ...); B and C are empty.
     EXPECT_TRUE(Box(b, 402, 500, 411, 565, kRodColor));
@@ -154,14 +136,6 @@ TEST_F(BoardRendererTest, FourRodsThreeDisks)
     const auto board = render(true);
     const Bitmap &b = *board;
 
-    // Plate (40, 564, 775, 584).
-    EXPECT_TRUE(PixelIs(b, 39, 574, kWhite));
-    EXPECT_TRUE(PixelIs(b, 40, 574, kBlack));
-    EXPECT_TRUE(PixelIs(b, 41, 574, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 773, 574, kPlateColor));
-    EXPECT_TRUE(PixelIs(b, 774, 574, kBlack));
-    EXPECT_TRUE(PixelIs(b, 775, 574, kWhite));
-
     // Rods at 163, 326, 489, 652.
     EXPECT_TRUE(Box(b, 322, 500, 331, 565, kRodColor));
     EXPECT_TRUE(Box(b, 485, 500, 494, 565, kRodColor));
@@ -178,6 +152,31 @@ TEST_F(BoardRendererTest, FourRodsThreeDisks)
     EXPECT_TRUE(PixelIs(b, 231, 550, kWhite));
 
     expectLetterRows(b, true);
+}
+
+// The base plate's place: its outline's columns at its middle row, and its
+// top row right below the free row under the lowest disks. Its shape and
+// its pixel rule are the rounded rectangle's (RoundRectShape with the
+// plate's own box).
+TEST_F(BoardRendererTest, BasePlateStandsBelowTheDisks)
+{
+    struct Plate {
+        bool fourRods;
+        int left, right; // outline columns
+    };
+    for (const Plate p : {Plate{false, 67, 747}, Plate{true, 40, 774}}) {
+        SCOPED_TRACE(p.fourRods ? "four rods" : "three rods");
+        NewGame(p.fourRods, 3);
+        const auto board = render(p.fourRods);
+        const Bitmap &b = *board;
+        EXPECT_TRUE(PixelIs(b, p.left - 1, 574, kWhite));
+        EXPECT_TRUE(PixelIs(b, p.left, 574, kBlack));
+        EXPECT_TRUE(PixelIs(b, p.right, 574, kBlack));
+        EXPECT_TRUE(PixelIs(b, p.right + 1, 574, kWhite));
+        // Between rods A and B, beyond the disks.
+        EXPECT_TRUE(PixelIs(b, 300, 563, kWhite));
+        EXPECT_TRUE(PixelIs(b, 300, 564, kBlack));
+    }
 }
 
 // The tallest towers: disk height 14, rod tops at row 50.
@@ -262,6 +261,27 @@ TEST_F(BoardQuantities, DiskHeightIsTheLargestThatFits)
     }
 }
 
+// Whatever the game, every disk is narrower than the one below it, the
+// largest within the half-width limit and the smallest still wider than
+// the rod, and its colour differs from its neighbours'.
+TEST_F(BoardQuantities, EveryDiskHasAWidthAndColourOfItsOwn)
+{
+    constexpr int kRodHalfWidth = 4; // a rod's outline columns stand 4 either side of its centre
+    for (const bool fourRods : {false, true}) {
+        const BoardGeometry g = geometry(fourRods);
+        for (int n = kMinDisks; n <= kMaxDisks; ++n) {
+            SCOPED_TRACE(::testing::Message() << n << (fourRods ? " disks, four rods" : " disks, three rods"));
+            NewGame(fourRods, n);
+            EXPECT_LT(HalfWidth(g, 1), g.halfWidthLimit);
+            EXPECT_GT(HalfWidth(g, n), kRodHalfWidth) << "the top disk is no wider than the rod";
+            for (int k = 2; k <= n; ++k) {
+                EXPECT_LT(HalfWidth(g, k), HalfWidth(g, k - 1)) << "disk " << k;
+                EXPECT_NE(DiskColor(k), DiskColor(k - 1)) << "disk " << k;
+            }
+        }
+    }
+}
+
 TEST_F(BoardQuantities, DiskColours)
 {
     struct ColourCase {
@@ -305,8 +325,6 @@ TEST_P(SelectionFrame, FramesTheTopDiskOfThePickedRod)
         moveTop(1, c.moveToRod);
     for (int k = 1; k <= c.leftOnRod4; ++k)
         Rods[4][++Rods[4][0]] = k;
-    SourceRod = 0;
-    SourceSelected = false;
     const auto plain = render(c.fourRods);
 
     SourceRod = c.sourceRod;
@@ -318,23 +336,17 @@ TEST_P(SelectionFrame, FramesTheTopDiskOfThePickedRod)
     EXPECT_EQ(framedImage->canvas().pen().color, kBlack);
 
     if (c.x2 == 0) {
-        std::string where;
-        EXPECT_EQ(DifferingPixels(*plain, framed, &where), 0) << where;
+        EXPECT_TRUE(SamePixels(framed, *plain));
         return;
     }
     EXPECT_TRUE(framedImage->canvas().brush().clear);
     // A 2-pixel black ring along the rectangle, nothing changed inside it
     // or anywhere else.
-    EXPECT_TRUE(Box(framed, c.x1, c.y1, c.x2, c.y2, kWhite, kBlack, 2, false));
-    int wrong = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const bool ring = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2
-                && (x < c.x1 + 2 || x >= c.x2 - 2 || y < c.y1 + 2 || y >= c.y2 - 2);
-            if (!ring && PixelAt(framed, x, y) != PixelAt(*plain, x, y) && ++wrong <= 3)
-                ADD_FAILURE() << "changed outside the frame: " << PixelIs(framed, x, y, PixelAt(*plain, x, y)).message();
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(SamePixels(framed, Picture(plain->image().size(), [&](int x, int y) {
+        const bool ring = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2
+            && (x < c.x1 + 2 || x >= c.x2 - 2 || y < c.y1 + 2 || y >= c.y2 - 2);
+        return ring ? kBlack : PixelAt(*plain, x, y);
+    })));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,26 +1,28 @@
+// The canvas's shapes at scale 1: its settings, the rounded rectangle's
+// corners and outline, letters in their character cell, copies and
+// stretched copies pixel for pixel. The rectangle's rule, clips and change
+// reports are checked at every scale, 1 included, in ScaledCanvasTest.
 #include "Pixels.h"
 
 #include "platform/Canvas.h"
 
 #include <QFontMetrics>
 #include <QImage>
-#include <QRegion>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <ostream>
-#include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using hanoi::test::Box;
-using hanoi::test::ColorName;
 using hanoi::test::PixelAt;
 using hanoi::test::PixelIs;
+using hanoi::test::Picture;
+using hanoi::test::SamePixels;
 using platform::Bitmap;
 using platform::Color;
 using platform::Rgb;
@@ -28,67 +30,6 @@ using platform::Rgb;
 using hanoi::test::kBackground;
 using hanoi::test::kFill;
 using hanoi::test::kPen;
-
-// ---- Rectangle -------------------------------------------------------------
-
-struct RectCase {
-    int x1, y1, x2, y2;
-};
-
-std::ostream &operator<<(std::ostream &os, const RectCase &r)
-{
-    return os << "(" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ")";
-}
-
-class RectangleRule : public ::testing::TestWithParam<std::tuple<RectCase, int, bool>> {};
-
-// Every pixel of a 20 x 12 image against the rule: x1 <= x < x2 and
-// y1 <= y < y2 are covered, the outer `width` rings take the pen, the rest
-// the brush (nothing with a clear brush), and nothing outside changes.
-TEST_P(RectangleRule, CoversHalfOpenBoxWithOutlineRing)
-{
-    const auto [r, penWidth, clear] = GetParam();
-    Bitmap b(20, 12);
-    platform::Canvas &c = b.canvas();
-    c.FillAll(kBackground);
-    c.pen() = {kPen, penWidth};
-    c.setBrushColor(kFill);
-    if (clear)
-        c.setBrushClear();
-    c.Rectangle(r.x1, r.y1, r.x2, r.y2);
-
-    int wrong = 0;
-    for (int y = 0; y < b.height(); ++y) {
-        for (int x = 0; x < b.width(); ++x) {
-            Color expected = kBackground;
-            if (x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2) {
-                const bool ring = x < r.x1 + penWidth || x >= r.x2 - penWidth || y < r.y1 + penWidth
-                    || y >= r.y2 - penWidth;
-                expected = ring ? kPen : (clear ? kBackground : kFill);
-            }
-            if (PixelAt(b, x, y) != expected && ++wrong <= 5)
-                ADD_FAILURE() << PixelIs(b, x, y, expected).message();
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, RectangleRule,
-    ::testing::Combine(::testing::Values(RectCase{2, 3, 9, 8},      // inside
-                                         RectCase{0, 0, 20, 12},    // exactly the image
-                                         RectCase{-1, -1, 21, 13},  // outline just outside: all fill
-                                         RectCase{-3, -2, 5, 4},    // over the top-left corner
-                                         RectCase{15, 9, 25, 20},   // over the bottom-right corner
-                                         RectCase{4, -5, 9, 30},    // taller than the image
-                                         RectCase{25, 0, 30, 5},    // wholly outside
-                                         RectCase{5, 5, 6, 6},      // one pixel
-                                         RectCase{5, 5, 7, 7},      // two by two
-                                         RectCase{5, 5, 8, 8},      // one inner pixel
-                                         RectCase{3, 2, 4, 10},     // one column
-                                         RectCase{5, 5, 5, 9},      // empty
-                                         RectCase{5, 5, 9, 5}),     // empty
-                       ::testing::Values(1, 2), ::testing::Bool()));
 
 TEST(CanvasSettings, PenAndBrushPersistAndBrushColourMakesClearBrushSolid)
 {
@@ -208,21 +149,25 @@ INSTANTIATE_TEST_SUITE_P(Boxes, RoundRectShape,
                                            RoundCase{60, 40, 5, 5, 40, 30},
                                            RoundCase{60, 40, 3, 4, 33, 33}));
 
+// With a clear brush the shape is its outline alone: the picture with a
+// solid brush, its inside left as it was.
 TEST(RoundRect, ClearBrushKeepsTheInside)
 {
-    Bitmap b(100, 40);
-    platform::Canvas &c = b.canvas();
-    c.FillAll(kBackground);
-    c.pen() = {kPen, 1};
-    c.setBrushClear();
-    c.RoundRect(10, 5, 90, 35, 20, 20);
-    EXPECT_TRUE(PixelIs(b, 50, 5, kPen));
-    EXPECT_TRUE(PixelIs(b, 50, 34, kPen));
-    EXPECT_TRUE(PixelIs(b, 10, 20, kPen));
-    EXPECT_TRUE(PixelIs(b, 89, 20, kPen));
-    EXPECT_TRUE(PixelIs(b, 50, 20, kBackground));
-    EXPECT_TRUE(PixelIs(b, 12, 20, kBackground));
-    EXPECT_TRUE(PixelIs(b, 10, 5, kBackground)); // the cut corner
+    Bitmap solid(100, 40);
+    Bitmap clear(100, 40);
+    for (Bitmap *b : {&solid, &clear}) {
+        b->canvas().FillAll(kBackground);
+        b->canvas().pen() = {kPen, 1};
+        b->canvas().setBrushColor(kFill);
+    }
+    clear.canvas().setBrushClear();
+    solid.canvas().RoundRect(10, 5, 90, 35, 20, 20);
+    clear.canvas().RoundRect(10, 5, 90, 35, 20, 20);
+    ASSERT_TRUE(PixelIs(solid, 50, 20, kFill));
+    EXPECT_TRUE(SamePixels(clear, Picture(clear.image().size(), [&](int x, int y) {
+        const Color p = PixelAt(solid, x, y);
+        return p == kFill ? kBackground : p;
+    })));
 }
 
 // A rounded rectangle over the image's edges shows exactly the part of the
@@ -242,12 +187,8 @@ TEST(RoundRect, IsClippedAtTheEdges)
         part.canvas().FillAll(kBackground);
         part.canvas().setBrushColor(kFill);
         part.canvas().RoundRect(20 + s.dx, 20 + s.dy, 120 + s.dx, 70 + s.dy, 20, 20);
-        int wrong = 0;
-        for (int y = 0; y < part.height(); ++y)
-            for (int x = 0; x < part.width(); ++x)
-                if (PixelAt(part, x, y) != PixelAt(whole, x - s.dx, y - s.dy))
-                    ++wrong;
-        EXPECT_EQ(wrong, 0) << "shifted by " << s.dx << ", " << s.dy;
+        EXPECT_TRUE(SamePixels(part, whole.image().copy(-s.dx, -s.dy, part.width(), part.height())))
+            << "shifted by " << s.dx << ", " << s.dy;
     }
 }
 
@@ -301,35 +242,49 @@ TEST(TextOut, DrawsGlyphsInsideTheCharacterCellAtThePoint)
     EXPECT_LT(e.count, metrics.horizontalAdvance(QStringLiteral("A")) * metrics.height() / 2);
 }
 
+// A solid brush fills the character cell (the advance wide, the font's
+// height high) and the glyph is drawn on it as on any background.
 TEST(TextOut, SolidBrushFillsTheCell)
 {
-    Bitmap b(120, 80);
-    platform::Canvas &c = b.canvas();
-    c.FillAll(kBackground);
-    c.setFont(QStringLiteral("Verdana"), 16);
-    c.setBrushColor(kFill);
-    c.TextOut(40, 30, QStringLiteral("A"));
-    const QFontMetrics metrics(c.font());
-    const int right = 40 + metrics.horizontalAdvance(QStringLiteral("A")) - 1;
-    const int bottom = 30 + metrics.height() - 1;
-    EXPECT_TRUE(PixelIs(b, 40, 30, kFill));
-    EXPECT_TRUE(PixelIs(b, right, bottom, kFill));
-    EXPECT_TRUE(PixelIs(b, 39, 30, kBackground));
-    EXPECT_TRUE(PixelIs(b, 40, 29, kBackground));
-    EXPECT_TRUE(PixelIs(b, 40, bottom + 1, kBackground));
-    EXPECT_GT(changedPixels(b, kFill).dark, 5) << "no glyph on the filled cell";
+    Bitmap solid(120, 80);
+    Bitmap expected(120, 80);
+    for (Bitmap *b : {&solid, &expected}) {
+        b->canvas().FillAll(kBackground);
+        b->canvas().setFont(QStringLiteral("Verdana"), 16);
+    }
+    solid.canvas().setBrushColor(kFill);
+    solid.canvas().TextOut(40, 30, QStringLiteral("A"));
+
+    const QFontMetrics metrics(expected.canvas().font());
+    platform::Canvas &e = expected.canvas();
+    e.pen() = {kFill, 1};
+    e.setBrushColor(kFill);
+    e.Rectangle(40, 30, 40 + metrics.horizontalAdvance(QStringLiteral("A")), 30 + metrics.height());
+    e.setBrushClear();
+    e.TextOut(40, 30, QStringLiteral("A"));
+    ASSERT_GT(changedPixels(expected, kFill).dark, 5) << "no glyph drawn";
+    EXPECT_TRUE(SamePixels(solid, expected));
 }
 
+// Letters over the image's edges show exactly the part of the same letters
+// drawn whole.
 TEST(TextOut, IsClippedAtTheEdges)
 {
-    Bitmap b(30, 20);
-    platform::Canvas &c = b.canvas();
-    c.FillAll(kBackground);
-    c.setFont(QStringLiteral("Verdana"), 16);
-    c.setBrushClear();
-    c.TextOut(-6, -8, QStringLiteral("W"));
-    c.TextOut(22, 10, QStringLiteral("W"));
-    EXPECT_GT(changedPixels(b, kBackground).count, 10);
+    constexpr int kMargin = 40;
+    Bitmap part(30, 20);
+    Bitmap whole(30 + 2 * kMargin, 20 + 2 * kMargin);
+    for (const auto &[b, shift] : {std::pair{&part, 0}, std::pair{&whole, kMargin}}) {
+        platform::Canvas &c = b->canvas();
+        c.FillAll(kBackground);
+        c.setFont(QStringLiteral("Verdana"), 16);
+        c.setBrushClear();
+        c.TextOut(-6 + shift, -8 + shift, QStringLiteral("W"));
+        c.TextOut(22 + shift, 10 + shift, QStringLiteral("W"));
+    }
+    const QImage expected = whole.image().copy(kMargin, kMargin, part.width(), part.height());
+    ASSERT_FALSE(SamePixels(Picture(expected.size(), [](int, int) { return kBackground; }), expected))
+        << "the letters miss the image";
+    EXPECT_TRUE(SamePixels(part, expected));
 }
 
 // ---- Draw and StretchDraw --------------------------------------------------
@@ -368,16 +323,11 @@ TEST_P(DrawCopy, CopiesPixelForPixelAndClips)
     target.canvas().FillAll(kBackground);
     target.canvas().Draw(d.x, d.y, source);
 
-    int wrong = 0;
-    for (int y = 0; y < target.height(); ++y)
-        for (int x = 0; x < target.width(); ++x) {
-            const int sx = x - d.x, sy = y - d.y;
-            const bool covered = sx >= 0 && sy >= 0 && sx < d.sourceWidth && sy < d.sourceHeight;
-            const Color expected = covered ? patternColor(sx, sy) : kBackground;
-            if (PixelAt(target, x, y) != expected && ++wrong <= 5)
-                ADD_FAILURE() << PixelIs(target, x, y, expected).message();
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(SamePixels(target, Picture(target.image().size(), [&](int x, int y) {
+        const int sx = x - d.x, sy = y - d.y;
+        const bool covered = sx >= 0 && sy >= 0 && sx < d.sourceWidth && sy < d.sourceHeight;
+        return covered ? patternColor(sx, sy) : kBackground;
+    })));
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, DrawCopy,
@@ -420,48 +370,6 @@ TEST(StretchDraw, SqueezesRowsInOrder)
         if (rows == 19) {
             EXPECT_EQ(previous, 18);
         }
-    }
-}
-
-// ---- Change notification ---------------------------------------------------
-
-// The paint box shows only what the canvas reports as changed, so every
-// pixel an operation changes must lie in a reported rectangle.
-TEST(CanvasChanges, ReportEveryChangedPixel)
-{
-    Bitmap strip(202, 19);
-    fillPattern(strip);
-    const std::vector<std::pair<const char *, std::function<void(platform::Canvas &)>>> operations = {
-        {"Rectangle", [](platform::Canvas &c) { c.Rectangle(-3, 20, 50, 60); }},
-        {"Rectangle 2px", [](platform::Canvas &c) { c.pen().width = 2; c.setBrushClear(); c.Rectangle(100, 5, 140, 30); }},
-        {"RoundRect", [](platform::Canvas &c) { c.RoundRect(40, 110, 290, 130, 20, 20); }},
-        {"TextOut clear", [](platform::Canvas &c) { c.setBrushClear(); c.TextOut(196, 135, QStringLiteral("A")); }},
-        {"TextOut solid", [](platform::Canvas &c) { c.TextOut(100, 60, QStringLiteral("B")); }},
-        {"Draw", [&strip](platform::Canvas &c) { c.Draw(120, 140, strip); }},
-        {"StretchDraw", [&strip](platform::Canvas &c) { c.StretchDraw(QRect(-20, 80, 202, 15), strip); }},
-        {"FillAll", [](platform::Canvas &c) { c.FillAll(platform::clWhite); }},
-    };
-    for (const auto &[name, operation] : operations) {
-        Bitmap b(300, 150);
-        platform::Canvas &c = b.canvas();
-        c.FillAll(kBackground);
-        c.setFont(QStringLiteral("Verdana"), 16);
-        c.setBrushColor(kFill);
-        const QImage before = b.image().copy();
-        QRegion reported;
-        c.onChanged = [&reported](const QRect &r) { reported += r; };
-        operation(c);
-        c.onChanged = nullptr;
-        int changed = 0, missed = 0;
-        for (int y = 0; y < b.height(); ++y)
-            for (int x = 0; x < b.width(); ++x)
-                if (before.pixel(x, y) != b.image().pixel(x, y)) {
-                    ++changed;
-                    if (!reported.contains(QPoint(x, y)) && ++missed <= 3)
-                        ADD_FAILURE() << name << ": (" << x << ", " << y << ") changed but was not reported";
-                }
-        EXPECT_GT(changed, 0) << name;
-        EXPECT_EQ(missed, 0) << name;
     }
 }
 

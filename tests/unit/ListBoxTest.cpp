@@ -1,3 +1,7 @@
+// The list box for the moves: lines kept in order as Latin-1 and saved
+// with CR LF, the view told of them when events are processed, its listClicked
+// signal, rows 14 pixels high, a quarter million lines, and the keys
+// through a long list that is still growing.
 #include "platform/ListBox.h"
 
 #include <QCoreApplication>
@@ -43,48 +47,45 @@ TEST_F(ListBoxTest, StoresLatinOneCharactersAndMarksOthers)
     EXPECT_EQ(box.lines().textWithCrLf(), "Gr\xFC\xDF" "e\r\n1 ?\r\n");
 }
 
-TEST_F(ListBoxTest, ClearRemovesEveryLine)
+// Clearing empties the view too, also of lines it has not heard of yet;
+// lines added afterwards are the only rows.
+TEST_F(ListBoxTest, ClearLeavesNoStaleRows)
 {
-    for (int i = 1; i <= 10; ++i)
-        box.addLine(std::to_string(i) + "\tA to B");
+    box.addLine(std::string_view("1\tA to C"));
     QCoreApplication::processEvents();
-    ASSERT_EQ(viewRows(), 10);
+    box.addLine(std::string_view("2\tA to B"));
     box.clear();
     EXPECT_EQ(box.count(), 0u);
     EXPECT_EQ(viewRows(), 0);
-    EXPECT_EQ(box.lines().textWithCrLf(), "");
-
-    box.addLine(std::string_view("1\tA to C"));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(viewRows(), 1);
-    EXPECT_EQ(viewText(0), QStringLiteral("1\tA to C"));
-}
-
-TEST_F(ListBoxTest, ViewShowsTheLinesOnceEventsAreProcessed)
-{
-    for (int i = 1; i <= 5; ++i)
-        box.addLine(std::to_string(i) + "\tA to C");
-    QCoreApplication::processEvents();
-    ASSERT_EQ(viewRows(), 5);
-    EXPECT_EQ(viewText(0), QStringLiteral("1\tA to C"));
-    EXPECT_EQ(viewText(4), QStringLiteral("5\tA to C"));
-
-    box.addLine(std::string_view("6\tA to C"));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(viewRows(), 6);
-    EXPECT_EQ(viewText(5), QStringLiteral("6\tA to C"));
-}
-
-// Lines added and the list emptied again before the view heard of them.
-TEST_F(ListBoxTest, ClearBeforeEventsLeavesNoStaleRows)
-{
-    box.addLine(std::string_view("1\tA to C"));
-    box.addLine(std::string_view("2\tA to B"));
-    box.clear();
     box.addLine(std::string_view("Fehler: B to A"));
     QCoreApplication::processEvents();
     ASSERT_EQ(viewRows(), 1);
     EXPECT_EQ(viewText(0), QStringLiteral("Fehler: B to A"));
+}
+
+// "listClicked": a left click in a list that holds lines, and a key that moves
+// the current line; nothing for an empty list, another button, or a key
+// that leaves the line where it is.
+TEST_F(ListBoxTest, ClickedByALeftClickOnLinesAndByKeysThatMoveTheLine)
+{
+    int clicks = 0;
+    QObject::connect(&box, &platform::ListBox::listClicked, [&clicks] { ++clicks; });
+    box.resize(200, 100);
+    box.show();
+    QWidget *rows = box.viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_EQ(clicks, 0) << "a click in an empty list";
+    box.addLine(std::string_view("1\tA to C"));
+    box.addLine(std::string_view("2\tA to B"));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(rows, Qt::RightButton, {}, QPoint(20, 5));
+    EXPECT_EQ(clicks, 0) << "the right button";
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_EQ(clicks, 1) << "a left click on the first line";
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(clicks, 2) << "a key that moves to the next line";
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(clicks, 2) << "a key at the last line";
 }
 
 TEST_F(ListBoxTest, RowsAreFourteenPixelsHigh)

@@ -1,3 +1,6 @@
+// The number texts of the side panel: the general format's digits,
+// rounding, notation and separator, whole numbers, and the minimum-moves
+// label's change of form above a thousand million.
 #include "platform/NumberFormat.h"
 #include "puzzle/Counters.h"
 #include "puzzle/Reset.h"

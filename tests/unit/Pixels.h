@@ -1,12 +1,18 @@
 // Pixel helpers for the canvas and drawing tests.
 #pragma once
 
+#include "PixelDifference.h"
+
 #include "platform/Canvas.h"
+
+#include <QImage>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,20 +80,35 @@ inline ::testing::AssertionResult Box(const platform::Bitmap &b, int x1, int y1,
     return result << " " << wrong << " wrong pixels";
 }
 
-// Counts the device pixels in which two images of the same size differ;
-// `where` receives the first differing pixel.
-inline int DifferingPixels(const platform::Bitmap &a, const platform::Bitmap &b, std::string *where = nullptr)
+// The picture of the given device size whose pixel (x, y) is pixel(x, y):
+// the expected image of a test, built from rules it states itself.
+inline QImage Picture(QSize size, const std::function<platform::Color(int x, int y)> &pixel)
 {
-    int count = 0;
-    for (int y = 0; y < a.image().height(); ++y)
-        for (int x = 0; x < a.image().width(); ++x)
-            if (PixelAt(a, x, y) != PixelAt(b, x, y)) {
-                if (count == 0 && where)
-                    *where = "first at (" + std::to_string(x) + ", " + std::to_string(y) + "): "
-                        + ColorName(PixelAt(a, x, y)) + " vs " + ColorName(PixelAt(b, x, y));
-                ++count;
-            }
-    return count;
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<platform::Color *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = pixel(x, y);
+    }
+    return image;
+}
+
+// Every device pixel of `actual` is that of `expected`; the message gives
+// how many differ and the first of them.
+inline ::testing::AssertionResult SamePixels(const QImage &actual, const QImage &expected)
+{
+    const PixelDifference difference = ComparePixels(actual, expected);
+    if (difference.count == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference.count << " pixels differ, first " << difference.first;
+}
+inline ::testing::AssertionResult SamePixels(const platform::Bitmap &actual, const platform::Bitmap &expected)
+{
+    return SamePixels(actual.image(), expected.image());
+}
+inline ::testing::AssertionResult SamePixels(const platform::Bitmap &actual, const QImage &expected)
+{
+    return SamePixels(actual.image(), expected);
 }
 
 } // namespace hanoi::test

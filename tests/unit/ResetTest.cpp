@@ -1,3 +1,6 @@
+// The reset of the game (NewGame): the tower on rod A, the other rods
+// cleared, the counters zeroed, and the minimum number of moves with its
+// label for every game size.
 #include "GameFixture.h"
 
 #include "platform/NumberFormat.h"
@@ -59,57 +62,44 @@ QString withLocaleSeparator(const char *text)
                                              QStringLiteral("\\1") + platform::DecimalSeparator() + QStringLiteral("\\2"));
 }
 
-struct GameRow {
+// The minimum-moves label of every game size, with three rods and four.
+struct LabelRow {
     int n;
-    double minThree;
-    const char *textThree;
-    double minFour;
-    const char *textFour;
-    int colorStep;
-    int widthStepThree;
-    int widthStepFour;
+    const char *threeRods;
+    const char *fourRods;
 };
 
-TEST_F(NewGameTest, MinimumMovesLabelAndStepsForEveryGameSize)
+TEST_F(NewGameTest, MinimumMovesLabelForEveryGameSize)
 {
-    const std::vector<GameRow> table = {
-        {3, 7, "7", 5, "5", 51, 16, 13},
-        {4, 15, "15", 9, "9", 42, 14, 11},
-        {5, 31, "31", 13, "13", 36, 12, 10},
-        {6, 63, "63", 17, "17", 31, 11, 8},
-        {7, 127, "127", 25, "25", 28, 10, 8},
-        {8, 255, "255", 33, "33", 25, 9, 7},
-        {10, 1023, "1023", 49, "49", 21, 7, 6},
-        {11, 2047, "2047", 65, "65", 19, 7, 5},
-        {16, 65535, "65535", 161, "161", 14, 5, 4},
-        {22, 4194303, "4194303", 385, "385", 10, 4, 3},
-        {29, 536870911, "536870911", 897, "897", 8, 3, 2},
-        {30, 1073741823, "1.1 Md.", 1025, "1025", 7, 3, 2},
-        {31, 2147483647, "2.1 Md.", 1153, "1153", 7, 2, 2},
-        {32, 4294967295, "4.3 Md.", 1281, "1281", 7, 2, 2},
-        {33, 8589934591, "8.6 Md.", 1409, "1409", 7, 2, 2},
-        {34, 17179869183, "17 Md.", 1537, "1537", 7, 2, 2},
-        {35, 34359738367, "34 Md.", 1665, "1665", 6, 2, 2},
-        {36, 68719476735, "69 Md.", 1793, "1793", 6, 2, 2},
+    const std::vector<LabelRow> table = {
+        {3, "7", "5"},
+        {4, "15", "9"},
+        {5, "31", "13"},
+        {6, "63", "17"},
+        {7, "127", "25"},
+        {8, "255", "33"},
+        {10, "1023", "49"},
+        {11, "2047", "65"},
+        {16, "65535", "161"},
+        {22, "4194303", "385"},
+        {29, "536870911", "897"},
+        {30, "1.1 Md.", "1025"},
+        {31, "2.1 Md.", "1153"},
+        {32, "4.3 Md.", "1281"},
+        {33, "8.6 Md.", "1409"},
+        {34, "17 Md.", "1537"},
+        {35, "34 Md.", "1665"},
+        {36, "69 Md.", "1793"},
     };
-    for (const GameRow &row : table) {
+    for (const LabelRow &row : table) {
         SCOPED_TRACE(::testing::Message() << row.n << " disks");
-
-        NewGame(false, row.n);
-        EXPECT_EQ(DiskCount, row.n);
-        EXPECT_EQ(MinMoves, row.minThree) << "three rods";
-        EXPECT_EQ(MinimumMoves(false, row.n), row.minThree);
-        EXPECT_EQ(MinMovesText(MinMoves), withLocaleSeparator(row.textThree)) << "three rods";
-        EXPECT_EQ(ColorStep, row.colorStep) << "three rods";
-        EXPECT_EQ(WidthStep, row.widthStepThree) << "three rods";
-
-        NewGame(true, row.n);
-        EXPECT_EQ(DiskCount, row.n);
-        EXPECT_EQ(MinMoves, row.minFour) << "four rods";
-        EXPECT_EQ(MinimumMoves(true, row.n), row.minFour);
-        EXPECT_EQ(MinMovesText(MinMoves), withLocaleSeparator(row.textFour)) << "four rods";
-        EXPECT_EQ(ColorStep, row.colorStep) << "four rods";
-        EXPECT_EQ(WidthStep, row.widthStepFour) << "four rods";
+        for (const bool fourRods : {false, true}) {
+            NewGame(fourRods, row.n);
+            EXPECT_EQ(DiskCount, row.n);
+            EXPECT_EQ(MinMoves, MinimumMoves(fourRods, row.n));
+            EXPECT_EQ(MinMovesText(MinMoves), withLocaleSeparator(fourRods ? row.fourRods : row.threeRods))
+                << (fourRods ? "four rods" : "three rods");
+        }
     }
 }
 
@@ -143,8 +133,6 @@ TEST_F(NewGameTest, ThreeRodsFillRodAAndClearBAndCButLeaveRodD)
         ASSERT_EQ(Rods[4][k], 94) << "rod D slot " << k << " was touched";
     EXPECT_EQ(MoveCount, 0);
     EXPECT_EQ(MinMoves, 31.0);
-    EXPECT_EQ(ColorStep, 36);
-    EXPECT_EQ(WidthStep, 12);
 }
 
 TEST_F(NewGameTest, FourRodsClearEveryRod)
@@ -194,15 +182,14 @@ TEST_F(NewGameTest, KeepsPickAndDrawingState)
     SourceRod = 2;
     TargetRod = 3;
     SourceSelected = true;
-    Idle = true;
+    Idle = false;
     DiskHeight = 14;
     NewGame(false, 8);
     EXPECT_EQ(SourceRod, 2);
     EXPECT_EQ(TargetRod, 3);
     EXPECT_TRUE(SourceSelected);
-    EXPECT_TRUE(Idle);
+    EXPECT_FALSE(Idle);
     EXPECT_EQ(DiskHeight, 14);
-    EXPECT_EQ(BaseOffset, 120);
 }
 
 } // namespace

@@ -345,8 +345,7 @@ TEST_P(ScaledStrips, WipeADiskToTheBoardWithoutIt)
                 --Rods[rod][0];
                 const auto without = renderAt(fourRods, GetParam());
                 ++Rods[rod][0];
-                std::string where;
-                EXPECT_EQ(DifferingPixels(*board, *without, &where), 0) << where;
+                EXPECT_TRUE(SamePixels(*board, *without));
             }
         }
     }

@@ -19,6 +19,8 @@ namespace {
 
 using hanoi::test::ColorName;
 using hanoi::test::PixelAt;
+using hanoi::test::Picture;
+using hanoi::test::SamePixels;
 using platform::Bitmap;
 using platform::Color;
 using platform::PixelGrid;
@@ -96,8 +98,20 @@ using ScaledRectangle = Scaled;
 TEST_P(ScaledRectangle, CoversItsDevicePixelsWithAnEvenRing)
 {
     const PixelGrid g = grid();
-    for (const LogicalBox r : {LogicalBox{2, 3, 9, 8}, LogicalBox{-3, -2, 5, 4}, LogicalBox{15, 9, 25, 20}, LogicalBox{5, 5, 6, 6}, LogicalBox{5, 5, 7, 7},
-                        LogicalBox{5, 5, 8, 8}, LogicalBox{3, 2, 4, 10}, LogicalBox{1, 1, 19, 11}, LogicalBox{4, -5, 9, 30}}) {
+    for (const LogicalBox r : {LogicalBox{2, 3, 9, 8},     // inside
+                               LogicalBox{1, 1, 19, 11},    // all but the image's edge
+                               LogicalBox{0, 0, 20, 12},    // exactly the image
+                               LogicalBox{-1, -1, 21, 13},  // outline just outside: all fill
+                               LogicalBox{-3, -2, 5, 4},    // over the top-left corner
+                               LogicalBox{15, 9, 25, 20},   // over the bottom-right corner
+                               LogicalBox{4, -5, 9, 30},    // taller than the image
+                               LogicalBox{25, 0, 30, 5},    // wholly outside
+                               LogicalBox{5, 5, 6, 6},      // one pixel
+                               LogicalBox{5, 5, 7, 7},      // two by two
+                               LogicalBox{5, 5, 8, 8},      // one inner pixel
+                               LogicalBox{3, 2, 4, 10},     // one column
+                               LogicalBox{5, 5, 5, 9},      // empty
+                               LogicalBox{5, 5, 9, 5}}) {   // empty
         for (const int penWidth : {1, 2}) {
             for (const bool clear : {false, true}) {
                 Bitmap b(20, 12, g);
@@ -111,21 +125,13 @@ TEST_P(ScaledRectangle, CoversItsDevicePixelsWithAnEvenRing)
 
                 const int left = g.x(r.x1), right = g.x(r.x2), top = g.y(r.y1), bottom = g.y(r.y2);
                 const int ring = deviceWidth(penWidth);
-                int wrong = 0;
-                for (int y = 0; y < b.image().height(); ++y)
-                    for (int x = 0; x < b.image().width(); ++x) {
-                        Color expected = kBackground;
-                        if (x >= left && x < right && y >= top && y < bottom) {
-                            const bool onRing =
-                                x < left + ring || x >= right - ring || y < top + ring || y >= bottom - ring;
-                            expected = onRing ? kPen : (clear ? kBackground : kFill);
-                        }
-                        if (PixelAt(b, x, y) != expected && ++wrong <= 3)
-                            ADD_FAILURE() << "box (" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2
-                                          << "), pen " << penWidth << ": device pixel (" << x << ", " << y << ") is "
-                                          << ColorName(PixelAt(b, x, y)) << ", expected " << ColorName(expected);
-                    }
-                EXPECT_EQ(wrong, 0);
+                EXPECT_TRUE(SamePixels(b, Picture(b.image().size(), [&](int x, int y) {
+                    if (x < left || x >= right || y < top || y >= bottom)
+                        return kBackground;
+                    const bool onRing = x < left + ring || x >= right - ring || y < top + ring || y >= bottom - ring;
+                    return onRing ? kPen : (clear ? kBackground : kFill);
+                }))) << "box (" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << "), pen " << penWidth
+                     << (clear ? ", clear brush" : "");
             }
         }
     }
@@ -288,6 +294,7 @@ std::vector<std::pair<const char *, std::function<void(platform::Canvas &, const
          }},
         {"TextOut solid", [](platform::Canvas &c, const Bitmap &) { c.TextOut(100, 60, QStringLiteral("B")); }},
         {"Draw", [](platform::Canvas &c, const Bitmap &s) { c.Draw(0, 0, s); }},
+        {"Draw over the edges", [](platform::Canvas &c, const Bitmap &s) { c.Draw(120, 140, s); }},
         {"DrawPart", [](platform::Canvas &c, const Bitmap &s) { c.DrawPart(QRect(30, 40, 90, 50), s); }},
         {"StretchDraw", [](platform::Canvas &c, const Bitmap &s) { c.StretchDraw(QRect(-20, 80, 300, 15), s); }},
     };
@@ -327,16 +334,9 @@ TEST_P(ScaledClip, ChangesInsideTheClipExactlyAsWithoutIt)
             operation(free.canvas(), *source);
 
             const QRect device = grid().toDevice(clip);
-            int wrong = 0;
-            for (int y = 0; y < free.image().height(); ++y)
-                for (int x = 0; x < free.image().width(); ++x) {
-                    const Color expected =
-                        device.contains(x, y) ? PixelAt(free, x, y) : static_cast<Color>(before.pixel(x, y));
-                    if (PixelAt(clipped, x, y) != expected && ++wrong <= 3)
-                        ADD_FAILURE() << name << ", clip " << clip.x() << "," << clip.y() << " " << clip.width()
-                                      << "x" << clip.height() << ": device (" << x << ", " << y << ")";
-                }
-            EXPECT_EQ(wrong, 0) << name;
+            EXPECT_TRUE(SamePixels(clipped, Picture(before.size(), [&](int x, int y) {
+                return device.contains(x, y) ? PixelAt(free, x, y) : static_cast<Color>(before.pixel(x, y));
+            }))) << name << ", clip " << clip.x() << "," << clip.y() << " " << clip.width() << "x" << clip.height();
         }
     }
 }

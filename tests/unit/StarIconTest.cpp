@@ -1,6 +1,8 @@
 // The program's icon: the star it paints is an orange star lit from the
 // upper left, its SVG text shows the same picture, and the files the icon
 // tool wrote for the desktop's icon theme are that star.
+#include "PixelDifference.h"
+
 #include "window/StarIcon.h"
 
 #include <QDirIterator>
@@ -10,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -37,43 +38,18 @@ QImage RenderSvg(const QByteArray &svg, int size)
     return image;
 }
 
-// How many pixels differ in any channel by more than the tolerance; the
-// message lists the first few.
-int DifferingPixels(const QImage &actual, const QImage &expected, std::string *where)
-{
-    const QImage a = actual.convertToFormat(QImage::Format_ARGB32);
-    const QImage e = expected.convertToFormat(QImage::Format_ARGB32);
-    int count = 0;
-    for (int y = 0; y < e.height(); ++y) {
-        for (int x = 0; x < e.width(); ++x) {
-            const QRgb pa = a.pixel(x, y);
-            const QRgb pe = e.pixel(x, y);
-            const int diff = std::max({std::abs(qRed(pa) - qRed(pe)), std::abs(qGreen(pa) - qGreen(pe)),
-                                       std::abs(qBlue(pa) - qBlue(pe)), std::abs(qAlpha(pa) - qAlpha(pe))});
-            if (diff > kChannelTolerance && ++count <= 5) {
-                *where += " (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                          QColor::fromRgba(pa).name(QColor::HexArgb).toStdString() + " not " +
-                          QColor::fromRgba(pe).name(QColor::HexArgb).toStdString() + ";";
-            }
-        }
-    }
-    return count;
-}
-
 // The SVG rendering may differ from the painted image by more than the
-// tolerance at no more than one pixel in a thousand.
+// tolerance, in a colour channel or in alpha, at no more than one pixel in
+// a thousand.
 ::testing::AssertionResult LooksLike(const QImage &actual, const QImage &expected)
 {
-    if (actual.size() != expected.size())
-        return ::testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << " not "
-                                             << expected.width() << "x" << expected.height();
-    std::string where;
-    const int differing = DifferingPixels(actual, expected, &where);
+    const test::PixelDifference difference =
+        test::ComparePixels(actual, expected, kChannelTolerance, /*compareAlpha=*/true);
     const int allowed = expected.width() * expected.height() / 1000;
-    if (differing <= allowed)
+    if (difference.count <= allowed)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differing << " pixels differ (at most " << allowed
-                                         << " may):" << where;
+    return ::testing::AssertionFailure() << difference.count << " pixels differ (at most " << allowed
+                                         << " may), first " << difference.first;
 }
 
 class StarIconSizes : public ::testing::TestWithParam<int> {};

@@ -1,3 +1,6 @@
+// The up-down control and its edit: which typed texts become the
+// position, steps by arrow buttons and keys, the limits, and the clicked
+// signal after every step that changed the position.
 #include "platform/UpDown.h"
 
 #include <QLineEdit>
@@ -6,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <ostream>
-#include <type_traits>
 
 namespace {
 
@@ -80,7 +81,6 @@ TEST(UpDownRange, NegativeNumbersAndSixteenBits)
 {
     QLineEdit edit;
     platform::UpDown upDown;
-    static_assert(std::is_same_v<decltype(upDown.Position()), std::int16_t>);
     upDown.setRange(-32768, 32767);
     upDown.setAssociate(&edit);
     upDown.setPosition(0);

@@ -1,7 +1,7 @@
-// One frame of a disk's flight: the whole board with the disk resting at
-// (rod, level) drawn instead with its centre at x and its top edge `height`
-// pixels above the base line. Rendered into the board image and shown on
-// the paint box at once.
+// A disk's flight: the path its frames follow, and one frame of it, the
+// whole board with the disk resting at (rod, level) drawn instead with its
+// centre at x and its top edge `height` pixels above the base line,
+// rendered into the board image and shown on the paint box at once.
 #pragma once
 
 #include "drawing/Geometry.h"
@@ -26,6 +26,45 @@ void DrawAnimationFrame4(platform::PaintBox &paintBox, int rod, int level, int x
 
 // The pixels the disk at (rod, level) covers when drawn at (x, height).
 QRect FlyingDiskArea(const BoardGeometry &g, int rod, int level, int x, int height);
+
+// The path of a disk's flight, one pixel per frame: the disk lying at
+// `fromLevel` of rod `from` rises to two levels above the tallest tower a
+// game of `disks` disks can build (and two pixels more), crosses at that
+// height, and comes down onto `toLevel` of rod `to`. Heights are of the
+// disk's top edge above the base line, as in the frames.
+struct FlightPath {
+    FlightPath(int columnSpacing, int from, int fromLevel, int to, int toLevel, int disks, int diskHeight)
+        : fromX(from * columnSpacing)
+        , toX(to * columnSpacing)
+        , startHeight(fromLevel * diskHeight)
+        , crossingHeight((disks + 2) * diskHeight + 2)
+        , endHeight(toLevel * diskHeight)
+    {
+    }
+
+    // Calls visit(x, height) for every frame of the flight, in order. The
+    // frame where the crossing ends is also the first of the descent.
+    template <typename Visit>
+    void forEach(Visit &&visit) const
+    {
+        for (int height = startHeight; height <= crossingHeight; ++height)
+            visit(fromX, height);
+        const int step = fromX < toX ? 1 : -1;
+        for (int x = fromX;; x += step) {
+            visit(x, crossingHeight);
+            if (x == toX)
+                break;
+        }
+        for (int height = crossingHeight; height >= endHeight; --height)
+            visit(toX, height);
+    }
+
+    int fromX;
+    int toX;
+    int startHeight;
+    int crossingHeight;
+    int endHeight;
+};
 
 // The frames of one flight, shown one after the other, each as
 // DrawAnimationFrame shows it. Two frames of a flight differ only where the

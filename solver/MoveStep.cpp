@@ -10,23 +10,10 @@ namespace hanoi {
 
 void AnimateMove(SolveContext &context, int from, int to, const AppliedMove &move)
 {
-    const int cs = context.Geometry.columnSpacing;
-    // The disk rises to two levels above the tallest tower, crosses, and
-    // comes down onto its new level, one pixel per frame.
-    const int travel = (DiskCount + 2) * DiskHeight + 2;
     const int level = move.t + 1;
     Flight flight(*context.Window.PB1, context.Geometry.rods == 4, to, level);
-
-    for (int height = move.k * DiskHeight; height <= travel; ++height)
-        flight.showFrame(from * cs, height);
-    const int step = from < to ? 1 : -1;
-    for (int x = from * cs;; x += step) {
-        flight.showFrame(x, travel);
-        if (x == to * cs)
-            break;
-    }
-    for (int height = travel; height >= level * DiskHeight; --height)
-        flight.showFrame(to * cs, height);
+    const FlightPath path(context.Geometry.columnSpacing, from, move.k, to, level, DiskCount, DiskHeight);
+    path.forEach([&flight](int x, int height) { flight.showFrame(x, height); });
 
     RefreshCounters(context);
     platform::ProcessMessages();

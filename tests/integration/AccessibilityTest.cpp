@@ -386,7 +386,7 @@ TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
     std::printf("%lld board reports in %lld ms of a solve that made %lld moves\n", static_cast<long long>(reports),
                 static_cast<long long>(ran), static_cast<long long>(movesAtStop));
     EXPECT_GE(reports, 2) << "the board was not told while the solve ran";
-    EXPECT_LE(reports, ran / Tfhano::kBoardReportMs + 2) << "told more often than every " << Tfhano::kBoardReportMs << " ms";
+    EXPECT_LE(reports, ran / kBoardReportMs + 2) << "told more often than every " << kBoardReportMs << " ms";
     EXPECT_GT(movesAtStop, 100 * reports);
 
     // Once stopped, the board is told how the solve left it.

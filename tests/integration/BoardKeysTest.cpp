@@ -97,15 +97,15 @@ const char *NameOf(Focus focus)
     return "?";
 }
 
-QWidget *FocusTarget(Tfhano &w, Focus focus)
+QWidget *FocusTarget(const WindowControls &ui, Focus focus)
 {
     switch (focus) {
-    case Focus::CheckBox: return w.c12;
-    case Focus::RodButton: return w.R1->isChecked() ? w.R1 : w.R2;
-    case Focus::Button: return w.Button1;
-    case Focus::List: return w.lb2;
-    case Focus::DiskEdit: return w.Edit1;
-    case Focus::DelayEdit: return w.Edit2;
+    case Focus::CheckBox: return ui.c12;
+    case Focus::RodButton: return ui.R1->isChecked() ? ui.R1 : ui.R2;
+    case Focus::Button: return ui.Button1;
+    case Focus::List: return ui.lb2;
+    case Focus::DiskEdit: return ui.Edit1;
+    case Focus::DelayEdit: return ui.Edit2;
     }
     return nullptr;
 }
@@ -169,7 +169,7 @@ protected:
     {
         const auto [focus, fourRods] = GetParam();
         setUpPosition(fourRods);
-        QWidget *target = FocusTarget(*w, focus);
+        QWidget *target = FocusTarget(ui, focus);
         focusOn(target);
         auto *edit = qobject_cast<QLineEdit *>(target);
         const QString editText = edit ? edit->text() : QString();
@@ -209,7 +209,7 @@ protected:
         if (inPlay)
             clickBoard(RodX(fourRods, rod));
         EXPECT_EQ(byKeys, StateOf(ui));
-        EXPECT_EQ(DifferentPixels(picture, ui.PB1->surface()), 0) << "the picture differs from the mouse's";
+        EXPECT_EQ(ComparePixels(picture, ui.PB1->surface()).first, "") << "the picture differs from the mouse's";
     }
 };
 
@@ -272,7 +272,7 @@ TEST_P(EscapeWithNoSolve, DropsThePickAndNothingElse)
     clickBoard(RodX(false, 1));
     clickBoard(RodX(false, 3)); // 1 A to C
     clickBoard(RodX(false, 1)); // picks A
-    focusOn(FocusTarget(*w, GetParam()));
+    focusOn(FocusTarget(ui, GetParam()));
     const QImage framed = ui.PB1->surface().copy();
     const GameState before = StateOf(ui);
     ASSERT_TRUE(before.picked);
@@ -281,19 +281,19 @@ TEST_P(EscapeWithNoSolve, DropsThePickAndNothingElse)
     GameState expected = before;
     expected.picked = false;
     EXPECT_EQ(StateOf(ui), expected) << "only the pick goes";
-    EXPECT_GT(DifferentPixels(framed, ui.PB1->surface()), 0) << "the frame stays on the screen";
-    EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
+    EXPECT_GT(ComparePixels(framed, ui.PB1->surface()).count, 0) << "the frame stays on the screen";
+    EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
 
     // Nothing to drop: nothing changes.
     Press(kEscape);
     EXPECT_EQ(StateOf(ui), expected);
-    EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
+    EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
 
     // The next click is a first click again: it picks, and writes nothing.
     clickBoard(RodX(false, 1));
     EXPECT_TRUE(SourceSelected);
     EXPECT_EQ(StateOf(ui).lines, before.lines);
-    EXPECT_EQ(DifferentPixels(framed, ui.PB1->surface()), 0);
+    EXPECT_EQ(ComparePixels(framed, ui.PB1->surface()).first, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(NoSolve, EscapeWithNoSolve,
@@ -306,7 +306,7 @@ TEST_P(QuitWithNoSolve, ClosesTheWindowAsItsCloseButtonDoes)
 {
     SetUpGame(ui, true, 5);
     playSomeMoves();
-    focusOn(FocusTarget(*w, GetParam()));
+    focusOn(FocusTarget(ui, GetParam()));
     Press(kCtrlQ);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(ImagesExist()) << "the images are released as on the close button";
@@ -361,7 +361,7 @@ protected:
         freshWindow();
         const int disks = fourRods ? 20 : 12;
         SetUpSolve(ui, fourRods, disks, -1, true);
-        QWidget *target = focus == Focus::Button ? ui.Button2 : FocusTarget(*w, focus);
+        QWidget *target = focus == Focus::Button ? ui.Button2 : FocusTarget(ui, focus);
         auto *edit = qobject_cast<QLineEdit *>(target);
         const QString editText = edit ? edit->text() : QString();
 
@@ -377,7 +377,7 @@ protected:
         QTest::mouseClick(ui.Button2, Qt::LeftButton);
         ASSERT_TRUE(player.done()) << "the solve never let events in";
         ASSERT_LT(movesAtKey, static_cast<std::int64_t>(MinMoves));
-        EXPECT_EQ(w->nestedSolves(), 0);
+        EXPECT_EQ(NestedSolves(*w), 0);
         EXPECT_TRUE(Idle);
         EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
         EXPECT_EQ(BoardViolation(fourRods ? 4 : 3, disks), "");
@@ -390,7 +390,7 @@ protected:
         case SolveKey::Escape:
         case SolveKey::Quit:
             EXPECT_EQ(MoveCount, movesAtKey) << "moves made after the key";
-            EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
+            EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
             break;
         default:
             EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves)) << "the key disturbed the solve";
@@ -443,13 +443,13 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
     int pairs = 0;
     bool escaped = false;
     WhileProcessing storm([&] {
-        if (!escaped && Idle && w->solveActive() && w->nestedSolves() == Tfhano::kMaxNestedSolves) {
+        if (!escaped && Idle && w->solveActive() && NestedSolves(*w) == kMaxNestedSolves) {
             EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop"));
             Press(kEscape);
             EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
             escaped = true;
         }
-        if (Idle || MoveCount == 0 || pairs == Tfhano::kMaxNestedSolves)
+        if (Idle || MoveCount == 0 || pairs == kMaxNestedSolves)
             return escaped;
         PostClick(ui.Button2); // stop
         PostClick(ui.Button2); // and start again, inside the stopped solve
@@ -458,8 +458,12 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
     });
     QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_TRUE(escaped) << "no start had to wait";
-    QTest::qWait(50);
-    EXPECT_FALSE(w->solveActive()) << "the dropped start ran";
+    // The outermost solve has returned; a start still waiting would run
+    // from the next processing of pending events, and set up a new game.
+    const std::int64_t movesWhenStopped = MoveCount;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MoveCount, movesWhenStopped) << "the dropped start ran";
+    EXPECT_FALSE(w->solveActive());
     EXPECT_TRUE(Idle);
     EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
     EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves));
@@ -508,7 +512,7 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
     EXPECT_EQ(lines.size(), 31u);
     QCoreApplication::processEvents();
     EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, model.board(), 5), "");
-    EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
+    EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
     EXPECT_TRUE(board->text(QAccessible::Description)
                     .startsWith(QStringLiteral("Solved in 31 moves (the minimum is 31): the whole tower stands on rod C.")))
         << board->text(QAccessible::Description).toStdString();

@@ -46,28 +46,31 @@ TEST_F(WindowEvents, CloseWithNoSolveReleasesTheImagesAndNothingIsDrawnAfterward
         EXPECT_EQ(strip, nullptr);
     EXPECT_FALSE(w->isVisible());
 
-    // Paint requests that still reach the window draw nothing.
-    w->PB1Paint();
-    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
+    // Paint requests that still reach the window draw nothing: a picture of
+    // the hidden window asked for (its widgets are painted for it), then a
+    // repaint of the shown one.
     PaintCounter paints(ui.PB1);
+    (void)w->grab();
+    EXPECT_GT(paints.count, 0) << "the board had no paint request";
+    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
+    paints.count = 0;
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     ui.PB1->repaint();
     EXPECT_GT(paints.count, 0);
-    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
+    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
     EXPECT_FALSE(ImagesExist());
 
     // A "Solution" click that still arrives starts no solve, in any mode.
     const std::int64_t moves = MoveCount;
     for (const bool animated : {false, true}) {
-        ui.CB1->setChecked(animated);
-        ui.Edit2->setText(QStringLiteral("0"));
-        w->D2Click();
-        w->d2click4();
+        SetChecked(ui.CB1, animated);
+        TypeInto(ui.Edit2, QStringLiteral("0"));
+        Click(ui.Button2);
     }
     EXPECT_EQ(MoveCount, moves);
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
+    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
 }
 
 struct CloseCase {

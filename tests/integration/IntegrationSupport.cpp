@@ -2,14 +2,7 @@
 
 #include "puzzle/State.h"
 
-#include "platform/ListBox.h"
-#include "platform/Messages.h"
-#include "platform/UpDown.h"
-#include "solver/Sequences.h"
-
 #include <QApplication>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QMessageBox>
 #include <QMouseEvent>
 
@@ -127,44 +120,6 @@ std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model)
 int NestedSolves(const Tfhano &window)
 {
     return test::FindControl<SolveLifecycle>(window, "solveLifecycle")->nested();
-}
-
-void SetUpGame(Tfhano &w, bool fourRods, int disks)
-{
-    w.UpDown1->setPosition(disks);
-    (fourRods ? w.R2 : w.R1)->setChecked(true);
-    w.D1Click();
-}
-
-void SetUpSolve(Tfhano &w, bool fourRods, int disks, int delayFactor, bool listMoves)
-{
-    w.c12->setChecked(listMoves);
-    w.CB1->setChecked(false);
-    w.UpDown2->setPosition(delayFactor);
-    SetUpGame(w, fourRods, disks);
-}
-
-SolveContext DirectContext(Tfhano &w, int delayFactor, bool listMoves)
-{
-    SolveOptions options;
-    options.disks = DiskCount;
-    options.delayFactor = delayFactor;
-    options.listMoves = listMoves;
-    return MakeSolveContext(w.gameView(), options);
-}
-
-void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves)
-{
-    SolveContext context = DirectContext(w, delayFactor, listMoves);
-    w.lb2->clear();
-    Idle = false;
-    MoveCount = 0;
-    platform::ResetMessageThrottle();
-    if (fourRods)
-        SolveFourRods(context, DiskCount);
-    else
-        SolveThreeRods(context, DiskCount);
-    Idle = true;
 }
 
 void PostMouse(QWidget *target, QEvent::Type type, QPointF at, Qt::MouseButton button)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "../support/GameFixture.h"
-#include "solver/SolveContext.h"
+#include "../support/PixelDifference.h"
 
 #include <QDir>
 #include <QEvent>
@@ -78,23 +78,21 @@ std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model);
 // What a user does with the controls (tests/support/WindowControls.h).
 using test::Click;
 using test::ClickArrow;
+using test::ClickListLine;
+using test::ComparePixels;
 using test::SetChecked;
 using test::SetUpGame;
 using test::SetUpSolve;
 using test::TypeInto;
 using test::WindowControls;
 
-// How many solves are on the window's stack, running or stopped and
-// unwinding; and how many it holds at most.
+// What the tests learn of the window beyond its controls, in this one
+// place: how many solves are on its stack, running or stopped and
+// unwinding; how many it holds at most; how often, at most, screen readers
+// are told of the board while a solve runs.
 int NestedSolves(const Tfhano &window);
 constexpr int kMaxNestedSolves = SolveLifecycle::kMaxNestedSolves;
-
-// TRANSITIONAL: the old forms, through the window's members, until every
-// test goes through the controls.
-void SetUpGame(Tfhano &w, bool fourRods, int disks);
-void SetUpSolve(Tfhano &w, bool fourRods, int disks, int delayFactor, bool listMoves);
-SolveContext DirectContext(Tfhano &w, int delayFactor, bool listMoves);
-void RunDirect(Tfhano &w, bool fourRods, int delayFactor, bool listMoves);
+constexpr int kBoardReportMs = SolveLifecycle::kBoardReportMs;
 
 // Posts a mouse event at `at`, in the widget's pixels; it is handled at the
 // next processing of pending messages.

@@ -211,7 +211,7 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
     const auto [what, fourRods, mode] = GetParam();
     const ModeSetting setting = SettingOf(mode);
     SetUpSolve(ui, fourRods, setting.disks, setting.delayFactor, setting.list);
-    ui.CB1->setChecked(setting.animated);
+    SetChecked(ui.CB1, setting.animated);
     showActiveWindow(); // the window's keys work while it is the active one
     const Ending ending = endingOf(what, fourRods);
     const int rods = fourRods ? 4 : 3;
@@ -229,10 +229,10 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
     QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_TRUE(interrupted) << "the solve never let events in";
     ASSERT_LT(movesBefore, static_cast<std::int64_t>(MinMoves)) << "the solve had no moves left to interrupt";
-    ASSERT_EQ(w->nestedSolves(), 0);
+    ASSERT_EQ(NestedSolves(*w), 0);
 
     // The picture first: nothing may draw after the solve has unwound.
-    EXPECT_EQ(DifferenceFromFreshRender(ui), 0)
+    EXPECT_EQ(DifferenceFromFreshRender(ui).first, "")
         << "the screen does not show the board of the game in force";
     EXPECT_TRUE(Idle);
     EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
@@ -290,7 +290,7 @@ TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
 {
     const bool fromFourRods = GetParam();
     SetUpSolve(ui, fromFourRods, 3, 0, false);
-    ui.CB1->setChecked(true);
+    SetChecked(ui.CB1, true);
     showWindow();
 
     bool interrupted = false;
@@ -304,7 +304,7 @@ TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
     });
     QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_TRUE(interrupted);
-    ASSERT_EQ(w->nestedSolves(), 0);
+    ASSERT_EQ(NestedSolves(*w), 0);
 
     const bool fourRods = !fromFourRods;
     ASSERT_EQ(ui.R2->isChecked(), fourRods);
@@ -313,7 +313,7 @@ TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
     Board tower;
     tower[fourRods ? 4 : 3] = StartBoard(3)[1];
     EXPECT_EQ(PictureMismatch(ui.PB1->surface(), fourRods, tower, 3), "");
-    EXPECT_EQ(DifferenceFromFreshRender(ui), 0);
+    EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
     EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
 }
 

@@ -270,7 +270,7 @@ TEST_F(ManualMoveWindow, SourceRodDFromAFourRodGameIsNotInPlayWithThreeRods)
     SetUpGame(ui, true, 3);
     clickBoard(ClickX(true, 'D'));   // empty rod D becomes the chosen source
     EXPECT_FALSE(SourceSelected);
-    ui.R1->click();                   // three rods
+    SetChecked(ui.R1, true);          // three rods
     ASSERT_TRUE(ui.R1->isChecked());
     Rods[4][0] = 1;                   // rod 4 is out of play: whatever it holds is not looked at
     Rods[4][1] = 2;
@@ -288,7 +288,7 @@ TEST_F(ManualMoveWindow, TargetRodDFromAFourRodGameMakesNoAttemptWithThreeRods)
     clickBoard(ClickX(true, 'A'));
     clickBoard(ClickX(true, 'D'));
     ASSERT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'D')});
-    ui.R1->click(); // three rods; rod 4 keeps disk 3
+    SetChecked(ui.R1, true); // three rods; rod 4 keeps disk 3
     ASSERT_TRUE(listLines().empty());
     clickBoard(ClickX(false, 'A'));
     clickBoard(kGapThree); // repeats the last chosen target, rod 4
@@ -319,7 +319,7 @@ TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
 {
     const EmptiedPickCase &c = GetParam();
     SetUpGame(ui, false, 3);
-    ui.UpDown2->setPosition(-1);
+    TypeInto(ui.Edit2, QStringLiteral("-1"));
     char picked = 'A';
     if (c.bySolve) {
         clickBoard(ClickX(false, 'A'));
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(ManualMoves, EmptiedPick,
 TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
 {
     SetUpGame(ui, false, 20);
-    ui.UpDown2->setPosition(-1);
+    TypeInto(ui.Edit2, QStringLiteral("-1"));
     // Rod A is picked before the solve; the pick must come through untouched.
     clickBoard(ClickX(false, 'A'));
     ASSERT_TRUE(SourceSelected);
@@ -409,7 +409,7 @@ TEST_F(ManualMoveWindow, PickSurvivesARodCountChange)
 {
     SetUpGame(ui, false, 3);
     clickBoard(ClickX(false, 'A'));
-    ui.R2->click();
+    SetChecked(ui.R2, true);
     ASSERT_TRUE(ui.R2->isChecked());
     clickBoard(ClickX(true, 'D'));
     EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'D')});
@@ -420,7 +420,7 @@ TEST_F(ManualMoveWindow, PickSurvivesARodCountChange)
 TEST_F(ManualMoveWindow, PickSurvivesASolveAndTheNextMoveIsNumberedEight)
 {
     SetUpGame(ui, false, 3);
-    ui.UpDown2->setPosition(-1);
+    TypeInto(ui.Edit2, QStringLiteral("-1"));
     clickBoard(ClickX(false, 'A'));
     clickBoard(ClickX(false, 'C'));
     clickBoard(ClickX(false, 'C')); // picks rod C, which holds disk 3
@@ -439,7 +439,7 @@ class ListCheckBox : public WindowTest, public ::testing::WithParamInterface<boo
 
 TEST_P(ListCheckBox, ManualAttemptsAreListedEitherWay)
 {
-    ui.c12->setChecked(GetParam());
+    SetChecked(ui.c12, GetParam());
     SetUpGame(ui, false, 3);
     for (char click : std::string("ACACAB"))
         clickBoard(ClickX(false, click));

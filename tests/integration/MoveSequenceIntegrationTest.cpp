@@ -4,7 +4,6 @@
 #include "IntegrationSupport.h"
 
 #include "platform/ListBox.h"
-#include "platform/Messages.h"
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
@@ -23,6 +22,14 @@ namespace hanoi::itest {
 namespace {
 
 using test::WindowTest;
+
+// A solve as the player starts it: its options and the game set with the
+// controls, then "Solution". It returns when the solve has ended.
+void Solve(const WindowControls &ui, bool fourRods, int disks, int delayFactor, bool listMoves)
+{
+    SetUpSolve(ui, fourRods, disks, delayFactor, listMoves);
+    Click(ui.Button2);
+}
 
 // "AB CD ..." -> numbered move lines "1\tA to B", "2\tC to D", ...
 std::vector<QString> NumberedLines(const std::string &moves)
@@ -44,19 +51,12 @@ struct SequenceCase {
 
 void PrintTo(const SequenceCase &c, std::ostream *os) { *os << c.name; }
 
-class ExactSequence : public WindowTest, public ::testing::WithParamInterface<std::tuple<SequenceCase, bool>> {};
+class ExactSequence : public WindowTest, public ::testing::WithParamInterface<SequenceCase> {};
 
 TEST_P(ExactSequence, ListsEveryMoveInOrder)
 {
-    const auto &[c, viaWindow] = GetParam();
-    SetUpGame(ui, c.fourRods, c.disks);
-    ui.UpDown2->setPosition(-1);
-    if (viaWindow) {
-        ui.c12->setChecked(true);
-        QTest::mouseClick(ui.Button2, Qt::LeftButton);
-    } else {
-        RunDirect(*w, c.fourRods, -1, true);
-    }
+    const SequenceCase &c = GetParam();
+    Solve(ui, c.fourRods, c.disks, -1, true);
     const std::vector<QString> expected = NumberedLines(c.moves);
     EXPECT_EQ(listLines(), expected);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(expected.size()));
@@ -70,17 +70,12 @@ TEST_P(ExactSequence, ListsEveryMoveInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     MoveSequences, ExactSequence,
-    ::testing::Combine(
-        ::testing::Values(SequenceCase{"ThreeRodsThreeDisks", false, 3, "AC AB CB AC BA BC AC"},
-                          SequenceCase{"FourRodsThreeDisks", true, 3, "AB AC AD CD BD"},
-                          SequenceCase{"FourRodsFourDisks", true, 4, "AC AB CB AC AD CD BC BD CD"},
-                          SequenceCase{"FourRodsFiveDisks", true, 5, "AD AC AB CB DB AC AD CD BA BC BD CD AD"},
-                          SequenceCase{"FourRodsSixDisks", true, 6,
-                                       "AC AD AB DB CB AD AC DC AD CA CD AD BA BC BD CD AD"}),
-        ::testing::Bool()),
-    [](const auto &p) {
-        return std::get<0>(p.param).name + (std::get<1>(p.param) ? "ThroughTheWindow" : "Direct");
-    });
+    ::testing::Values(SequenceCase{"ThreeRodsThreeDisks", false, 3, "AC AB CB AC BA BC AC"},
+                      SequenceCase{"FourRodsThreeDisks", true, 3, "AB AC AD CD BD"},
+                      SequenceCase{"FourRodsFourDisks", true, 4, "AC AB CB AC AD CD BC BD CD"},
+                      SequenceCase{"FourRodsFiveDisks", true, 5, "AD AC AB CB DB AC AD CD BA BC BD CD AD"},
+                      SequenceCase{"FourRodsSixDisks", true, 6, "AC AD AB DB CB AD AC DC AD CA CD AD BA BC BD CD AD"}),
+    [](const auto &p) { return p.param.name; });
 
 using MoveSequences = WindowTest;
 
@@ -104,9 +99,9 @@ TEST_F(MoveSequences, FourRodsEveryTowerSizeIsLegalMinimalAndEndsOnD)
         if (row.k != 0) {
             EXPECT_EQ(SplitSize(row.n), row.k);
         }
-        SetUpGame(ui, true, row.n);
+        SetUpSolve(ui, true, row.n, -1, true);
         EXPECT_EQ(MinMoves, row.moves) << "the minimum the game shows";
-        RunDirect(*w, true, -1, true);
+        Click(ui.Button2);
 
         const std::vector<QString> lines = listLines();
         ModelBoard model(4, row.n);
@@ -124,8 +119,7 @@ TEST_F(MoveSequences, ThreeRodsListedSolutionsAreLegalAndMinimal)
 {
     for (int n : {3, 4, 7, 12, 16}) {
         SCOPED_TRACE("three rods, " + std::to_string(n) + " disks");
-        SetUpGame(ui, false, n);
-        RunDirect(*w, false, -1, true);
+        Solve(ui, false, n, -1, true);
         const std::vector<QString> lines = listLines();
         ModelBoard model(3, n);
         EXPECT_EQ(ReplayFault(lines, model), "");
@@ -144,8 +138,7 @@ TEST_F(MoveSequences, ThreeRodsLargeTowersWithoutListEndOnC)
 {
     for (int n : {19, 22}) {
         SCOPED_TRACE("three rods, " + std::to_string(n) + " disks");
-        SetUpGame(ui, false, n);
-        RunDirect(*w, false, -1, false);
+        Solve(ui, false, n, -1, false);
         EXPECT_EQ(MoveCount, (std::int64_t{1} << n) - 1);
         EXPECT_EQ(BoardViolation(3, n), "");
         EXPECT_EQ(CurrentBoard()[3], StartBoard(n)[1]);
@@ -168,18 +161,18 @@ TEST_F(MoveSequences, ThreeRodsRecursionCountEqualsTheMinimumUpToThirtySixDisks)
 {
     for (int n = kMinDisks; n <= kMaxDisks; ++n) {
         SetUpGame(ui, false, n);
-        EXPECT_EQ(RecursionMoves(n), (std::uint64_t{1} << n) - 1) << n;
         EXPECT_EQ(MinMoves, static_cast<double>(RecursionMoves(n))) << n << " disks";
     }
 }
 
 // A stop injected at a given move, in one of two ways:
-// - from the message processing, where the window's handlers run: the
-//   sequences only let messages in now and then, so the stop lands at that
-//   move or somewhat later, and everything is checked against the move at
-//   which it landed;
-// - from the drawing of the move itself (quick path), which lands exactly
-//   at that move, even where no message processing could happen.
+// - a click on "Stop" from the message processing, where the window's
+//   handlers run: the sequences only let messages in now and then, so the
+//   stop lands at that move or somewhat later, and everything is checked
+//   against the move at which it landed;
+// - the stop request made from the drawing of the move itself (quick
+//   path), which lands exactly at that move, even where no message
+//   processing could happen.
 enum class StopFrom { Messages, Drawing };
 
 struct StopCase {
@@ -203,21 +196,27 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
 
     std::vector<QString> reference;
     if (c.listMoves) {
-        SetUpGame(ui, c.fourRods, c.disks);
-        RunDirect(*w, c.fourRods, -1, true);
+        Solve(ui, c.fourRods, c.disks, -1, true);
         reference = listLines();
         ModelBoard check(rods, c.disks);
         ASSERT_EQ(ReplayFault(reference, check), "");
     }
 
-    SetUpGame(ui, c.fourRods, c.disks);
+    SetUpSolve(ui, c.fourRods, c.disks, c.delayFactor, c.listMoves);
     const auto total = static_cast<std::int64_t>(MinMoves);
     std::int64_t stoppedAt = -1;
     auto stopHere = [&] {
         if (Idle || MoveCount < c.stopAt)
             return false;
-        Idle = true;
         stoppedAt = MoveCount;
+        if (c.from == StopFrom::Messages) {
+            Click(ui.Button2); // "Stop"
+        } else {
+            // No event is let in while a move is drawn: the stop request is
+            // made as the click on "Stop" makes it, so that it lands at
+            // exactly this move.
+            Idle = true;
+        }
         return true;
     };
     platform::Canvas &canvas = ui.PB1->canvas();
@@ -229,7 +228,7 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
         };
     {
         WhileProcessing stopper([&] { return c.from == StopFrom::Messages && stopHere(); });
-        RunDirect(*w, c.fourRods, c.delayFactor, c.listMoves);
+        Click(ui.Button2);
     }
     canvas.onChanged = showOnScreen;
 

@@ -44,7 +44,7 @@ TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
             return false;
         const Board now = CurrentBoard();
         EXPECT_NE(now, StartBoard(18));
-        EXPECT_EQ(DifferentPixels(ui.PB1->surface(), start), 0) << "a silent solve drew on the screen";
+        EXPECT_EQ(ComparePixels(ui.PB1->surface(), start).first, "") << "a silent solve drew on the screen";
         ui.PB1->repaint();
         EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, now, 18), "") << "after the paint request";
         EXPECT_EQ(CurrentBoard(), now);

@@ -642,8 +642,9 @@ enum class Ending { Quietly, CloseCall, PostedCloseEvent };
 
 class RandomRun {
 public:
-    RandomRun(Tfhano &w, std::uint64_t seed, std::int64_t actions)
-        : w_(w)
+    RandomRun(Tfhano &window, std::uint64_t seed, std::int64_t actions)
+        : window_(window)
+        , ui_(window)
         , seed_(seed)
         , total_(actions)
         , source_(seed)
@@ -651,7 +652,7 @@ public:
     {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
-        QObject::connect(w_.lb2->model(), &QAbstractItemModel::modelReset, &timer_, [this] {
+        QObject::connect(ui_.lb2->model(), &QAbstractItemModel::modelReset, &timer_, [this] {
             checkedLines_ = 0;
             lastNumber_ = 0;
         });
@@ -660,19 +661,19 @@ public:
         // what they compare with is noted as the event arrives, before the
         // handler runs.
         beforeHandlers_.emplace([this](QObject *watched, QEvent::Type type) {
-            if (watched == w_.PB1 && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+            if (watched == ui_.PB1 && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
                 moveCountBefore_ = MoveCount;
-                activeBefore_ = w_.solveActive();
-            } else if ((watched == w_.lb2->viewport() && type == QEvent::MouseButtonRelease)
-                       || (watched == w_.lb2 && type == QEvent::KeyPress)) {
+                activeBefore_ = window_.solveActive();
+            } else if ((watched == ui_.lb2->viewport() && type == QEvent::MouseButtonRelease)
+                       || (watched == ui_.lb2 && type == QEvent::KeyPress)) {
                 boxesBefore_ = boxes_;
             }
         });
-        for (QObject *watched : {static_cast<QObject *>(w_.PB1), static_cast<QObject *>(w_.lb2),
-                                 static_cast<QObject *>(w_.lb2->viewport())})
+        for (QObject *watched : {static_cast<QObject *>(ui_.PB1), static_cast<QObject *>(ui_.lb2),
+                                 static_cast<QObject *>(ui_.lb2->viewport())})
             watched->installEventFilter(&*beforeHandlers_);
-        boardCheck_ = QObject::connect(w_.PB1, &platform::PaintBox::mouseDown, &timer_, [this] { boardClickChecked(); });
-        listCheck_ = QObject::connect(w_.lb2, &platform::ListBox::listClicked, &timer_, [this] { listClickChecked(); });
+        boardCheck_ = QObject::connect(ui_.PB1, &platform::PaintBox::mouseDown, &timer_, [this] { boardClickChecked(); });
+        listCheck_ = QObject::connect(ui_.lb2, &platform::ListBox::listClicked, &timer_, [this] { listClickChecked(); });
     }
 
     ~RandomRun()
@@ -768,30 +769,30 @@ private:
     // What holds at every turn of the event loop.
     void checkWindow()
     {
-        const bool fourRods = w_.R2->isChecked();
+        const bool fourRods = ui_.R2->isChecked();
         if (const std::string violation = BoardViolation(RodsInPlay(fourRods), DiskCount); !violation.empty())
             fail("board: " + violation);
-        const bool running = w_.solveActive() && !Idle;
+        const bool running = window_.solveActive() && !Idle;
         if (running && !inRunningSolve_)
             ++solvesSeen_;
         inRunningSolve_ = running;
-        deepestNesting_ = std::max(deepestNesting_, w_.nestedSolves());
-        if (w_.nestedSolves() > Tfhano::kMaxNestedSolves)
-            fail(std::to_string(w_.nestedSolves()) + " solves nested");
-        if (!w_.solveActive()) {
+        deepestNesting_ = std::max(deepestNesting_, NestedSolves(window_));
+        if (NestedSolves(window_) > kMaxNestedSolves)
+            fail(std::to_string(NestedSolves(window_)) + " solves nested");
+        if (!window_.solveActive()) {
             if (!Idle)
                 fail("Idle is false with no solve active");
-            if (w_.Button2->text() != QStringLiteral("Solution"))
-                fail("the caption is \"" + w_.Button2->text().toStdString() + "\" with no solve active");
+            if (ui_.Button2->text() != QStringLiteral("Solution"))
+                fail("the caption is \"" + ui_.Button2->text().toStdString() + "\" with no solve active");
         }
-        if (!w_.isVisible()) {
+        if (!window_.isVisible()) {
             if (phase_ != Phase::Closing)
                 fail("the window closed by itself");
-            else if (w_.solveActive())
+            else if (window_.solveActive())
                 fail("the window closed while a solve was on the stack");
         }
 
-        const platform::ListBox &list = *w_.lb2;
+        const platform::ListBox &list = *ui_.lb2;
         for (; checkedLines_ < list.count(); ++checkedLines_) {
             const QString line = list.line(checkedLines_);
             if (const std::string fault = LineFault(line, checkedLines_, RodsInPlay(fourRods), lastNumber_);
@@ -814,9 +815,9 @@ private:
         if (MoveCount != before + 1)
             fail("one attempt took the move count from " + std::to_string(before) + " to "
                  + std::to_string(MoveCount));
-        if (w_.p2L5->text() != QString::number(MoveCount))
-            fail("after attempt " + std::to_string(MoveCount) + " the count shows " + w_.p2L5->text().toStdString());
-        const QString last = w_.lb2->count() ? w_.lb2->line(w_.lb2->count() - 1) : QString();
+        if (ui_.p2L5->text() != QString::number(MoveCount))
+            fail("after attempt " + std::to_string(MoveCount) + " the count shows " + ui_.p2L5->text().toStdString());
+        const QString last = ui_.lb2->count() ? ui_.lb2->line(ui_.lb2->count() - 1) : QString();
         const std::optional<ParsedMove> move = ParseMoveLine(last);
         if (!(move && move->number == MoveCount) && !last.startsWith(QStringLiteral("Fehler: ")))
             fail("attempt " + std::to_string(MoveCount) + " ends the list with \"" + last.toStdString() + "\"");
@@ -826,7 +827,7 @@ private:
     void listClickChecked()
     {
         const int boxesBefore = boxesBefore_;
-        if (w_.lb2->count() == 0)
+        if (ui_.lb2->count() == 0)
             return;
         ++saves_;
         if (savesBlocked_) {
@@ -837,8 +838,8 @@ private:
         QFile file(kListFile);
         if (!file.open(QIODevice::ReadOnly))
             fail("the save wrote no file");
-        else if (file.readAll() != ListAsSaved(*w_.lb2))
-            fail("the saved file differs from the list of " + std::to_string(w_.lb2->count()) + " lines");
+        else if (file.readAll() != ListAsSaved(*ui_.lb2))
+            fail("the saved file differs from the list of " + std::to_string(ui_.lb2->count()) + " lines");
     }
 
     void closeBox(QMessageBox *box)
@@ -855,8 +856,8 @@ private:
 
     void act()
     {
-        if (QApplication::activeWindow() != &w_)
-            w_.activateWindow(); // given back after a message box
+        if (QApplication::activeWindow() != &window_)
+            window_.activateWindow(); // given back after a message box
         if (heldArrow_) {
             if (clock_.elapsed() >= releaseAt_) {
                 PostMouse(heldArrow_, QEvent::MouseButtonRelease, Centre(heldArrow_), Qt::LeftButton);
@@ -878,12 +879,12 @@ private:
         ++done_;
     }
 
-    platform::UpDown *upDown(int control) const { return control == 1 ? w_.UpDown1 : w_.UpDown2; }
+    platform::UpDown *upDown(int control) const { return control == 1 ? ui_.UpDown1 : ui_.UpDown2; }
 
     QWidget *keyTarget(int index) const
     {
         const std::array<QWidget *, kKeyTargets> targets = {
-            w_.c12, w_.CB1, w_.R1->isChecked() ? w_.R1 : w_.R2, w_.Button1, w_.Button2, w_.lb2, w_.Edit1};
+            ui_.c12, ui_.CB1, ui_.R1->isChecked() ? ui_.R1 : ui_.R2, ui_.Button1, ui_.Button2, ui_.lb2, ui_.Edit1};
         return targets[static_cast<std::size_t>(index)];
     }
 
@@ -891,23 +892,23 @@ private:
     {
         switch (a.kind) {
         case Kind::BoardClick:
-            PostClick(w_.PB1, a.at, a.button, a.twice);
+            PostClick(ui_.PB1, a.at, a.button, a.twice);
             break;
         case Kind::Reset:
-            PostClick(w_.Button1);
+            PostClick(ui_.Button1);
             break;
         case Kind::Solution:
-            PostClick(w_.Button2, Centre(w_.Button2), Qt::LeftButton, a.twice);
+            PostClick(ui_.Button2, Centre(ui_.Button2), Qt::LeftButton, a.twice);
             break;
         case Kind::RodClick: {
-            QRadioButton *radio = a.control == 1 ? w_.R1 : w_.R2;
+            QRadioButton *radio = a.control == 1 ? ui_.R1 : ui_.R2;
             PostClick(radio, Indicator(radio));
             break;
         }
         case Kind::RodKey: {
             // The arrow keys move between the rod buttons from the one that
             // has the focus, the checked one.
-            QRadioButton *checked = w_.R1->isChecked() ? w_.R1 : w_.R2;
+            QRadioButton *checked = ui_.R1->isChecked() ? ui_.R1 : ui_.R2;
             checked->setFocus(Qt::TabFocusReason);
             PostKey(checked, a.key);
             break;
@@ -926,33 +927,33 @@ private:
             releaseAt_ = clock_.elapsed() + a.amount;
             break;
         case Kind::TypeDisks:
-            PostTyping(w_.Edit1, a.text);
+            PostTyping(ui_.Edit1, a.text);
             break;
         case Kind::TypeDelay:
-            PostTyping(w_.Edit2, a.text);
+            PostTyping(ui_.Edit2, a.text);
             break;
         case Kind::ShortDelay:
-            PostTyping(w_.Edit2, a.text);
-            PostClick(w_.Button1);
+            PostTyping(ui_.Edit2, a.text);
+            PostClick(ui_.Button1);
             break;
         case Kind::ToggleList:
-            PostClick(w_.c12, Indicator(w_.c12));
+            PostClick(ui_.c12, Indicator(ui_.c12));
             break;
         case Kind::AnimationOn:
-            PostTyping(w_.Edit1, a.text);
+            PostTyping(ui_.Edit1, a.text);
             setAnimation(true);
             break;
         case Kind::AnimationOff:
             setAnimation(false);
-            PostClick(w_.Button1);
+            PostClick(ui_.Button1);
             break;
         case Kind::ListClick: {
-            QWidget *rows = w_.lb2->viewport();
+            QWidget *rows = ui_.lb2->viewport();
             PostClick(rows, QPoint(a.at.x() * rows->width() / 1000, a.at.y() * rows->height() / 1000), a.button);
             break;
         }
         case Kind::ListKey:
-            PostKey(w_.lb2, a.key);
+            PostKey(ui_.lb2, a.key);
             break;
         case Kind::BoardKey:
         case Kind::EscapeKey: {
@@ -979,7 +980,7 @@ private:
     void setAnimation(bool on)
     {
         if (animated_ != on)
-            PostClick(w_.CB1, Indicator(w_.CB1));
+            PostClick(ui_.CB1, Indicator(ui_.CB1));
         animated_ = on;
     }
 
@@ -1002,8 +1003,8 @@ private:
         closeAfterTicks_ = source_.random().between(0, 5);
         note("the ending: 24 disks, delay factor 1, \"Solution\", close after " + std::to_string(closeAfterTicks_)
              + " turns of the running solve");
-        PostTyping(w_.Edit1, QStringLiteral("24"));
-        PostTyping(w_.Edit2, QStringLiteral("1"));
+        PostTyping(ui_.Edit1, QStringLiteral("24"));
+        PostTyping(ui_.Edit2, QStringLiteral("1"));
         phase_ = Phase::StartingSolve;
         phaseStart_ = clock_.elapsed();
     }
@@ -1012,8 +1013,8 @@ private:
     {
         if (Idle) {
             // Start one unless a stopped solve is still unwinding.
-            if (!w_.solveActive())
-                PostClick(w_.Button2);
+            if (!window_.solveActive())
+                PostClick(ui_.Button2);
             if (clock_.elapsed() - phaseStart_ > kLivenessLimitMs)
                 fail("no solve started for the close");
             return;
@@ -1022,11 +1023,11 @@ private:
             return;
         if (ending_ == Ending::CloseCall) {
             note("close()");
-            if (w_.close())
+            if (window_.close())
                 fail("close() closed the window in the middle of a solve");
         } else {
             note("close event posted to the window");
-            QCoreApplication::postEvent(w_.windowHandle(), new QCloseEvent);
+            QCoreApplication::postEvent(window_.windowHandle(), new QCloseEvent);
         }
         closeRequested_ = true;
         phase_ = Phase::Closing;
@@ -1035,7 +1036,7 @@ private:
 
     void awaitClosed()
     {
-        if (w_.isVisible()) {
+        if (window_.isVisible()) {
             if (clock_.elapsed() - phaseStart_ > kLivenessLimitMs) {
                 fail("the window is still open " + std::to_string(kLivenessLimitMs) + " ms after the close request");
                 phase_ = Phase::WindingDown;
@@ -1057,11 +1058,11 @@ private:
             heldArrow_ = nullptr;
         }
         if (!Idle) {
-            PostClick(w_.Button1); // "Reset" stops a running solve
+            PostClick(ui_.Button1); // "Reset" stops a running solve
             quietTicks_ = 0;
             return;
         }
-        if (w_.solveActive()) {
+        if (window_.solveActive()) {
             quietTicks_ = 0;
             return;
         }
@@ -1076,7 +1077,8 @@ private:
         loop_.quit();
     }
 
-    Tfhano &w_;
+    Tfhano &window_;
+    const WindowControls ui_; // the controls of window_, found by their names
     const std::uint64_t seed_;
     const std::int64_t total_;
     ActionSource source_;

@@ -32,12 +32,12 @@ namespace {
 
 struct ReturnCase {
     std::string name;
-    std::function<void(Tfhano &)> act;
+    std::function<void(QWidget &window, const WindowControls &ui)> act;
 };
 
 void PrintTo(const ReturnCase &c, std::ostream *os) { *os << c.name; }
 
-void HideAndShow(Tfhano &win)
+void HideAndShow(QWidget &win, const WindowControls &)
 {
     win.hide();
     QCoreApplication::processEvents();
@@ -45,7 +45,7 @@ void HideAndShow(Tfhano &win)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
 }
 
-void MinimiseAndRestore(Tfhano &win)
+void MinimiseAndRestore(QWidget &win, const WindowControls &)
 {
     win.showMinimized();
     QCoreApplication::processEvents();
@@ -55,21 +55,21 @@ void MinimiseAndRestore(Tfhano &win)
 
 const std::vector<ReturnCase> kReturns = {
     {"ActivateEvent",
-     [](Tfhano &win) {
+     [](QWidget &win, const WindowControls &) {
          QEvent deactivate(QEvent::WindowDeactivate);
          QApplication::sendEvent(&win, &deactivate);
          QEvent activate(QEvent::WindowActivate);
          QApplication::sendEvent(&win, &activate);
      }},
     {"FocusInEvent",
-     [](Tfhano &win) {
+     [](QWidget &win, const WindowControls &ui) {
          QFocusEvent window(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
          QApplication::sendEvent(&win, &window);
          QFocusEvent control(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-         QApplication::sendEvent(win.c12, &control);
+         QApplication::sendEvent(ui.c12, &control);
      }},
     {"AnotherWindowAndBack",
-     [](Tfhano &win) {
+     [](QWidget &win, const WindowControls &) {
          QWidget other;
          other.resize(200, 100);
          other.show();
@@ -96,11 +96,11 @@ TEST_P(ReturnToWindow, KeepsTheGameAndItsPicture)
     const platform::Bitmap *strip = EraseStrip[0].get();
     const platform::Bitmap *strip4 = EraseStrip4[0].get();
 
-    GetParam().act(*w);
+    GetParam().act(*w, ui);
     QCoreApplication::processEvents();
 
     EXPECT_EQ(StateOf(ui), before);
-    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
+    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
     EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, before.board, 6), "");
     EXPECT_EQ(BoardBitmap.get(), board) << "images made again";
     EXPECT_EQ(EraseStrip[0].get(), strip);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(WindowEvents, ReturnToWindow, ::testing::ValuesIn(kRetu
                          [](const auto &p) { return p.param.name; });
 
 const std::vector<ReturnCase> kPaintRequests = {
-    {"RepaintOfTheWholeBox", [](Tfhano &win) { win.PB1->repaint(); }},
+    {"RepaintOfTheWholeBox", [](QWidget &, const WindowControls &ui) { ui.PB1->repaint(); }},
     {"ExposeAfterHideAndShow", HideAndShow},
 };
 
@@ -131,11 +131,11 @@ TEST_P(PaintRequest, DrawsTheBoardAgainAsItWas)
 
     PaintCounter paints(ui.PB1);
     losePicture();
-    GetParam().act(*w);
+    GetParam().act(*w, ui);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000)) << "no paint request reached the board";
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(DifferentPixels(ui.PB1->surface(), picture), 0);
+    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
     EXPECT_EQ(PictureMismatch(ui.PB1->surface(), true, before.board, 7), "");
     EXPECT_EQ(StateOf(ui), before);
 }

@@ -104,9 +104,7 @@ TEST_F(SaveList, ClickOnALineWritesEveryLineWithCrLf)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QCoreApplication::processEvents(); // the list shows its new rows
 
-    const QModelIndex second = ui.lb2->model()->index(1, 0);
-    ASSERT_TRUE(second.isValid());
-    QTest::mouseClick(ui.lb2->viewport(), Qt::LeftButton, Qt::NoModifier, ui.lb2->visualRect(second).center());
+    ClickListLine(ui.lb2, 1);
     EXPECT_EQ(ReadAll(filePath()), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
     EXPECT_EQ(ui.lb2->count(), 3u) << "saving leaves the list alone";
 
@@ -114,8 +112,7 @@ TEST_F(SaveList, ClickOnALineWritesEveryLineWithCrLf)
     clickBoard(RodX(false, 3));
     clickBoard(RodX(false, 2));
     QCoreApplication::processEvents();
-    QTest::mouseClick(ui.lb2->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      ui.lb2->visualRect(ui.lb2->model()->index(0, 0)).center());
+    ClickListLine(ui.lb2, 0);
     EXPECT_EQ(ReadAll(filePath()), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n4\tC to B\r\n"));
     EXPECT_EQ(otherEntries({kFileName}), QStringList()) << "left-over files";
 }
@@ -124,22 +121,20 @@ TEST_F(SaveList, EmptyListWritesNoFile)
 {
     SetUpGame(ui, false, 3);
     ASSERT_EQ(ui.lb2->count(), 0u);
-    w->lb2Click();
+    ClickListLine(ui.lb2);
     EXPECT_FALSE(QFileInfo::exists(filePath()));
 
     // Nor does it touch a file saved before.
     WriteAll(filePath(), "earlier\r\n");
-    w->lb2Click();
+    ClickListLine(ui.lb2);
     EXPECT_EQ(ReadAll(filePath()), QByteArray("earlier\r\n"));
 }
 
 TEST_F(SaveList, GuardLineOfANineteenDiskSolve)
 {
-    ui.c12->setChecked(true);
-    ui.UpDown2->setPosition(-1);
-    SetUpGame(ui, false, 19);
+    SetUpSolve(ui, false, 19, -1, true);
     QTest::mouseClick(ui.Button2, Qt::LeftButton);
-    w->lb2Click();
+    ClickListLine(ui.lb2);
     const QByteArray bytes = ReadAll(filePath());
     EXPECT_EQ(bytes, QByteArray("too many moves\r\n"));
     EXPECT_EQ(bytes.size(), 16);
@@ -147,12 +142,10 @@ TEST_F(SaveList, GuardLineOfANineteenDiskSolve)
 
 TEST_F(SaveList, AllMovesOfAnEighteenDiskSolve)
 {
-    ui.c12->setChecked(true);
-    ui.UpDown2->setPosition(-1);
-    SetUpGame(ui, false, 18);
+    SetUpSolve(ui, false, 18, -1, true);
     QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_EQ(ui.lb2->count(), 262143u);
-    w->lb2Click();
+    ClickListLine(ui.lb2);
 
     const QByteArray bytes = ReadAll(filePath());
     // Line i is its number, a tab, "X to Y" and CR LF.
@@ -183,7 +176,7 @@ TEST_F(SaveList, SymbolicLinkIsReplacedAndItsTargetKept)
     WriteAll(target, "the link's target\r\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("target.txt"), filePath()));
     makeThreeAttempts();
-    w->lb2Click();
+    ClickListLine(ui.lb2);
 
     const QFileInfo saved(filePath());
     EXPECT_FALSE(saved.isSymLink());
@@ -217,7 +210,7 @@ TEST_P(UncreatableFile, ShowsTheErrorBoxAndChangesNothing)
     if (reason.isEmpty())
         GTEST_SKIP() << "this system lets the file be created in " << saveDir.toStdString();
 
-    const SeenMessageBox box = CatchMessageBox([&] { w->lb2Click(); });
+    const SeenMessageBox box = CatchMessageBox([&] { ClickListLine(ui.lb2); });
 
     ASSERT_TRUE(box.seen) << "no error box";
     EXPECT_EQ(box.text.toStdString(),
@@ -296,7 +289,7 @@ TEST_F(WorkingDirectoryOddities, RemovedDirectoryShowsTheErrorAndWritesNothingEl
     const bool rootHadOne = atRoot.exists();
     const QDateTime rootModified = atRoot.lastModified();
 
-    const SeenMessageBox box = CatchMessageBox([&] { w->lb2Click(); });
+    const SeenMessageBox box = CatchMessageBox([&] { ClickListLine(ui.lb2); });
 
     ASSERT_TRUE(box.seen) << "no error box";
     EXPECT_EQ(box.text, QStringLiteral("Datei \"%1/xxx.xxx\" kann nicht erstellt werden. %2.")
@@ -318,7 +311,7 @@ TEST_F(WorkingDirectoryOddities, PathLongerThanTheSystemSpellsIsSavedInto)
         enter(level);
     EXPECT_TRUE(QDir::currentPath().isEmpty()) << "the path was short enough to spell";
 
-    w->lb2Click();
+    ClickListLine(ui.lb2);
     EXPECT_EQ(savedHere(), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
 
     // Nothing outside can remove a tree this deep by its paths: climb out.
@@ -333,7 +326,7 @@ TEST_F(WorkingDirectoryOddities, NameThatIsNotValidTextIsSavedInto)
 {
     makeThreeAttempts();
     enter("bad\xff");
-    w->lb2Click();
+    ClickListLine(ui.lb2);
     EXPECT_EQ(savedHere(), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
     EXPECT_EQ(otherEntries({QString::fromLocal8Bit("bad\xff")}), QStringList()) << "written into a sibling";
 
@@ -377,7 +370,7 @@ TEST_F(SaveList, ShortWriteShowsStreamErrorAndKeepsTheEarlierFile)
     rlimit small = before;
     small.rlim_cur = 10; // bytes; the list needs 36
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const SeenMessageBox box = CatchMessageBox([&] { w->lb2Click(); });
+    const SeenMessageBox box = CatchMessageBox([&] { ClickListLine(ui.lb2); });
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
 
     ASSERT_TRUE(box.seen) << "no error box";

@@ -4,7 +4,6 @@
 // rod under the pointer.
 #include "WindowEventsSupport.h"
 
-#include "drawing/BoardRenderer.h"
 #include "drawing/Images.h"
 #include "platform/Canvas.h"
 #include "platform/PaintBox.h"
@@ -55,15 +54,6 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
-
-    // Pixels in which the paint box differs from the board of the game in
-    // force drawn whole at the screen's scale.
-    int differenceFromFreshRenderAtTheScreensScale() const
-    {
-        platform::Bitmap fresh(kBoardWidth, kBoardHeight, platform::PixelGrid(ui.PB1->devicePixelRatioF()));
-        RenderBoard(fresh.canvas(), ui.R2->isChecked(), kBoardWidth, kBoardHeight);
-        return DifferentPixels(ui.PB1->surface(), fresh.image());
-    }
 };
 
 TEST_F(ScreenChange, ThereAndBackTheBoardAndItsPickFollow)
@@ -75,11 +65,11 @@ TEST_F(ScreenChange, ThereAndBackTheBoardAndItsPickFollow)
         moveTo(scale);
         EXPECT_EQ(ui.PB1->devicePixelRatioF(), scale);
         EXPECT_EQ(ui.PB1->grid().scale(), scale);
-        EXPECT_EQ(differenceFromFreshRenderAtTheScreensScale(), 0) << "at scale " << scale;
+        EXPECT_EQ(DifferenceFromFreshRender(ui).first, "") << "at scale " << scale;
     }
     clickBoard(RodX(true, 3));
     EXPECT_EQ(MoveCount, 1);
-    EXPECT_EQ(differenceFromFreshRenderAtTheScreensScale(), 0);
+    EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
 }
 
 enum class Mode { Animated, Quick, Paused };
@@ -114,7 +104,7 @@ TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
     const auto [fourRods, mode, disks] = kind;
     const double fromScale = toScale == 2.0 ? 1.0 : 2.0;
     SetUpSolve(ui, fourRods, disks, mode == Mode::Paused ? 1 : 0, false);
-    ui.CB1->setChecked(mode == Mode::Animated);
+    SetChecked(ui.CB1, mode == Mode::Animated);
     moveTo(fromScale);
     ASSERT_EQ(ui.PB1->grid().scale(), fromScale);
 
@@ -133,7 +123,7 @@ TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
         }
         if (mode != Mode::Animated) {
             ++checkedBetweenMoves;
-            if (differenceFromFreshRenderAtTheScreensScale() != 0)
+            if (DifferenceFromFreshRender(ui).count != 0)
                 ++wrongBetweenMoves;
         }
         return false;
@@ -145,7 +135,7 @@ TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
     EXPECT_EQ(ui.PB1->grid().scale(), toScale);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
     EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), disks);
-    EXPECT_EQ(differenceFromFreshRenderAtTheScreensScale(), 0);
+    EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
     if (mode != Mode::Animated) {
         EXPECT_GT(checkedBetweenMoves, 0);
         EXPECT_EQ(wrongBetweenMoves, 0) << "of " << checkedBetweenMoves << " looks between moves";

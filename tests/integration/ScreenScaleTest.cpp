@@ -24,29 +24,16 @@
 namespace hanoi::itest {
 namespace {
 
-// The scale ctest started this run at (HANOI_TEST_SCREEN_SCALE, beside
-// Qt's QT_SCALE_FACTOR): a run that had set itself another scale factor
-// would not pass for one at this scale.
+// The scale ctest started this run at (its argument --screen-scale=N,
+// beside Qt's QT_SCALE_FACTOR): a run that had set itself another scale
+// factor would not pass for one at this scale.
 double ScaleOfThisRun()
 {
-    bool set = false;
-    const double scale = qEnvironmentVariable("HANOI_TEST_SCREEN_SCALE").toDouble(&set);
-    return set ? scale : 1.0;
-}
-
-// Where two pictures of the same size first differ, or "" when they do not.
-std::string FirstDifference(const QImage &shown, const QImage &expected)
-{
-    if (shown.size() != expected.size())
-        return "sizes differ";
-    for (int y = 0; y < shown.height(); ++y) {
-        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
-        const auto *b = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
-        for (int x = 0; x < shown.width(); ++x)
-            if (a[x] != b[x])
-                return "device pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    }
-    return "";
+    const QString prefix = QStringLiteral("--screen-scale=");
+    for (const QString &argument : QCoreApplication::arguments())
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size()).toDouble();
+    return 1.0;
 }
 
 class ScreenScale : public test::WindowTest {
@@ -78,36 +65,28 @@ protected:
     }
     std::unique_ptr<platform::Bitmap> frame_;
 
-    // Flies the top disk of `from` to `to` along the move step's path,
-    // checking the paint box after every frame; returns the frames.
+    // Moves the top disk of `from` to `to` on the board and flies it along
+    // the path of an animated move, checking the paint box after every
+    // frame up to the first that differs; returns the frames shown.
     int fly(bool fourRods, int from, int to)
     {
-        const int cs = GeometryFor(fourRods, kBoardWidth, kBoardHeight).columnSpacing;
-        const int start = Rods[from][0] * DiskHeight;
-        const int level = Rods[to][0] + 1;
-        Rods[to][level] = Rods[from][Rods[from][0]];
-        Rods[to][0] = level;
-        --Rods[from][0];
-        const int travel = (DiskCount + 2) * DiskHeight + 2;
+        const AppliedMove move = ApplyMove(from, to);
+        const int level = move.t + 1;
+        const FlightPath path(GeometryFor(fourRods, kBoardWidth, kBoardHeight).columnSpacing, from, move.k, to, level,
+                              DiskCount, DiskHeight);
         Flight flight(*ui.PB1, fourRods, to, level);
         int frames = 0;
-        auto show = [&](int x, int height) {
+        bool differs = false;
+        path.forEach([&](int x, int height) {
+            if (differs)
+                return;
             flight.showFrame(x, height);
             ++frames;
-            const std::string difference =
-                FirstDifference(ui.PB1->surface(), wholeFrame(fourRods, to, level, x, height));
-            EXPECT_EQ(difference, "") << "frame " << frames << " at x " << x << ", height " << height;
-            return difference.empty();
-        };
-        for (int height = start; height <= travel; ++height)
-            if (!show(from * cs, height))
-                return frames;
-        for (int x = from * cs; x != to * cs; x += from < to ? 1 : -1)
-            if (!show(x, travel))
-                return frames;
-        for (int height = travel; height >= level * DiskHeight; --height)
-            if (!show(to * cs, height))
-                return frames;
+            const test::PixelDifference difference =
+                ComparePixels(ui.PB1->surface(), wholeFrame(fourRods, to, level, x, height));
+            EXPECT_EQ(difference.first, "") << "frame " << frames << " at x " << x << ", height " << height;
+            differs = difference.count != 0;
+        });
         return frames;
     }
 };
@@ -127,7 +106,7 @@ TEST_F(ScreenScale, PaintBoxHoldsTheScreensDevicePixels)
     EXPECT_EQ(ui.PB1->surface().size(), device);
     ASSERT_TRUE(ImagesExist());
     EXPECT_EQ(BoardBitmap->image().size(), device);
-    EXPECT_EQ(FirstDifference(ui.PB1->surface(), whole(false)->image()), "") << "the first game";
+    EXPECT_EQ(ComparePixels(ui.PB1->surface(), whole(false)->image()).first, "") << "the first game";
 }
 
 // Every frame of a flight on the paint box is the whole frame, for the
@@ -165,7 +144,7 @@ TEST_F(ScreenScale, EveryQuickMoveLeavesTheWholeBoard)
         SCOPED_TRACE(fourRods ? "four rods" : "three rods");
         SetUpGame(ui, fourRods, 6);
         QCoreApplication::processEvents();
-        SolveContext context = DirectContext(*w, 0, false);
+        SolveContext context = MakeSolveContext(w->gameView(), {.disks = 6, .delayFactor = 0});
         ModelBoard model(fourRods ? 4 : 3, 6);
         // The classic solution over rods A, B and the last one.
         const int last = fourRods ? 4 : 3;
@@ -177,7 +156,7 @@ TEST_F(ScreenScale, EveryQuickMoveLeavesTheWholeBoard)
             Idle = false;
             ExecuteMove(context, from, to);
             Idle = true;
-            EXPECT_EQ(FirstDifference(ui.PB1->surface(), whole(fourRods)->image()), "")
+            EXPECT_EQ(ComparePixels(ui.PB1->surface(), whole(fourRods)->image()).first, "")
                 << "after the move from " << RodLetter(from) << " to " << RodLetter(to);
             tower(n - 1, via, to, from);
         };

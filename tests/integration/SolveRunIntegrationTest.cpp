@@ -8,6 +8,7 @@
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
+#include "solver/SolveContext.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -340,7 +341,7 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
     const bool acted = solveWith([&] {
         QTest::mouseClick(ui.Button2, Qt::LeftButton); // stop
         ASSERT_TRUE(Idle);
-        ui.Edit1->setText(QStringLiteral("5"));         // read by the next solve's reset
+        TypeInto(ui.Edit1, QStringLiteral("5"));        // read by the next solve's reset
         QTest::mouseClick(ui.Button2, Qt::LeftButton); // a new solve, inside the stopped one
         nestedFinished = Idle && MoveCount == 31;
         EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
@@ -376,12 +377,12 @@ struct NestingCase {
 
 void PrintTo(const NestingCase &c, std::ostream *os) { *os << c.name; }
 
-class NestedSolves : public SolveRun, public ::testing::WithParamInterface<NestingCase> {};
+class SolveNesting : public SolveRun, public ::testing::WithParamInterface<NestingCase> {};
 
-TEST_P(NestedSolves, NestNoDeeperThanTheBoundAndAStartPastItWaits)
+TEST_P(SolveNesting, NestNoDeeperThanTheBoundAndAStartPastItWaits)
 {
     const NestingCase &c = GetParam();
-    constexpr int kBound = Tfhano::kMaxNestedSolves;
+    constexpr int kBound = kMaxNestedSolves;
     constexpr int kPairsAfterTheWait = 4;
     prepare(c.fourRods, c.disks, c.delayFactor, false);
     const auto base = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -392,7 +393,7 @@ TEST_P(NestedSolves, NestNoDeeperThanTheBoundAndAStartPastItWaits)
     bool waitedWithStopCaption = false;
     bool lastStopPosted = false;
     WhileProcessing storm([&] {
-        const int depth = w->nestedSolves();
+        const int depth = NestedSolves(*w);
         deepest = std::max(deepest, depth);
         if (depth <= kBound + 1 && frameAtDepth[static_cast<std::size_t>(depth)] == 0)
             frameAtDepth[static_cast<std::size_t>(depth)] = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -450,7 +451,7 @@ TEST_P(NestedSolves, NestNoDeeperThanTheBoundAndAStartPastItWaits)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SolveRuns, NestedSolves,
+    SolveRuns, SolveNesting,
     ::testing::Values(NestingCase{"ThreeRodsBoardOnly", false, 22, -1, true},
                       NestingCase{"ThreeRodsPaused", false, 25, 1, false},
                       NestingCase{"FourRodsPaused", true, 36, 1, false}),
@@ -472,7 +473,7 @@ TEST_P(WideMoveCount, CountersShowIt)
 {
     SetUpGame(ui, false, 36);
     MoveCount = GetParam().moves;
-    SolveContext context = DirectContext(*w, -1, false);
+    SolveContext context = MakeSolveContext(w->gameView(), {.disks = 36, .delayFactor = -1});
     RefreshCounters(context);
     EXPECT_EQ(ui.p2L5->text(), GetParam().shownMoves);
     EXPECT_EQ(ui.L9->text(), GetParam().percent);

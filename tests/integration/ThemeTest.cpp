@@ -102,13 +102,17 @@ TEST_P(Theme, PanelTextsKeepTheWindowsColours)
         int left;
         QRgb colour;
     };
+    const auto label = [this](const char *name) { return test::FindControl<QLabel>(*w, name); };
     const std::vector<Text> texts = {
-        {w->L8, 0, kNavy},  {w->L1, 0, kBlack},  {w->L12, 0, kBlack},  {w->L2, 0, kBlack},
-        {ui.L7, 0, kBlack}, {w->L5, 0, kBlack},  {ui.p2L5, 0, kBlack}, {w->L6, 0, kBlack},
-        {ui.L4, 0, kBlack}, {w->Anteil, 0, kBlack}, {ui.L9, 0, kBlack}, {w->L11, 0, kBlack},
-        {w->L10, 0, kBlack}, {w->L3, 0, kNavy},  {ui.R1, kIndicator, kBlack}, {ui.R2, kIndicator, kBlack},
-        {ui.CB1, kIndicator, kBlack}, {ui.c12, kIndicator, kBlack},
+        {label("L8"), 0, kNavy},      {label("L1"), 0, kBlack},     {label("L12"), 0, kBlack},
+        {label("L2"), 0, kBlack},     {ui.L7, 0, kBlack},           {label("L5"), 0, kBlack},
+        {ui.p2L5, 0, kBlack},         {label("L6"), 0, kBlack},     {ui.L4, 0, kBlack},
+        {label("Anteil"), 0, kBlack}, {ui.L9, 0, kBlack},           {label("L11"), 0, kBlack},
+        {label("L10"), 0, kBlack},    {label("L3"), 0, kNavy},      {ui.R1, kIndicator, kBlack},
+        {ui.R2, kIndicator, kBlack},  {ui.CB1, kIndicator, kBlack}, {ui.c12, kIndicator, kBlack},
     };
+    for (const Text &t : texts)
+        ASSERT_NE(t.control, nullptr);
     for (const Text &t : texts)
         expectText(areaOf(t.control, t.left), t.colour, t.control->objectName());
 
@@ -130,7 +134,8 @@ TEST_P(Theme, WhatTheStyleDrawsStaysReadable)
         EXPECT_GE(InkIn(shot_, areaOf(control).adjusted(3, 3, -3, -3)).contrast, kStyleContrast);
     }
 
-    // The selected line.
+    // The selected line. It is chosen without the mouse or a key, either of
+    // which would save the list to the working directory as well.
     ui.lb2->setCurrentIndex(ui.lb2->model()->index(0, 0));
     const QImage shot = w->grab().toImage();
     const QRect first(areaOf(ui.lb2).topLeft(), QSize(ui.lb2->width() - 20, platform::ListBox::kItemHeight));

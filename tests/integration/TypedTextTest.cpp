@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(WindowEvents, TypedDelayFactor, ::testing::ValuesIn(Del
 // "12" typed into the disk edit waits for whatever runs the reset next.
 struct TriggerCase {
     std::string name;
-    std::function<void(Tfhano &)> trigger;
+    std::function<void(const WindowControls &)> trigger;
     bool fourRods;
     bool solved;
     QString minimum;
@@ -194,13 +194,13 @@ TEST_P(TypedTwelve, TakesEffectAtTheNextReset)
 {
     const TriggerCase &c = GetParam();
     SetUpGame(ui, false, 5);
-    ui.UpDown2->setPosition(-1);
+    TypeInto(ui.Edit2, QStringLiteral("-1"));
     playSomeMoves();
     const GameState before = StateOf(ui);
     TypeInto(ui.Edit1, QStringLiteral("12"));
     EXPECT_EQ(StateOf(ui), before) << "typing alone changes nothing";
 
-    c.trigger(*w);
+    c.trigger(ui);
 
     EXPECT_EQ(DiskCount, 12);
     EXPECT_EQ(ui.L7->text(), c.minimum);
@@ -216,15 +216,11 @@ TEST_P(TypedTwelve, TakesEffectAtTheNextReset)
 INSTANTIATE_TEST_SUITE_P(
     WindowEvents, TypedTwelve,
     ::testing::Values(
-        TriggerCase{"ResetButton", [](Tfhano &win) { QTest::mouseClick(win.Button1, Qt::LeftButton); }, false,
-                    false, "4095"},
-        TriggerCase{"RodCountChange", [](Tfhano &win) { QTest::mouseClick(win.R2, Qt::LeftButton); }, true, false,
-                    "81"},
-        TriggerCase{"DelayFactorStep",
-                    [](Tfhano &win) { QTest::mouseClick(win.UpDown2->upButton(), Qt::LeftButton); }, false, false,
+        TriggerCase{"ResetButton", [](const WindowControls &ui) { Click(ui.Button1); }, false, false, "4095"},
+        TriggerCase{"RodCountChange", [](const WindowControls &ui) { Click(ui.R2); }, true, false, "81"},
+        TriggerCase{"DelayFactorStep", [](const WindowControls &ui) { ClickArrow(ui.UpDown2, true); }, false, false,
                     "4095"},
-        TriggerCase{"SolveStart", [](Tfhano &win) { QTest::mouseClick(win.Button2, Qt::LeftButton); }, false, true,
-                    "4095"}),
+        TriggerCase{"SolveStart", [](const WindowControls &ui) { Click(ui.Button2); }, false, true, "4095"}),
     [](const auto &p) { return p.param.name; });
 
 } // namespace

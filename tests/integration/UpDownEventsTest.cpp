@@ -52,7 +52,7 @@ TEST_P(IdleUpDownStep, StartsANewGameUnlessAtALimit)
     platform::UpDown *upDown = c.disks ? ui.UpDown1 : ui.UpDown2;
     QLineEdit *edit = c.disks ? ui.Edit1 : ui.Edit2;
     const int disks = c.disks ? c.start : 5;
-    upDown->setPosition(c.start);
+    TypeInto(edit, QString::number(c.start));
     SetUpGame(ui, false, disks);
     playSomeMoves();
     const GameState before = StateOf(ui);

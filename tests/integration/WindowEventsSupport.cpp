@@ -4,7 +4,6 @@
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
-#include "../support/PixelDifference.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -62,16 +61,11 @@ std::string PictureMismatch(const QImage &picture, bool fourRods, const Board &b
     return {};
 }
 
-int DifferentPixels(const QImage &a, const QImage &b)
+test::PixelDifference DifferenceFromFreshRender(const WindowControls &ui)
 {
-    return test::ComparePixels(a, b).count;
-}
-
-int DifferenceFromFreshRender(const WindowControls &ui)
-{
-    platform::Bitmap fresh(kBoardWidth, kBoardHeight);
+    platform::Bitmap fresh(kBoardWidth, kBoardHeight, platform::PixelGrid(ui.PB1->devicePixelRatioF()));
     RenderBoard(fresh.canvas(), ui.R2->isChecked(), kBoardWidth, kBoardHeight);
-    return DifferentPixels(ui.PB1->surface(), fresh.image());
+    return ComparePixels(ui.PB1->surface(), fresh.image());
 }
 
 void PrintTo(const GameState &s, std::ostream *os)

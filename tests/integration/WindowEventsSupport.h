@@ -33,13 +33,10 @@ constexpr platform::Color kLost = platform::Rgb(255, 0, 255);
 // `board`; empty when it does.
 std::string PictureMismatch(const QImage &picture, bool fourRods, const Board &board, int n);
 
-// The number of pixels in which two pictures of the board differ.
-int DifferentPixels(const QImage &a, const QImage &b);
-
-// The number of pixels in which the paint box differs from the board of the
-// game in force, rendered afresh for the rods in play (with the frame of a
-// pick, if there is one).
-int DifferenceFromFreshRender(const WindowControls &ui);
+// How the paint box differs from the board of the game in force, rendered
+// afresh for the rods in play (with the frame of a pick, if there is one)
+// in the device pixels of the screen the board shows on.
+test::PixelDifference DifferenceFromFreshRender(const WindowControls &ui);
 
 // Everything the player sees of a game besides the board picture.
 struct GameState {

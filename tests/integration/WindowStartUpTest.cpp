@@ -65,20 +65,25 @@ TEST_F(WindowEvents, FixedWindowWithEveryControlUnderItsLayoutName)
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(w->isWindow());
 
-    const std::vector<std::pair<const char *, QWidget *>> controls = {
-        {"PB1", ui.PB1},       {"p1", w->p1},           {"Panel1", w->Panel1}, {"Panel2", w->Panel2},
-        {"p2L5", ui.p2L5},     {"L1", w->L1},           {"Panel3", w->Panel3}, {"Panel4", w->Panel4},
-        {"lb2", ui.lb2},       {"L3", w->L3},           {"c12", ui.c12},       {"L4", ui.L4},
-        {"L5", w->L5},         {"L6", w->L6},           {"L2", w->L2},         {"L7", ui.L7},
-        {"Anteil", w->Anteil}, {"L9", ui.L9},           {"L8", w->L8},         {"L10", w->L10},
-        {"L11", w->L11},       {"CB1", ui.CB1},         {"R1", ui.R1},         {"R2", ui.R2},
-        {"L12", w->L12},       {"Button1", ui.Button1}, {"Button2", ui.Button2}, {"UpDown1", ui.UpDown1},
-        {"Edit1", ui.Edit1},   {"Edit2", ui.Edit2},     {"UpDown2", ui.UpDown2},
+    // Each name once, on a control of its kind: automation tools and the
+    // tests find the controls so.
+    const std::vector<std::pair<const char *, const char *>> controls = {
+        {"PB1", "platform::PaintBox"}, {"p1", "QWidget"},          {"Panel1", "QWidget"},
+        {"Panel2", "QWidget"},         {"p2L5", "QLabel"},         {"L1", "QLabel"},
+        {"Panel3", "QWidget"},         {"Panel4", "QWidget"},      {"lb2", "platform::ListBox"},
+        {"L3", "QLabel"},              {"c12", "QCheckBox"},       {"L4", "QLabel"},
+        {"L5", "QLabel"},              {"L6", "QLabel"},           {"L2", "QLabel"},
+        {"L7", "QLabel"},              {"Anteil", "QLabel"},       {"L9", "QLabel"},
+        {"L8", "QLabel"},              {"L10", "QLabel"},          {"L11", "QLabel"},
+        {"CB1", "QCheckBox"},          {"R1", "QRadioButton"},     {"R2", "QRadioButton"},
+        {"L12", "QLabel"},             {"Button1", "QPushButton"}, {"Button2", "QPushButton"},
+        {"UpDown1", "platform::UpDown"}, {"Edit1", "QLineEdit"},   {"Edit2", "QLineEdit"},
+        {"UpDown2", "platform::UpDown"},
     };
-    for (const auto &[name, control] : controls) {
+    for (const auto &[name, kind] : controls) {
         const QList<QWidget *> found = w->findChildren<QWidget *>(QString::fromLatin1(name));
         ASSERT_EQ(found.size(), 1) << name;
-        EXPECT_EQ(found.front(), control) << name;
+        EXPECT_TRUE(found.front()->inherits(kind)) << name << " is a " << found.front()->metaObject()->className();
     }
 }
 

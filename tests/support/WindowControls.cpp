@@ -5,6 +5,7 @@
 #include "platform/UpDown.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,15 @@ void TypeInto(QLineEdit *edit, const QString &text)
 void ClickArrow(platform::UpDown *upDown, bool up)
 {
     Click(up ? upDown->upButton() : upDown->downButton());
+}
+
+void ClickListLine(platform::ListBox *list, int row)
+{
+    QCoreApplication::processEvents();
+    const QRect line = list->visualRect(list->model()->index(row, 0));
+    QWidget *rows = list->viewport();
+    const QPoint at = line.isValid() ? line.center() : QPoint(rows->width() / 2, rows->height() - 1);
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void SetUpGame(const WindowControls &ui, bool fourRods, int disks)

@@ -68,6 +68,10 @@ void SetChecked(QAbstractButton *box, bool checked);
 void TypeInto(QLineEdit *edit, const QString &text);
 // The up or down arrow of an up-down, clicked once.
 void ClickArrow(platform::UpDown *upDown, bool up);
+// A left click on line `row` of a list, as the player saves the move list;
+// where the list holds no such line, a click at the bottom of its view.
+// The lines added since the last event processing are laid out first.
+void ClickListLine(platform::ListBox *list, int row = 0);
 
 // A game of `disks` disks on three or four rods, set up as the player does:
 // the number typed into "Disks", the rod count clicked, then "Reset".

@@ -7,6 +7,7 @@
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
+#include "window/Layout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,6 +86,33 @@ TEST_F(WindowEvents, FixedWindowWithEveryControlUnderItsLayoutName)
         ASSERT_EQ(found.size(), 1) << name;
         EXPECT_TRUE(found.front()->inherits(kind)) << name << " is a " << found.front()->metaObject()->className();
     }
+}
+
+// The window as the layout table gives it: each control under its parent,
+// at its place (a label at its corner, as wide as its text), with its
+// caption.
+TEST_F(WindowEvents, EveryControlStandsWhereTheLayoutPutsIt)
+{
+    for (const ControlLayout &c : kLayout) {
+        const QWidget *control = test::FindControl(*w, c.name);
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(control->parentWidget(), nullptr) << c.name;
+        EXPECT_EQ(control->parentWidget()->objectName().toStdString(), c.parent) << c.name;
+        const auto *label = qobject_cast<const QLabel *>(control);
+        if (label) {
+            EXPECT_EQ(control->pos(), c.rect.topLeft()) << c.name;
+        } else {
+            EXPECT_EQ(control->geometry(), c.rect) << c.name;
+        }
+        const QString caption = QString::fromLatin1(c.caption ? c.caption : "");
+        if (const auto *button = qobject_cast<const QAbstractButton *>(control)) {
+            EXPECT_EQ(button->text(), caption) << c.name;
+        } else if (label && &c != &LayoutOf("L7")) { // the minimum shows the first game's at once
+            EXPECT_EQ(label->text(), caption) << c.name;
+        }
+    }
+    // The list shows whole rows only.
+    EXPECT_EQ(ui.lb2->height() % platform::ListBox::kItemHeight, 0);
 }
 
 } // namespace

@@ -133,6 +133,12 @@ Flight::Flight(platform::PaintBox &paintBox, bool fourRods, int rod, int level)
     , rod_(rod)
     , level_(level)
 {
+    paintBox_.holdPicture(true);
+}
+
+Flight::~Flight()
+{
+    paintBox_.holdPicture(false);
 }
 
 void Flight::showFrame(int x, int height)

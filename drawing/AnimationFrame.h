@@ -31,7 +31,10 @@ QRect FlyingDiskArea(const BoardGeometry &g, int rod, int level, int x, int heig
 // `fromLevel` of rod `from` rises to two levels above the tallest tower a
 // game of `disks` disks can build (and two pixels more), crosses at that
 // height, and comes down onto `toLevel` of rod `to`. Heights are of the
-// disk's top edge above the base line, as in the frames.
+// disk's top edge above the base line, as in the frames. The frame where
+// the lift ends is also the first of the crossing, and the frame where the
+// crossing ends the first of the descent: the disk rests a frame at each
+// corner.
 struct FlightPath {
     FlightPath(int columnSpacing, int from, int fromLevel, int to, int toLevel, int disks, int diskHeight)
         : fromX(from * columnSpacing)
@@ -42,21 +45,37 @@ struct FlightPath {
     {
     }
 
-    // Calls visit(x, height) for every frame of the flight, in order. The
-    // frame where the crossing ends is also the first of the descent.
+    struct Position {
+        int x;
+        int height;
+    };
+
+    int liftFrames() const { return crossingHeight - startHeight + 1; }
+    int crossingFrames() const { return (fromX < toX ? toX - fromX : fromX - toX) + 1; }
+    int descentFrames() const { return crossingHeight - endHeight + 1; }
+    // The number of frames; the last shows the disk at rest in its place.
+    int frames() const { return liftFrames() + crossingFrames() + descentFrames(); }
+
+    // The position of frame i, 0 <= i < frames().
+    Position at(int i) const
+    {
+        if (i < liftFrames())
+            return {fromX, startHeight + i};
+        i -= liftFrames();
+        if (i < crossingFrames())
+            return {fromX < toX ? fromX + i : fromX - i, crossingHeight};
+        i -= crossingFrames();
+        return {toX, crossingHeight - i};
+    }
+
+    // Calls visit(x, height) for every frame of the flight, in order.
     template <typename Visit>
     void forEach(Visit &&visit) const
     {
-        for (int height = startHeight; height <= crossingHeight; ++height)
-            visit(fromX, height);
-        const int step = fromX < toX ? 1 : -1;
-        for (int x = fromX;; x += step) {
-            visit(x, crossingHeight);
-            if (x == toX)
-                break;
+        for (int i = 0; i < frames(); ++i) {
+            const Position p = at(i);
+            visit(p.x, p.height);
         }
-        for (int height = crossingHeight; height >= endHeight; --height)
-            visit(toX, height);
     }
 
     int fromX;
@@ -81,7 +100,11 @@ struct FlightPath {
 // into BoardBitmap or onto the paint box between two frames of a flight.
 class Flight {
 public:
+    // The paint box's picture is held while the flight lasts.
     Flight(platform::PaintBox &paintBox, bool fourRods, int rod, int level);
+    ~Flight();
+    Flight(const Flight &) = delete;
+    Flight &operator=(const Flight &) = delete;
 
     void showFrame(int x, int height);
 

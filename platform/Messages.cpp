@@ -1,10 +1,15 @@
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +24,65 @@ std::int64_t callsUntilClockCheck = 1;
 std::int64_t callsPerCheck = 1;
 Clock::time_point lastCheck = Clock::now();
 Clock::time_point lastProcess = Clock::now();
+
+// The steady clock, or the one a test gave.
+PaceClock *paceClock = nullptr;
+
+// The longest stretch the desktop waits for an answer during a wait.
+constexpr std::int64_t kAnswerEveryMicroseconds = 1000;
+
+// Whether an event is the player's: a click, a key, the wheel, a touch.
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// During a wait, the window system keeps the player's input in its queue
+// (ExcludeUserInputEvents); input that was posted as events instead is
+// taken aside here and posted again once the wait is over, in its order.
+class InputHold : public QObject {
+public:
+    InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputHold() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (auto &[receiver, event] : held_)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, event.release());
+    }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (!IsUserInput(event->type()))
+            return false;
+        held_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
 
 void checkClockAndProcess()
 {
@@ -46,9 +110,39 @@ std::uint32_t GetTickCount()
     return static_cast<std::uint32_t>(ms);
 }
 
-void Sleep(std::uint32_t milliseconds)
+std::int64_t NowMicroseconds()
 {
-    QThread::msleep(milliseconds);
+    if (paceClock)
+        return paceClock->now();
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void WaitAnswering(std::int64_t deadline)
+{
+    if (paceClock) {
+        paceClock->waitUntil(deadline);
+        return;
+    }
+    if (NowMicroseconds() >= deadline)
+        return;
+    const InputHold hold;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        const std::int64_t now = NowMicroseconds();
+        if (now >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::min(deadline - now, kAnswerEveryMicroseconds)));
+    }
+}
+
+void Pause(std::uint32_t milliseconds)
+{
+    WaitAnswering(NowMicroseconds() + std::int64_t{milliseconds} * 1000);
+}
+
+PaceClock *UsePaceClock(PaceClock *clock)
+{
+    return std::exchange(paceClock, clock);
 }
 
 void ProcessMessages()

@@ -1,4 +1,4 @@
-// The tick counter, the pause, and processing of pending window messages.
+// The clocks, the pauses, and processing of pending window messages.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,32 @@ namespace platform {
 // Milliseconds since an arbitrary start, as an unsigned 32-bit number that wraps.
 std::uint32_t GetTickCount();
 
-// Blocks the calling (user-interface) thread.
-void Sleep(std::uint32_t milliseconds);
+// The clock the program paces what it shows by: microseconds of a steady
+// clock, from an arbitrary start.
+std::int64_t NowMicroseconds();
+
+// Waits until NowMicroseconds() reaches `deadline` (at once if it has).
+// Meanwhile the desktop is answered about once a millisecond: repaints,
+// the window manager, screen readers. Timers do not run, and the user's
+// clicks and keys wait for the next ProcessMessages: nothing the player
+// does happens in the middle of what the caller is showing.
+void WaitAnswering(std::int64_t deadline);
+
+// A pause of `milliseconds`, waiting as WaitAnswering does.
+void Pause(std::uint32_t milliseconds);
+
+// The clock and the waiting above, replaced in tests so that they can tell
+// what a pace does without waiting for it.
+class PaceClock {
+public:
+    virtual ~PaceClock() = default;
+    virtual std::int64_t now() = 0;
+    virtual void waitUntil(std::int64_t deadline) = 0;
+};
+// Makes `clock` the one NowMicroseconds and WaitAnswering use, until it is
+// given null (the steady clock) again; returns the one used before. The
+// caller keeps it alive.
+PaceClock *UsePaceClock(PaceClock *clock);
 
 // Lets Qt handle every event that is waiting, then returns.
 void ProcessMessages();

@@ -88,15 +88,24 @@ bool PaintBox::followScreenScale()
     return true;
 }
 
+void PaintBox::holdPicture(bool held)
+{
+    held_ = held;
+    // A screen of another scale that came meanwhile is followed now.
+    if (!held && ScreenGrid(this) != grid())
+        update();
+}
+
 void PaintBox::paintEvent(QPaintEvent *event)
 {
     // Only a request that covers more than what we drew ourselves comes from
     // the window system; then the owner renders the whole picture again.
     // So does a move to a screen of another scale (Qt has no event for it).
-    const bool rescaled = followScreenScale();
+    // A held picture is shown as it is.
+    const bool rescaled = !held_ && followScreenScale();
     const bool systemRequest = rescaled || !drawnSincePaint_.united(pending_).contains(event->rect());
     drawnSincePaint_ = QRect();
-    if (systemRequest) {
+    if (systemRequest && !held_) {
         painting_ = true;
         emit paintRequested();
         painting_ = false;

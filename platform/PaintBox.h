@@ -33,6 +33,12 @@ public:
     // Brings every pixel drawn since the last paint to the screen now.
     void showNow();
 
+    // While the picture is held, the surface holds a picture that is being
+    // shown a step at a time (a flight's frames) and must not be drawn
+    // over: a repaint the window system asks for shows the surface as it
+    // is, and a change of the screen's scale waits until the hold ends.
+    void holdPicture(bool held);
+
 signals:
     // The window system asks for the whole picture: draw it now, into the
     // surface, before the paint under way shows the surface.
@@ -68,6 +74,7 @@ private:
     // request inside it is one of ours.
     QRect drawnSincePaint_;
     bool painting_ = false;
+    bool held_ = false;
 };
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include "platform/Messages.h"
 #include "platform/PaintBox.h"
 
+#include <algorithm>
+
 namespace hanoi {
 
 void AnimateMove(SolveContext &context, int from, int to, const AppliedMove &move)
@@ -13,7 +15,22 @@ void AnimateMove(SolveContext &context, int from, int to, const AppliedMove &mov
     const int level = move.t + 1;
     Flight flight(*context.Window.PB1, context.Geometry.rods == 4, to, level);
     const FlightPath path(context.Geometry.columnSpacing, from, move.k, to, level, DiskCount, DiskHeight);
-    path.forEach([&flight](int x, int height) { flight.showFrame(x, height); });
+
+    // Frame i is due i steps of the pace after the first. A frame that comes
+    // late shows the position due by then, so the disk keeps its pace on a
+    // slow screen; the last frame always shows it at rest.
+    const int last = path.frames() - 1;
+    const std::int64_t start = platform::NowMicroseconds();
+    for (int next = 0;;) {
+        platform::WaitAnswering(start + next * kFlightMicrosecondsPerPixel);
+        const std::int64_t due = (platform::NowMicroseconds() - start) / kFlightMicrosecondsPerPixel;
+        const int frame = static_cast<int>(std::clamp<std::int64_t>(due, next, last));
+        const FlightPath::Position p = path.at(frame);
+        flight.showFrame(p.x, p.height);
+        if (frame == last)
+            break;
+        next = frame + 1;
+    }
 
     RefreshCounters(context);
     platform::ProcessMessages();
@@ -36,7 +53,7 @@ void QuickMove(SolveContext &context, int from, int to, const AppliedMove &move)
     DrawDisk(canvas, g, move.d, to * g.columnSpacing, (move.t + 1) * DiskHeight);
 
     if (const std::uint32_t pause = PauseMs(context))
-        platform::Sleep(pause);
+        platform::Pause(pause);
     if (RefreshesCountersNow(context))
         RefreshCounters(context);
 }

@@ -29,10 +29,14 @@ inline AppliedMove ApplyMove(int from, int to)
     return {k, t, d};
 }
 
+// A flying disk moves one logical pixel a millisecond on every screen, fast
+// or slow: a pace a person can follow.
+constexpr std::int64_t kFlightMicrosecondsPerPixel = 1000;
+
 // The drawing halves of a move that has been applied: the disk's flight,
-// frame by frame, followed by the counters and a turn of the event loop;
-// or the disk wiped from its old place and drawn at the new one at once,
-// with the delay factor's pause.
+// frame by frame at that pace, followed by the counters and a turn of the
+// event loop; or the disk wiped from its old place and drawn at the new one
+// at once, with the delay factor's pause.
 void AnimateMove(SolveContext &context, int from, int to, const AppliedMove &move);
 void QuickMove(SolveContext &context, int from, int to, const AppliedMove &move);
 

@@ -1,3 +1,4 @@
+#include "PaceClocks.h"
 #include "platform/Startup.h"
 
 #include <QApplication>
@@ -13,5 +14,9 @@ int main(int argc, char **argv)
     platform::PrepareApplication();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // Flights show every frame without waiting for the pace; the tests of
+    // the pace and of the waiting set their own clocks.
+    hanoi::test::InstantClock clock;
+    const hanoi::test::ScopedPaceClock paced(clock);
     return RUN_ALL_TESTS();
 }

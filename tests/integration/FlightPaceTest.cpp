@@ -1,0 +1,80 @@
+// The pace of an animated move, told by the program's clock: the disk
+// moves one logical pixel a millisecond along its path, a late frame shows
+// the position due by then (never one that is late), and the last frame
+// shows the disk at rest in its place.
+#include "../support/PaceClocks.h"
+#include "WindowEventsSupport.h"
+
+#include "platform/PaintBox.h"
+#include "puzzle/State.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace hanoi::itest {
+namespace {
+
+// The first move of five disks flies from A to C: up from level 5 to two
+// levels over the tallest tower (heights 90 to 128), across from x 203 to
+// 609, down to level 1 (height 18): 39 + 407 + 111 frames, 556 steps.
+constexpr std::int64_t kFirstMovePathMs = 556;
+
+struct PaceCase {
+    const char *name;
+    std::int64_t frameCostUs; // what showing a frame takes on this machine
+    int fewestFrames;
+    int mostFrames;
+};
+
+class FlightPace : public WindowEvents, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(FlightPace, TheDiskTakesOneMillisecondAPixelWhateverAFrameCosts)
+{
+    const PaceCase &c = GetParam();
+    showWindow();
+    SetChecked(ui.CB1, true);
+    SetUpGame(ui, false, 5);
+
+    test::SlowFramesClock clock(c.frameCostUs);
+    const test::ScopedPaceClock paced(clock);
+    PaintCounter paints(ui.PB1);
+    const std::int64_t before = clock.now();
+    std::int64_t afterFirstMove = 0;
+    int framesOfFirstMove = 0;
+    WhileProcessing stopper([&] {
+        if (MoveCount != 1)
+            return false;
+        afterFirstMove = clock.now();
+        framesOfFirstMove = paints.count;
+        EXPECT_EQ(DifferenceFromFreshRender(ui).first, "") << "the last frame shows the disk at rest";
+        Click(ui.Button2); // "Stop"
+        return true;
+    });
+    Click(ui.Button2);
+    ASSERT_TRUE(stopper.done());
+    EXPECT_EQ(MoveCount, 1);
+
+    const std::int64_t took = afterFirstMove - before;
+    EXPECT_GE(took, kFirstMovePathMs * 1000) << "faster than a pixel a millisecond";
+    EXPECT_LE(took, kFirstMovePathMs * 1000 + 4 * c.frameCostUs + 1000) << "the disk fell behind its pace";
+    EXPECT_GE(framesOfFirstMove, c.fewestFrames);
+    EXPECT_LE(framesOfFirstMove, c.mostFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, FlightPace,
+    ::testing::Values(
+        // Frames cost nothing: every position of the path is shown, each a
+        // millisecond after the one before (the two corners show no change).
+        PaceCase{"FastFrames", 0, 555, 557},
+        // Frames take 0.3 ms: the pace still waits for each position.
+        PaceCase{"QuickFrames", 300, 555, 557},
+        // Frames take 2.5 ms: every second or third position is shown.
+        PaceCase{"SlowFrames", 2500, 556 / 3, 556 / 2 + 1},
+        // Frames take 40 ms, as on a screen that holds each picture back:
+        // about fourteen pictures, the last the disk at rest.
+        PaceCase{"VerySlowFrames", 40'000, 556 / 40 - 1, 556 / 40 + 2}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace hanoi::itest

@@ -14,6 +14,7 @@
 #include "solver/MoveStep.h"
 #include "window/Tfhano.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,6 +26,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -161,9 +165,19 @@ void BM_ClearAndCopyFloor(benchmark::State &state)
     }
 }
 
+// The process's processor time, user and system, in seconds.
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // A whole animated move through the move step, as in the middle of a
-// solve: five disks, the smallest flying from A to C and back (557 frames
-// each way), each flight starting on the last frame of the one before.
+// solve: five disks, the smallest flying from A to C and back, each flight
+// starting on the last frame of the one before. Its pace: the wall time
+// per pixel of the path (the aim is one millisecond), and the share of the
+// wall time the process spent on the processor (the aim: a third at most).
 void BM_AnimatedMove(benchmark::State &state)
 {
     auto w = makeWindow(5, false, 2, true, false, true);
@@ -171,19 +185,78 @@ void BM_AnimatedMove(benchmark::State &state)
     options.disks = 5;
     options.animated = true;
     SolveContext context = MakeSolveContext(w->gameView(), options);
-    const int frames = 39 + 407 + 111;
+    // Either way the path runs between the fifth level of A and the first
+    // of C: the same length.
+    const int pixels = FlightPath(context.Geometry.columnSpacing, 1, 5, 3, 1, DiskCount, DiskHeight).frames() - 1;
     Idle = false;
     ExecuteMove(context, 1, 3); // the solve's first flight, which starts on a whole frame
-    double total = 0;
+    double wall = 0;
+    double processor = 0;
     bool back = true;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double startProcessor = processorSeconds();
         ExecuteMove(context, back ? 3 : 1, back ? 1 : 3);
-        total += seconds(Clock::now() - start);
+        processor += processorSeconds() - startProcessor;
+        wall += seconds(Clock::now() - start);
         back = !back;
     }
     Idle = true;
-    state.counters["us_per_frame"] = total * 1e6 / (static_cast<double>(state.iterations()) * frames);
+    const double moves = static_cast<double>(state.iterations());
+    state.counters["ms_per_pixel"] = wall * 1e3 / (moves * pixels);
+    state.counters["cpu_share"] = processor / wall;
+}
+
+// What a screen reader asks of the window during a solve with the longest
+// pause (delay factor 20, 400 ms a move): rounds of requests as an AT-SPI
+// client makes them when it reads the window, each the name, role, state
+// and place of every accessible object, sent from another thread and
+// answered on the user-interface thread as Qt's D-Bus connection delivers
+// them. The worst time from a request to its answer.
+void BM_AccessibilityDuringPause(benchmark::State &state)
+{
+    auto w = makeWindow(6, false, 20, false, false, true);
+    QList<QObject *> objects;
+    for (QWidget *widget : w->findChildren<QWidget *>())
+        if (QAccessible::queryAccessibleInterface(widget))
+            objects.append(widget);
+    double worst = 0;
+    int requests = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::thread reader([&] {
+            for (int round = 0; round < 3; ++round)
+                for (QObject *object : objects) {
+                    const auto asked = Clock::now();
+                    QMetaObject::invokeMethod(
+                        object,
+                        [object] {
+                            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(object);
+                            benchmark::DoNotOptimize(a->text(QAccessible::Name));
+                            benchmark::DoNotOptimize(a->role());
+                            benchmark::DoNotOptimize(a->state());
+                            benchmark::DoNotOptimize(a->rect());
+                        },
+                        Qt::BlockingQueuedConnection);
+                    worst = std::max(worst, seconds(Clock::now() - asked));
+                    ++requests;
+                }
+            done = true;
+        });
+        // The solve runs until the reader has had its answers.
+        QTimer stopper;
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (done)
+                clickSolution(*w);
+        });
+        stopper.start(10);
+        clickSolution(*w);
+        reader.join();
+        if (MoveCount == 0)
+            state.SkipWithError("the solve made no move");
+    }
+    state.counters["worst_answer_ms"] = worst * 1e3;
+    state.counters["requests"] = requests;
 }
 
 // Three rods, 18 disks, every move listed, nothing drawn per move: the
@@ -267,6 +340,7 @@ void BM_StopLatency(benchmark::State &state)
     state.counters["worst_latency_ms"] = worst * 1e3;
 }
 BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AccessibilityDuringPause)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The quick path with delay factor 0: every move erased and drawn on the
 // paint box, shown as Qt gets its turn.
@@ -299,7 +373,7 @@ void RegisterDrawingBenchmarks()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(named("BM_AnimatedMove").c_str(), BM_AnimatedMove)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
+        ->Iterations(6);
     for (const int rods : {3, 4})
         benchmark::RegisterBenchmark(named(rods == 4 ? "BM_QuickPath/4" : "BM_QuickPath/3").c_str(), BM_QuickPath,
                                      rods == 4)

@@ -10,6 +10,8 @@ namespace platform {
 
 // The dynamic property of a value label that holds its caption's text.
 inline constexpr const char *kCaptionProperty = "platformCaption";
+// The dynamic property of a value label whose name is held (HoldName).
+inline constexpr const char *kNameHeldProperty = "platformNameHeld";
 
 // The accessible name of a value label: its caption, and the value after a
 // colon unless there is none yet.
@@ -18,12 +20,34 @@ inline QString CaptionedName(const QString &caption, const QString &value)
     return value.isEmpty() ? caption : caption + QStringLiteral(": ") + value;
 }
 
+// Brings a value label's accessible name up to date with its text; a name
+// that has not changed sends no event.
+inline void RefreshCaptionedName(QLabel *label)
+{
+    const QVariant caption = label->property(kCaptionProperty);
+    if (!caption.isValid())
+        return;
+    const QString name = CaptionedName(caption.toString(), label->text());
+    if (label->accessibleName() != name)
+        label->setAccessibleName(name);
+}
+
 inline void SetCaption(QLabel *label, const QString &text)
 {
     label->setText(text);
     label->adjustSize();
-    if (const QVariant caption = label->property(kCaptionProperty); caption.isValid())
-        label->setAccessibleName(CaptionedName(caption.toString(), text));
+    if (!label->property(kNameHeldProperty).toBool())
+        RefreshCaptionedName(label);
+}
+
+// While a value label's name is held, its text changes as often as it
+// likes but its name, and with it the event a screen reader hears, follows
+// only at the next HoldName: a counter that changes a thousand times a
+// second is told a few times a second. Each call brings the name up to date.
+inline void HoldName(QLabel *value, bool held)
+{
+    value->setProperty(kNameHeldProperty, held);
+    RefreshCaptionedName(value);
 }
 
 // From now on `value` is named after `caption` and its own text, kept

@@ -71,4 +71,10 @@ QString NameControls(QWidget &window)
     return hint.split(QLatin1Char('\n')).join(QString()).trimmed() + QStringLiteral(". ") + kBoardKeysHelp;
 }
 
+void ReportCounters(QWidget &window, bool solving)
+{
+    for (const Captioned &c : kCaptioned)
+        platform::HoldName(LayoutControl<QLabel>(window, c.value), solving);
+}
+
 } // namespace hanoi

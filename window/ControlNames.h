@@ -15,4 +15,9 @@ namespace hanoi {
 // hint beside "Solution" as one sentence, and the keys.
 QString NameControls(QWidget &window);
 
+// The counters (minimum, moves, time, part in %) as a screen reader hears
+// them: while a solve runs their names are held and brought up to date at
+// each call, as the board's report is; otherwise they follow every change.
+void ReportCounters(QWidget &window, bool solving);
+
 } // namespace hanoi

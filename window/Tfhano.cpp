@@ -135,6 +135,7 @@ void Tfhano::wireEvents()
             [this](bool running) { Button2->setText(SolveButtonCaption(running)); });
     connect(solves_, &SolveLifecycle::solveBegun, play_, &BoardPlay::solveBegun);
     connect(solves_, &SolveLifecycle::boardReportDue, play_, &BoardPlay::announce);
+    connect(solves_, &SolveLifecycle::boardReportDue, this, [this] { ReportCounters(*this, !Idle); });
     connect(solves_, &SolveLifecycle::closeDue, this, &QWidget::close);
     connect(solves_, &SolveLifecycle::waitingStartDue, this, &Tfhano::D2Click);
 }

@@ -396,5 +396,45 @@ TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
     EXPECT_EQ(rodNames(), expected);
 }
 
+// The counters change with every thousand moves of a quick solve, a
+// thousand times a second; a screen reader hears them as it hears the
+// board, a few times a second, and their names are right once it ends.
+TEST_F(Accessibility, ASolveTellsTheCountersAFewTimesASecond)
+{
+    SetUpSolve(ui, false, 22, 0, false);
+    constexpr qint64 kRunMs = 1200;
+    QElapsedTimer clock;
+    std::vector<SeenEvent> during;
+    QString shownMoves;
+    WhileProcessing stopper([&] {
+        if (Idle || MoveCount == 0)
+            return false;
+        if (!clock.isValid())
+            clock.start();
+        if (clock.elapsed() < kRunMs)
+            return false;
+        during = events.take();
+        shownMoves = ui.p2L5->text();
+        Click(ui.Button2); // "Stop"
+        return true;
+    });
+    events.take();
+    Click(ui.Button2);
+    ASSERT_TRUE(stopper.done());
+    const qint64 ran = clock.elapsed();
+
+    const std::vector<QObject *> counters = {ui.p2L5, ui.L4, ui.L9};
+    const auto renamed = std::count_if(during.begin(), during.end(), [&](const SeenEvent &e) {
+        return e.type == QAccessible::NameChanged && std::find(counters.begin(), counters.end(), e.object) != counters.end();
+    });
+    EXPECT_GT(shownMoves.toLongLong(), 3000) << "the texts change as they always did";
+    EXPECT_GE(renamed, 3) << "the counters were not told while the solve ran";
+    EXPECT_LE(renamed, 3 * (ran / kBoardReportMs + 2)) << "told more often than every " << kBoardReportMs << " ms";
+
+    // Once the solve has ended, each name says what its label shows.
+    for (const auto &[label, caption] : {std::pair{ui.p2L5, "Moves"}, {ui.L4, "Time"}, {ui.L9, "Part in %"}, {ui.L7, "Min.Moves"}})
+        EXPECT_EQ(label->accessibleName(), QString::fromLatin1(caption) + QStringLiteral(": ") + label->text());
+}
+
 } // namespace
 } // namespace hanoi::itest

@@ -319,22 +319,41 @@ void BM_Solve25VersusBare(benchmark::State &state)
 }
 BENCHMARK(BM_Solve25VersusBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// From a "Stop" click, posted as a real mouse event during a 30-disk solve,
+// The whole solve of 36 disks on three rods, delay factor -1, no list,
+// through the "Solution" button: 68,719,476,735 moves.
+void BM_Solve36(benchmark::State &state)
+{
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = makeWindow(kMaxDisks, false, -1, false, false);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        clickSolution(*w);
+        worst = std::max(worst, seconds(Clock::now() - start));
+        if (MoveCount != 68719476735 || Rods[3][0] != kMaxDisks)
+            state.SkipWithError("the solve did not complete");
+    }
+    state.counters["worst_s"] = worst;
+}
+BENCHMARK(BM_Solve36)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From a "Stop" click, posted as a real mouse event during a 36-disk solve,
 // to the button handler having returned.
 void BM_StopLatency(benchmark::State &state)
 {
     double worst = 0;
     for (auto _ : state) {
-        auto w = makeWindow(30, false, -1, false, false);
+        auto w = makeWindow(kMaxDisks, false, -1, false, false);
         Clock::time_point clicked;
-        QTimer::singleShot(300, w.get(), [&] {
+        QTimer::singleShot(5, w.get(), [&] {
             clicked = Clock::now();
             postClick(control<QPushButton>(*w, "Button2"));
         });
         clickSolution(*w);
         const double latency = seconds(Clock::now() - clicked);
         worst = std::max(worst, latency);
-        if (Rods[3][0] == 30)
+        if (Rods[3][0] == kMaxDisks)
             state.SkipWithError("the solve ended before the stop");
     }
     state.counters["worst_latency_ms"] = worst * 1e3;

@@ -16,15 +16,6 @@ namespace platform {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kProcessInterval = std::chrono::microseconds(1000);
-constexpr auto kCheckInterval = std::chrono::microseconds(100);
-constexpr std::int64_t kMaxCallsPerCheck = 1 << 16;
-
-std::int64_t callsUntilClockCheck = 1;
-std::int64_t callsPerCheck = 1;
-Clock::time_point lastCheck = Clock::now();
-Clock::time_point lastProcess = Clock::now();
-
 // The steady clock, or the one a test gave.
 PaceClock *paceClock = nullptr;
 
@@ -84,21 +75,32 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
 };
 
+// The throttle of ProcessMessagesSometimes, in microseconds of the pace
+// clock: events are processed once this long has passed since the last
+// turn, and the clock is read about this often.
+constexpr std::int64_t kProcessInterval = 1000;
+constexpr std::int64_t kCheckInterval = 100;
+constexpr std::int64_t kMaxCallsPerCheck = 1 << 16;
+
+std::int64_t callsUntilClockCheck = 1;
+std::int64_t callsPerCheck = 1;
+std::int64_t lastCheck = 0;
+std::int64_t lastProcess = 0;
+
 void checkClockAndProcess()
 {
-    const auto now = Clock::now();
-    const auto sinceCheck = now - lastCheck;
+    const std::int64_t now = NowMicroseconds();
+    const std::int64_t sinceCheck = now - lastCheck;
     // Aim for one clock read per check interval at the current call rate.
     if (sinceCheck < kCheckInterval / 2)
         callsPerCheck = std::min(callsPerCheck * 2, kMaxCallsPerCheck);
     else if (sinceCheck > kCheckInterval * 2)
-        callsPerCheck = std::max<std::int64_t>(1, callsPerCheck * kCheckInterval.count()
-                                                      / std::chrono::duration_cast<std::chrono::microseconds>(sinceCheck).count());
+        callsPerCheck = std::max<std::int64_t>(1, callsPerCheck * kCheckInterval / sinceCheck);
     lastCheck = now;
     callsUntilClockCheck = callsPerCheck;
     if (now - lastProcess >= kProcessInterval) {
         QCoreApplication::processEvents();
-        lastProcess = Clock::now();
+        lastProcess = NowMicroseconds();
         lastCheck = lastProcess;
     }
 }
@@ -148,7 +150,7 @@ PaceClock *UsePaceClock(PaceClock *clock)
 void ProcessMessages()
 {
     QCoreApplication::processEvents();
-    lastProcess = Clock::now();
+    lastProcess = NowMicroseconds();
 }
 
 void ProcessMessagesSometimes()
@@ -161,7 +163,7 @@ void ResetMessageThrottle()
 {
     callsPerCheck = 1;
     callsUntilClockCheck = 1;
-    lastCheck = Clock::now();
+    lastCheck = NowMicroseconds();
     lastProcess = lastCheck - kProcessInterval;
 }
 

@@ -40,8 +40,8 @@ void ProcessMessages();
 
 // A cheap form of ProcessMessages for tight loops that want to stay
 // responsive: it counts calls and only every so many calls looks at the
-// clock; once about a millisecond has passed since Qt last had a turn it
-// processes the waiting messages. The number of calls between clock reads
+// pace clock; once about a millisecond has passed since Qt last had a turn
+// it processes the waiting messages. The number of calls between clock reads
 // adapts so that the clock is read roughly every 100 microseconds.
 void ProcessMessagesSometimes();
 

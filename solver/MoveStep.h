@@ -29,6 +29,23 @@ inline AppliedMove ApplyMove(int from, int to)
     return {k, t, d};
 }
 
+// Moves the top n disks of `from` onto `to` as a tower, in the order they
+// had, and counts the 2^n - 1 moves that take; draws nothing. The board and
+// the count are then as the recursion's moves one by one leave them.
+inline void MoveTowerAtOnce(int from, int to, int n)
+{
+    const int k = Rods[from][0];
+    const int t = Rods[to][0];
+    for (int i = 1; i <= n; ++i)
+        Rods[to][t + i] = Rods[from][k - n + i];
+    Rods[from][0] = k - n;
+    Rods[to][0] = t + n;
+    MoveCount += (std::int64_t{1} << n) - 1;
+}
+
+// The largest tower a solve that shows nothing moves as one.
+constexpr int kDisksMovedAtOnce = 16;
+
 // A flying disk moves one logical pixel a millisecond on every screen, fast
 // or slow: a pace a person can follow.
 constexpr std::int64_t kFlightMicrosecondsPerPixel = 1000;

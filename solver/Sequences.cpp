@@ -46,37 +46,20 @@ void moveTower(SolveContext &context, int from, int to, int via, int n)
 }
 
 // A three-rod solve that neither lists nor draws its moves only changes the
-// board, a few nanoseconds a move. Nothing can set Idle between two turns
-// of the event loop, and the loop gets no turn inside a tower of fewer than
-// four disks, so such towers run straight through after one test of Idle.
-inline void boardOnlyTower2(int from, int to, int via)
-{
-    ApplyMove(from, via);
-    ApplyMove(from, to);
-    ApplyMove(via, to);
-}
-
-inline void boardOnlyTower3(int from, int to, int via)
-{
-    boardOnlyTower2(from, via, to);
-    ApplyMove(from, to);
-    boardOnlyTower2(via, to, from);
-}
-
+// board, and no one sees the board but between two turns of the event
+// loop. So the recursion stops short of the single moves: a tower of
+// kDisksMovedAtOnce disks or fewer is moved as one (MoveTowerAtOnce), which
+// leaves the board and the count exactly as its moves one by one would.
+// Nothing can set Idle between two turns of the event loop, and a tower
+// moved at once takes a few nanoseconds a disk, so the loop still gets its
+// turn about every millisecond, and whatever stops the solve finds the
+// board as the per-move solve has it at the same count.
 void boardOnlyTower(int from, int to, int via, int n)
 {
     if (Idle)
         return;
-    if (n <= 1) {
-        ApplyMove(from, to);
-        return;
-    }
-    if (n == 2) {
-        boardOnlyTower2(from, to, via);
-        return;
-    }
-    if (n == 3) {
-        boardOnlyTower3(from, to, via);
+    if (n <= kDisksMovedAtOnce) {
+        MoveTowerAtOnce(from, to, n);
         return;
     }
     boardOnlyTower(from, via, to, n - 1);

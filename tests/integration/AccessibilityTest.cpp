@@ -351,11 +351,11 @@ TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
     EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
 }
 
-// A solve of hundreds of millions of moves a second tells the board a few
+// A solve of millions of moves a second tells the board a few
 // times a second: at the start, every report interval, at the end.
 TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
 {
-    SetUpSolve(ui, false, 30, -1, false);
+    SetUpSolve(ui, false, 24, 0, false);
     constexpr qint64 kRunMs = 1200;
     QElapsedTimer clock;
     std::int64_t movesAtStop = 0;
@@ -392,7 +392,7 @@ TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
     // Once stopped, the board is told how the solve left it.
     std::vector<QString> expected;
     for (int rod = 1; rod <= 3; ++rod)
-        expected.push_back(RodName(rod, 30));
+        expected.push_back(RodName(rod, 24));
     EXPECT_EQ(rodNames(), expected);
 }
 

@@ -3,6 +3,7 @@
 // wherever the focus is but in an edit, which keeps what is typed; D and 4
 // do nothing with three rods. Escape stops a solve as "Stop" does, or drops
 // the pick; Ctrl+Q closes the window as its close button does.
+#include "../support/PaceClocks.h"
 #include "WindowEventsSupport.h"
 
 #include "drawing/Images.h"
@@ -439,6 +440,7 @@ INSTANTIATE_TEST_SUITE_P(Solve, KeysDuringASolve,
 // Escape drops it as "Stop" does, and no solve starts afterwards.
 TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
 {
+    const test::TurnAtEveryChance turns;
     SetUpSolve(ui, false, 22, -1, false);
     int pairs = 0;
     bool escaped = false;

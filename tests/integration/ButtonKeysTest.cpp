@@ -1,5 +1,6 @@
 // The buttons from the keyboard: Tab to "Reset" or "Solution" (or "Stop"
 // while a solve runs) and press Enter, keypad Enter or the space bar.
+#include "../support/PaceClocks.h"
 #include "WindowEventsSupport.h"
 
 #include "platform/PaintBox.h"
@@ -56,7 +57,8 @@ TEST_P(ButtonKey, OnResetStartsANewGame)
 
 TEST_P(ButtonKey, OnSolutionSolvesAndOnStopStops)
 {
-    SetUpSolve(ui, false, 16, -1, false);
+    const test::TurnAtEveryChance turns; // a quick solve is over within a turn
+    SetUpSolve(ui, false, 20, -1, false);
     tabTo(ui.Button2);
     bool stopped = false;
     std::int64_t movesAtStop = 0;
@@ -75,13 +77,13 @@ TEST_P(ButtonKey, OnSolutionSolvesAndOnStopStops)
     ASSERT_TRUE(player.done()) << "the key did not start a solve";
     EXPECT_TRUE(stopped) << "the key did not stop the solve";
     EXPECT_EQ(MoveCount, movesAtStop);
-    EXPECT_LT(MoveCount, 65535);
+    EXPECT_LT(MoveCount, 1048575);
     EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
 
     // Once more: a whole solve from the start.
     pressKey();
-    EXPECT_EQ(MoveCount, 65535);
-    EXPECT_EQ(static_cast<int>(Rods[3][0]), 16);
+    EXPECT_EQ(MoveCount, 1048575);
+    EXPECT_EQ(static_cast<int>(Rods[3][0]), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ButtonKey,
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ButtonKey,
 TEST_F(WindowEvents, HeldEnterDoesNotStopTheSolveItStarted)
 {
     showActiveWindow();
-    SetUpSolve(ui, false, 16, -1, false);
+    const test::TurnAtEveryChance turns;
+    SetUpSolve(ui, false, 20, -1, false);
     ui.Button2->setFocus(Qt::TabFocusReason);
     WhileProcessing repeat([&] {
         if (Idle || MoveCount == 0)
@@ -104,7 +107,7 @@ TEST_F(WindowEvents, HeldEnterDoesNotStopTheSolveItStarted)
     });
     QTest::keyPress(ui.Button2, Qt::Key_Return);
     ASSERT_TRUE(repeat.done());
-    EXPECT_EQ(MoveCount, 65535) << "the key's repeat stopped the solve";
+    EXPECT_EQ(MoveCount, 1048575) << "the key's repeat stopped the solve";
 }
 
 } // namespace

@@ -35,16 +35,16 @@ TEST_P(FlightPace, TheDiskTakesOneMillisecondAPixelWhateverAFrameCosts)
     SetChecked(ui.CB1, true);
     SetUpGame(ui, false, 5);
 
-    test::SlowFramesClock clock(c.frameCostUs);
+    test::FakeClock clock(c.frameCostUs);
     const test::ScopedPaceClock paced(clock);
     PaintCounter paints(ui.PB1);
-    const std::int64_t before = clock.now();
+    const std::int64_t before = clock.peek();
     std::int64_t afterFirstMove = 0;
     int framesOfFirstMove = 0;
     WhileProcessing stopper([&] {
         if (MoveCount != 1)
             return false;
-        afterFirstMove = clock.now();
+        afterFirstMove = clock.peek();
         framesOfFirstMove = paints.count;
         EXPECT_EQ(DifferenceFromFreshRender(ui).first, "") << "the last frame shows the disk at rest";
         Click(ui.Button2); // "Stop"

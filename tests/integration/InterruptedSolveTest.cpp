@@ -4,6 +4,7 @@
 // The board on the screen must be the board of the game then in force,
 // drawn for the rods then in play, and the counters and the button's
 // caption must tell how the solve ended.
+#include "../support/PaceClocks.h"
 #include "WindowEventsSupport.h"
 
 #include "drawing/Images.h"
@@ -11,6 +12,7 @@
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
+#include "solver/MoveStep.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,8 +57,8 @@ struct ModeSetting {
     int delayFactor;
     bool list;
     // Enough disks that the solve is still running at its first turn of
-    // the event loop (a solve that neither lists nor draws runs towers of
-    // up to three disks straight through).
+    // the event loop (a solve that neither lists nor draws moves towers of
+    // up to kDisksMovedAtOnce disks as one).
     int disks;
 };
 
@@ -72,7 +74,7 @@ ModeSetting SettingOf(Mode mode)
     case Mode::Undrawn:
         break;
     }
-    return {"Undrawn", false, -1, false, 8};
+    return {"Undrawn", false, -1, false, kDisksMovedAtOnce + 3};
 }
 
 const char *NameOf(Interruption i)
@@ -116,6 +118,10 @@ protected:
         WindowEvents::SetUp();
         ASSERT_TRUE(folder_.entered()); // the list click writes its file here
     }
+
+    // A solve that draws nothing is over within a turn of the event loop
+    // on a real clock; here each of its steps gives the loop a turn.
+    const test::TurnAtEveryChance turns_;
 
     // Does to the window what the player does: a click on a control, or
     // the close button.
@@ -218,17 +224,19 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
 
     bool interrupted = false;
     std::int64_t movesBefore = 0;
+    double minimumBefore = 0; // a new game brings its own
     WhileProcessing player([&] {
         if (Idle || MoveCount == 0)
             return false;
         movesBefore = MoveCount;
+        minimumBefore = MinMoves;
         interrupted = true;
         interrupt(what, fourRods);
         return true;
     });
     QTest::mouseClick(ui.Button2, Qt::LeftButton);
     ASSERT_TRUE(interrupted) << "the solve never let events in";
-    ASSERT_LT(movesBefore, static_cast<std::int64_t>(MinMoves)) << "the solve had no moves left to interrupt";
+    ASSERT_LT(movesBefore, static_cast<std::int64_t>(minimumBefore)) << "the solve had no moves left to interrupt";
     ASSERT_EQ(NestedSolves(*w), 0);
 
     // The picture first: nothing may draw after the solve has unwound.

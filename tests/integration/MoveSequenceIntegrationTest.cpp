@@ -1,6 +1,7 @@
 // The move sequences of the automatic solution, run with the window's
 // controls: exact move lists for small towers, legality and move counts for
 // every tower size, and the board after a stop in the middle.
+#include "../support/PaceClocks.h"
 #include "IntegrationSupport.h"
 
 #include "platform/ListBox.h"
@@ -193,6 +194,7 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
 {
     const StopCase &c = GetParam();
     const int rods = c.fourRods ? 4 : 3;
+    const test::TurnAtEveryChance turns; // each step of a quick solve can be stopped
 
     std::vector<QString> reference;
     if (c.listMoves) {

@@ -2,6 +2,7 @@
 // solves, and the window's handlers reached from the solve's message
 // processing (Stop, Reset, the rod-count buttons, the up-downs, a new solve
 // while a stopped one unwinds), the list guard and the 64-bit move count.
+#include "../support/PaceClocks.h"
 #include "IntegrationSupport.h"
 
 #include "platform/ListBox.h"
@@ -382,6 +383,7 @@ class SolveNesting : public SolveRun, public ::testing::WithParamInterface<Nesti
 TEST_P(SolveNesting, NestNoDeeperThanTheBoundAndAStartPastItWaits)
 {
     const NestingCase &c = GetParam();
+    const test::TurnAtEveryChance turns; // clicks land inside even the quickest solve
     constexpr int kBound = kMaxNestedSolves;
     constexpr int kPairsAfterTheWait = 4;
     prepare(c.fourRods, c.disks, c.delayFactor, false);

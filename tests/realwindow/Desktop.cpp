@@ -93,6 +93,11 @@ QString MoveAndClick(QPoint screen, int button)
                        QStringLiteral("click"), QString::number(button)});
 }
 
+QString MovePointer(QPoint screen)
+{
+    return RunXdotool({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())});
+}
+
 QString FocusWindow(unsigned long window)
 {
     return RunXdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});

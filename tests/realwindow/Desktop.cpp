@@ -1,3 +1,4 @@
+// The X desktop through command-line tools: input, screenshots, sizes.
 #include "Desktop.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The game program started, looked at and driven as a user does.
 #include "GameWindow.h"
 
 #include "BoardPicture.h"

@@ -1,7 +1,7 @@
 // The window on screens of other kinds: a desktop's scale (a DPI setting
 // or a scale factor), a screen too small for the scaled window, a window
-// manager that frames the window, and a screen of too few colours for Qt
-// to paint on.
+// manager that frames the window (also one that starts after it), two
+// monitors, and a screen of too few colours for Qt to paint on.
 #include "RealWindowTest.h"
 #include "ScreenFit.h"
 

@@ -1,17 +1,17 @@
+// The start-up choices: the scale factor Qt is given, the screen measured
+// by a short-lived application object, the startup id handed on.
 #include "platform/Startup.h"
 
-#include <QCoreApplication>
+#include "platform/WindowPlacement.h"
+
 #include <QGuiApplication>
-#include <QMargins>
 #include <QScreen>
-#include <QWindow>
 
-#include <unistd.h>
-
-#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <string>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -22,52 +22,50 @@ constexpr int kMinimumDepth = 15;
 
 // Qt multiplies the desktop's scale by this factor of the environment.
 constexpr const char *kScaleFactorVariable = "QT_SCALE_FACTOR";
-// Set for the program started again at a scale that fits: to "window" when
-// it fits the client area, to "frame" when it fits the framed window, so
-// that it does not start itself again for the same reason.
-constexpr const char *kRefittedVariable = "HANOI_SCALED_TO_FIT";
-constexpr const char *kFittedWindow = "window";
-constexpr const char *kFittedFrame = "frame";
+// The startup notification's id, which a launcher sets and Qt's X11 plugin
+// takes out of the environment when it connects.
+constexpr const char *kStartupIdVariable = "DESKTOP_STARTUP_ID";
 
-// The arguments the program was started with.
-std::vector<std::string> &StartArguments()
+// The environment's scale factor as Qt reads it; none where it is not set
+// (or empty), or is not a finite positive number, which is dropped with a
+// warning.
+std::optional<double> UsableScaleFactor(const char *program)
 {
-    static std::vector<std::string> arguments;
-    return arguments;
+    const QString text = qEnvironmentVariable(kScaleFactorVariable);
+    if (text.isEmpty())
+        return std::nullopt;
+    bool number = false;
+    const double factor = text.toDouble(&number);
+    if (number && std::isfinite(factor) && factor > 0.0)
+        return factor;
+    std::fprintf(stderr, "%s: ignoring %s=%s, which is not a finite positive number\n", program,
+                 kScaleFactorVariable, qPrintable(text));
+    qunsetenv(kScaleFactorVariable);
+    return std::nullopt;
 }
 
-// Starts the program again with the screen's scale made `fit`, its
-// environment's marker set to `reason`.
-void StartAgainAt(double fit, double scale, const QByteArray &reason)
+// The screen the window will open on, as the fit sees it, and its name.
+struct MeasuredScreen {
+    QString name;
+    FitScreen screen;
+};
+
+// Measures the screen with an application object that lives only as long as
+// this call. Qt removes its own options from the arguments it is given, so
+// it gets a copy.
+std::optional<MeasuredScreen> MeasureScreen(int argc, char **argv, double factor)
 {
-    const std::vector<std::string> &arguments = StartArguments();
-    if (arguments.empty())
-        return;
-    // The desktop's own scale stays; the factor takes the rest.
-    bool set = false;
-    double factor = qEnvironmentVariable(kScaleFactorVariable).toDouble(&set);
-    if (!set || factor <= 0.0)
-        factor = 1.0;
-    const double desktopScale = scale / factor;
-    const QByteArray previousFactor = qgetenv(kScaleFactorVariable);
-    qputenv(kScaleFactorVariable, QByteArray::number(fit / desktopScale, 'g', 17));
-    qputenv(kRefittedVariable, reason);
-
-    std::vector<char *> argv;
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    execv("/proc/self/exe", argv.data());
-
-    // Not started again: go on at the screen's scale.
-    std::fprintf(stderr, "%s: cannot start again at a scale that fits the screen\n", arguments.front().c_str());
-    if (set)
-        qputenv(kScaleFactorVariable, previousFactor);
-    else
-        qunsetenv(kScaleFactorVariable);
-    qunsetenv(kRefittedVariable);
+    std::vector<char *> arguments(argv, argv + argc);
+    arguments.push_back(nullptr);
+    int count = argc;
+    const auto probe = std::make_unique<QGuiApplication>(count, arguments.data());
+    const QScreen *screen = ScreenForNewWindow();
+    if (!screen)
+        return std::nullopt;
+    const double scale = screen->devicePixelRatio();
+    return MeasuredScreen{screen->name(),
+                          {QSizeF(screen->availableGeometry().size()) * scale, scale, scale / factor,
+                           !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))}};
 }
 
 } // namespace
@@ -77,11 +75,20 @@ void PrepareApplication()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void AllowStartAgainToFit(int argc, char **argv)
+QString ChooseWindowScale(int argc, char **argv, QSize logicalSize)
 {
-    // The application object takes Qt's own arguments out of argv; a start
-    // at another scale needs them all.
-    StartArguments().assign(argv, argv + argc);
+    const std::optional<double> factor = UsableScaleFactor(argc > 0 ? argv[0] : "");
+    const QByteArray startupId = qgetenv(kStartupIdVariable);
+    const std::optional<MeasuredScreen> measured = MeasureScreen(argc, argv, factor.value_or(1.0));
+    if (!startupId.isEmpty())
+        qputenv(kStartupIdVariable, startupId);
+    if (!measured)
+        return {};
+    const FitScreen &screen = measured->screen;
+    const double fit = ScaleThatFits(logicalSize, screen);
+    if (fit != screen.scale)
+        qputenv(kScaleFactorVariable, QByteArray::number(fit / screen.desktopScale, 'g', 17));
+    return measured->name;
 }
 
 QString UnpaintableScreenReason()
@@ -94,48 +101,6 @@ QString UnpaintableScreenReason()
             .arg(screen->depth())
             .arg(kMinimumDepth);
     return {};
-}
-
-double LargestScaleThatFits(QSize logicalSize, QSizeF area)
-{
-    if (logicalSize.isEmpty())
-        return 1.0;
-    return std::max(1.0, std::min(area.width() / logicalSize.width(), area.height() / logicalSize.height()));
-}
-
-void FitScaleToScreen(QSize logicalSize)
-{
-    if (qEnvironmentVariableIsSet(kRefittedVariable))
-        return;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const double scale = screen->devicePixelRatio();
-    if (scale <= 1.0 || (available.width() >= logicalSize.width() && available.height() >= logicalSize.height()))
-        return;
-    const double fit = LargestScaleThatFits(logicalSize, QSizeF(available.size()) * scale);
-    if (fit < scale)
-        StartAgainAt(fit, scale, kFittedWindow);
-}
-
-void FitFramedWindowToScreen(const QWindow &window)
-{
-    const QScreen *screen = window.screen();
-    if (!screen)
-        return;
-    const double scale = window.devicePixelRatio();
-    if (scale <= 1.0 || qgetenv(kRefittedVariable) == kFittedFrame)
-        return;
-    const QMargins margins = window.frameMargins();
-    const QSizeF frame = QSizeF(margins.left() + margins.right(), margins.top() + margins.bottom()) * scale;
-    const QSizeF available = QSizeF(screen->availableGeometry().size()) * scale;
-    const QSizeF outer = QSizeF(window.size()) * scale + frame;
-    if (outer.width() <= available.width() + 0.5 && outer.height() <= available.height() + 0.5)
-        return;
-    const double fit = LargestScaleThatFits(window.size(), available - frame);
-    if (fit < scale)
-        StartAgainAt(fit, scale, kFittedFrame);
 }
 
 } // namespace platform

@@ -1,14 +1,65 @@
-// Where the window goes on the desktop: centred, frame included, once a
-// window manager has put its frame around it.
+// Where the window goes on the desktop and at what scale it fits there: the
+// screen it opens on, the room it leaves for a frame and panels, and its
+// centring on that screen, frame included once a window manager has framed
+// it.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+class QScreen;
 class QWidget;
 
 namespace platform {
 
-// Centres `window` on the desktop now by its client area, and again, frame
-// included, once a window manager has framed it after it is first shown.
-// Call once, before the window is first shown.
+// The room a window needs around its client area, in the desktop's own
+// pixels (device pixels divided by the desktop's scale, which frames and
+// panels follow; the program's own QT_SCALE_FACTOR left out). A window
+// manager's frame is unknown before the window is shown: this leaves room
+// for borders of up to 8 pixels a side and a title bar with a bottom edge
+// of up to 48 in all. Measured: openbox 2 x 21 at 96 DPI and 2 x 45 at
+// 288 DPI (its title font follows the DPI it started at), Qt's own
+// decoration on Wayland 6 x 33 at any QT_SCALE_FACTOR.
+inline constexpr QSize kFrameAllowance(16, 48);
+// A desktop panel, where the screen's available area does not leave it out
+// (Qt on Wayland reports the whole output; weston's panel is 32 high).
+inline constexpr QSize kPanelAllowance(0, 48);
+
+// A screen as the fit sees it.
+struct FitScreen {
+    QSizeF available;            // the available area, in device pixels
+    double scale = 1.0;          // the program's scale there: the desktop's times QT_SCALE_FACTOR
+    double desktopScale = 1.0;   // the desktop's own scale
+    bool leavesOutPanels = true; // whether `available` excludes the desktop's panels
+};
+
+// The scale the window with a client area of `logicalSize` comes at on
+// `screen`: the program's scale where the window fits there with the room
+// above (kFrameAllowance, and kPanelAllowance where panels are not left
+// out, both at the desktop's scale), else the largest scale at which it
+// fits (Qt rounds the scaled size to whole device pixels), but never below
+// 1. A program's scale below 1 is kept.
+double ScaleThatFits(QSize logicalSize, const FitScreen &screen);
+
+// The top-left corner of a window of `outer` size centred on `area`; along
+// a side on which the window is longer than the area, the area's start
+// (left or top), so that the title bar stays on the screen.
+QPoint CentredIn(const QRect &area, QSize outer);
+
+// Names the screen the program's window is to open on (the start-up
+// measured it). Without a name, or where no screen has it, the window opens
+// on the screen under the pointer, else on the primary screen.
+void OpenWindowsOn(const QString &screenName);
+// The screen a new window opens on, by the rule above; null without any.
+QScreen *ScreenForNewWindow();
+
+// Puts `window` on the screen it is to open on, centred on that screen's
+// available area by its client area now, and again, frame included, once a
+// window manager has framed it after it is first shown. Call once, before
+// the window is first shown.
 void KeepCentredOnceFramed(QWidget &window);
 
 } // namespace platform

@@ -1,6 +1,9 @@
+// The program's start: the scale chosen, the application object, the main
+// window, the event loop.
 #include "window/Application.h"
 
 #include "platform/Startup.h"
+#include "platform/WindowPlacement.h"
 #include "window/StarIcon.h"
 #include "window/Tfhano.h"
 
@@ -15,13 +18,15 @@ namespace hanoi {
 int RunApplication(int argc, char **argv)
 {
     platform::PrepareApplication();
-    platform::AllowStartAgainToFit(argc, argv);
+    // The scale is settled before the application object exists: Qt reads
+    // it only then.
+    const QString screen = platform::ChooseWindowScale(argc, argv, Tfhano::clientSize());
     QApplication app(argc, argv);
     if (const QString problem = platform::UnpaintableScreenReason(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", HANOI_APP_NAME, qPrintable(problem));
         return 1;
     }
-    platform::FitScaleToScreen(Tfhano::clientSize());
+    platform::OpenWindowsOn(screen);
     QApplication::setApplicationName(QStringLiteral(HANOI_APP_TITLE));
     // The desktop matches the program's windows to its menu entry, and so to
     // the entry's name and icon, by the entry's file name: the program's name.

@@ -1,3 +1,4 @@
+// The X desktop through command-line tools: input, screenshots, sizes.
 #include "Desktop.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,11 @@ QString MoveAndClick(QPoint screen, int button)
     // at the spot, and the server handles the motion before the click anyway.
     return RunXdotool({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()),
                        QStringLiteral("click"), QString::number(button)});
+}
+
+QString MovePointer(QPoint screen)
+{
+    return RunXdotool({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())});
 }
 
 QString FocusWindow(unsigned long window)

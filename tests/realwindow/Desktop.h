@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace realwindow {
 
 // How long to wait for anything the program should do. The machines are
@@ -46,6 +48,7 @@ QImage GrabScreen(QString *error);
 // Real pointer and keyboard input through the XTEST extension (xdotool).
 // Each returns an empty string on success, else what went wrong.
 QString MoveAndClick(QPoint screen, int button);
+QString MovePointer(QPoint screen);
 QString FocusWindow(unsigned long window);
 QString PressKeys(const QString &keys);   // e.g. "ctrl+a"
 QString TypeText(const QString &text);
@@ -69,6 +72,27 @@ bool WindowManagerRunning();
 // afterwards read it (Qt reads Xft.dpi, the screen's DPI, at start).
 // Empty on success, else the reason.
 QString SetXResource(const QByteArray &name, const QByteArray &value);
+
+// The startup-notification messages (_NET_STARTUP_INFO) that reach the
+// root window, as a launcher waiting to end its busy cursor receives them:
+// those sent from the moment this is made.
+class StartupMessages {
+public:
+    StartupMessages();
+    ~StartupMessages();
+    StartupMessages(const StartupMessages &) = delete;
+    StartupMessages &operator=(const StartupMessages &) = delete;
+
+    // Whether this listens (it needs the X display).
+    bool listening() const;
+    // Every message complete so far, oldest first, such as
+    // "remove: ID=<id>".
+    QStringList received();
+
+private:
+    struct Listener;
+    std::unique_ptr<Listener> listener_;
+};
 
 // Opens a connection to the X display and keeps it open until this process
 // ends. An X server resets itself whenever its last client leaves, and a

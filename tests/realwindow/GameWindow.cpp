@@ -1,3 +1,4 @@
+// The game program started, looked at and driven as a user does.
 #include "GameWindow.h"
 
 #include "BoardPicture.h"
@@ -35,7 +36,12 @@ testing::AssertionResult GameWindow::launch()
         return testing::AssertionFailure() << "DISPLAY is not set: run this program under xvfb-run";
 
     process_ = std::make_unique<QProcess>();
-    process_->setProgram(ProgramPath());
+    if (launcher_.isEmpty()) {
+        process_->setProgram(ProgramPath());
+    } else {
+        process_->setProgram(launcher_);
+        process_->setArguments({ProgramPath()});
+    }
     process_->setWorkingDirectory(workDir_.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A real window on the X server, whatever the test runner set for
@@ -48,7 +54,7 @@ testing::AssertionResult GameWindow::launch()
     process_->setStandardErrorFile(logDir_.filePath(QStringLiteral("output.txt")), QIODevice::Append);
     process_->start();
     if (!process_->waitForStarted(kDeadlineMs))
-        return testing::AssertionFailure() << "cannot start " << ProgramPath().toStdString() << ": "
+        return testing::AssertionFailure() << "cannot start " << process_->program().toStdString() << ": "
                                            << process_->errorString().toStdString();
     return testing::AssertionSuccess();
 }

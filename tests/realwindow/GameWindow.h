@@ -45,6 +45,9 @@ public:
 
     // Set before start: a variable of the program's environment.
     void setEnvironment(const QString &name, const QString &value) { extraEnvironment_.insert(name, value); }
+    // Set before start: a program that starts the game program, given its
+    // path (as the dynamic loader is given it by some launchers).
+    void setLauncher(const QString &launcher) { launcher_ = launcher; }
     // The screen's scale the window is shown at: window pixels of the
     // layout (as `click` takes them) are this many device pixels.
     void setScale(double scale) { scale_ = scale; }
@@ -54,8 +57,7 @@ public:
     testing::AssertionResult launch();
     // Reads where the window is now (a window manager may move it).
     testing::AssertionResult refreshGeometry();
-    // Looks once for the program's shown window (again after the program
-    // has started itself anew at another scale) and reads where it is.
+    // Looks once for the program's shown window and reads where it is.
     testing::AssertionResult findWindow();
 
     unsigned long windowId() const { return window_; }
@@ -94,6 +96,7 @@ private:
     QTemporaryDir workDir_;
     QTemporaryDir logDir_;
     QHash<QString, QString> extraEnvironment_;
+    QString launcher_;
     std::unique_ptr<QProcess> process_;
     unsigned long window_ = 0;
     QRect geometry_;

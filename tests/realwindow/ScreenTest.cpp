@@ -1,14 +1,17 @@
 // The window on screens of other kinds: a desktop's scale (a DPI setting
 // or a scale factor), a screen too small for the scaled window, a window
-// manager that frames the window, and a screen of too few colours for Qt
-// to paint on.
+// manager that frames the window (also one that starts after it), two
+// monitors, and a screen of too few colours for Qt to paint on.
 #include "RealWindowTest.h"
+#include "ScreenFit.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace realwindow {
@@ -38,12 +41,6 @@ QRect Scaled(const QRect &rect, double scale)
 {
     auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     return QRect(QPoint(at(rect.left()), at(rect.top())), QPoint(at(rect.right() + 1) - 1, at(rect.bottom() + 1) - 1));
-}
-
-// The window's size at a scale: Qt rounds the scaled size.
-QSize WindowSizeAt(double scale)
-{
-    return {static_cast<int>(std::lround(kWindowWidth * scale)), static_cast<int>(std::lround(kWindowHeight * scale))};
 }
 
 bool DrawnOn(const QImage &window, const QRect &rect)
@@ -142,15 +139,6 @@ testing::AssertionResult BoardIsBlocksOf(const QImage &reference, const QImage &
     return testing::AssertionSuccess();
 }
 
-// The X screen's size; the test fails where it cannot be read.
-QSize ScreenSize()
-{
-    QString error;
-    const QSize screen = DisplaySize(&error);
-    EXPECT_TRUE(screen.isValid()) << error.toStdString();
-    return screen;
-}
-
 // The first picture of the program started with the screen's DPI set to
 // `dpi` and the environment's scale factor `factor` (none if empty).
 QImage FirstPictureAt(int dpi, const QString &factor = {})
@@ -214,9 +202,28 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScaleFactor, testing::Values("1.5", "2"), [](c
     return "x" + QString::fromLatin1(p.param).remove(QLatin1Char('.')).toStdString();
 });
 
+// The window centred on a screen's area; along a side on which it is
+// longer than the area, at the area's start.
+QPoint CentredOn(const QRect &area, QSize window)
+{
+    return {area.left() + std::max(0, (area.width() - window.width()) / 2),
+            area.top() + std::max(0, (area.height() - window.height()) / 2)};
+}
+
+// Whether a window at `scale` is at `expected`, as nearly as Qt places it:
+// in whole logical pixels, so within a device pixel less than the scale.
+testing::AssertionResult NearlyAt(QPoint at, QPoint expected, double scale)
+{
+    const int slack = static_cast<int>(std::ceil(scale)) - 1;
+    if (std::abs(at.x() - expected.x()) > slack || std::abs(at.y() - expected.y()) > slack)
+        return testing::AssertionFailure() << "at " << at.x() << "," << at.y() << ", not at " << expected.x() << ","
+                                           << expected.y();
+    return testing::AssertionSuccess();
+}
+
 // Where the window at the scale the desktop asks for would not fit the
-// screen, it comes at the largest scale that fits, never below 1: all of
-// it on the screen.
+// screen, it comes at the scale that fits (FittedScale), centred: all of
+// it on the screen, with room for a frame.
 void ExpectWindowFitsTheScreen(int dpi)
 {
     ASSERT_TRUE(SetXResource("Xft.dpi", QByteArray::number(dpi)).isEmpty());
@@ -226,19 +233,16 @@ void ExpectWindowFitsTheScreen(int dpi)
     game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     ASSERT_TRUE(game.start());
 
-    const double fit = std::max(1.0, std::min(double(screen.width()) / kWindowWidth, double(screen.height()) / kWindowHeight));
+    const double fit = FittedScale(screen, dpi / 96.0, 2.0);
+    ASSERT_LT(fit, dpi / 96.0 * 2) << "the screen has room for the window at the desktop's scale";
     const QRect window = game.geometry();
+    EXPECT_EQ(window.size(), WindowSizeAt(fit));
+    // A screen smaller than the window at 1 has it at its top-left corner.
+    EXPECT_TRUE(NearlyAt(window.topLeft(), CentredOn(QRect(QPoint(0, 0), screen), window.size()), fit));
     if (fit > 1.0) {
-        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(window))
-            << "window at " << window.x() << "," << window.y() << ", " << window.width() << "x" << window.height();
-        EXPECT_EQ(window.size(), WindowSizeAt(fit));
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(window));
         EXPECT_TRUE(game.waitForPicture([fit](const QImage &p) { return ShowsFirstGameAt(p, fit); }));
-    } else {
-        // A screen smaller than the window at 1: the window at 1, its
-        // top-left corner at the screen's.
-        EXPECT_EQ(window, QRect(QPoint(0, 0), WindowSizeAt(1.0)));
     }
-    EXPECT_FALSE(game.programOutput().contains(QStringLiteral("cannot start again"))) << game.programOutput().toStdString();
 }
 
 class Fit : public testing::TestWithParam<int> {
@@ -246,7 +250,7 @@ protected:
     void TearDown() override { SetXResource("Xft.dpi", "96"); }
 };
 
-TEST_P(Fit, WindowTooLargeForTheScreenComesAtTheLargestScaleThatFits)
+TEST_P(Fit, WindowTooLargeForTheScreenComesAtTheScaleThatFits)
 {
     ExpectWindowFitsTheScreen(GetParam());
 }
@@ -319,54 +323,59 @@ TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
         << "fifteen listed moves";
 }
 
+// Starts openbox on the test's screen and waits until it has taken it.
+testing::AssertionResult StartWindowManager(QProcess &manager)
+{
+    manager.start(QStringLiteral("openbox"), {});
+    if (!manager.waitForStarted(kDeadlineMs))
+        return testing::AssertionFailure() << "cannot start openbox";
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (!WindowManagerRunning() && !deadline.hasExpired())
+        Pause(100);
+    if (!WindowManagerRunning())
+        return testing::AssertionFailure() << "openbox did not take the screen";
+    return testing::AssertionSuccess();
+}
+
+void StopWindowManager(QProcess &manager)
+{
+    if (manager.state() == QProcess::NotRunning)
+        return;
+    manager.terminate();
+    manager.waitForFinished(kDeadlineMs);
+}
+
 // A window manager frames the window once it is shown; the whole window,
 // frame included, ends up centred on the screen.
 class WindowManager : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        manager.start(QStringLiteral("openbox"), {});
-        ASSERT_TRUE(manager.waitForStarted(kDeadlineMs)) << "cannot start openbox";
-        QDeadlineTimer deadline(kDeadlineMs);
-        while (!WindowManagerRunning() && !deadline.hasExpired())
-            Pause(100);
-        ASSERT_TRUE(WindowManagerRunning()) << "openbox did not take the screen";
-    }
-    void TearDown() override
-    {
-        manager.terminate();
-        manager.waitForFinished(kDeadlineMs);
-    }
+    void SetUp() override { ASSERT_TRUE(StartWindowManager(manager)); }
+    void TearDown() override { StopWindowManager(manager); }
 
     QProcess manager;
 };
 
-// The frame a window manager puts around the window at `scale`, once the
-// whole window, frame included, is centred on the screen (within a device
-// pixel less than the scale: Qt places windows in whole logical pixels).
-void ExpectFramedWindowCentred(double scale)
+// The frame a window manager puts around the window of the program started
+// with QT_SCALE_FACTOR `factor`, once the whole window, frame included, is
+// centred on the screen, and the window at `scale`.
+void ExpectFramedWindowCentred(double factor, double scale)
 {
     const QSize screen = ScreenSize();
     ASSERT_TRUE(screen.isValid());
     GameWindow game;
-    if (scale != 1.0)
-        game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    if (factor != 1.0)
+        game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
     ASSERT_TRUE(game.start());
 
-    const int slack = static_cast<int>(std::ceil(scale)) - 1;
-    QRect frame;
     EXPECT_TRUE(game.waitUntil([&]() -> testing::AssertionResult {
         QMargins extents;
         if (!FrameExtents(game.windowId(), &extents) || extents.isNull())
             return testing::AssertionFailure() << "no frame yet";
         if (testing::AssertionResult read = game.refreshGeometry(); !read)
             return read;
-        frame = game.geometry().marginsAdded(extents);
-        const QPoint centred((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
-        if (std::abs(frame.x() - centred.x()) > slack || std::abs(frame.y() - centred.y()) > slack)
-            return testing::AssertionFailure() << "frame at " << frame.x() << "," << frame.y() << ", centred is "
-                                               << centred.x() << "," << centred.y();
-        return testing::AssertionSuccess();
+        const QRect frame = game.geometry().marginsAdded(extents);
+        return NearlyAt(frame.topLeft(), CentredOn(QRect(QPoint(0, 0), screen), frame.size()), scale)
+            << " (the frame's top-left corner)";
     }));
     EXPECT_EQ(game.geometry().size(), WindowSizeAt(scale));
     EXPECT_TRUE(game.waitForPicture([scale](const QImage &p) { return ShowsFirstGameAt(p, scale); }));
@@ -374,7 +383,7 @@ void ExpectFramedWindowCentred(double scale)
 
 TEST_F(WindowManager, FramedWindowIsCentredFrameIncluded)
 {
-    ExpectFramedWindowCentred(1.0);
+    ExpectFramedWindowCentred(1.0, 1.0);
 }
 
 // The same at twice the size.
@@ -382,45 +391,207 @@ using WindowManagerAtTwice = WindowManager;
 
 TEST_F(WindowManagerAtTwice, FramedWindowIsCentredFrameIncluded)
 {
-    ExpectFramedWindowCentred(2.0);
+    ExpectFramedWindowCentred(2.0, 2.0);
 }
 
-// A window that fits the screen at twice its size only without its frame
-// comes at the largest scale at which it fits frame included.
+// A window too large for the screen at twice its size comes at the scale
+// that fits with room for a frame; the frame it gets is centred with it.
 using WindowManagerFit = WindowManager;
 
-TEST_F(WindowManagerFit, FramedWindowComesAtTheLargestScaleThatFitsFrameIncluded)
+TEST_F(WindowManagerFit, FramedWindowComesAtTheScaleThatFitsWithItsFrame)
 {
     const QSize screen = ScreenSize();
     ASSERT_TRUE(screen.isValid());
-    GameWindow game;
-    game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    ASSERT_TRUE(game.start());
+    const double fit = FittedScale(screen, 1.0, 2.0);
+    ASSERT_GT(fit, 1.0);
+    ExpectFramedWindowCentred(2.0, fit);
+}
 
-    QRect frame;
-    double fit = 0;
+// Started on a desktop at 288 DPI before any window manager, the window
+// fitted to the screen; the player chooses four rods, types 8 into Disks
+// and ticks "Animated moves"; then, within three seconds of the window's
+// first showing, a window manager starts and frames the window. The
+// program goes on as it was: the window keeps its size and shows the
+// choices, and all of it, frame included, lies on the screen.
+class WindowManagerLate : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        StopWindowManager(manager);
+        SetXResource("Xft.dpi", "96");
+    }
+
+    QProcess manager;
+};
+
+// The indicators of the rods' radio buttons and of the box "Animated
+// moves" (window pixels at 1), without their captions, round which the
+// focus is drawn: a checked one has a dark dot or tick.
+const QRect kThreeRodsIndicator(controls::kR1.topLeft(), QSize(kIndicatorColumns, controls::kR1.height()));
+const QRect kFourRodsIndicator(controls::kR2.topLeft(), QSize(kIndicatorColumns, controls::kR2.height()));
+const QRect kAnimatedIndicator(controls::kCB1.topLeft(), QSize(kIndicatorColumns, controls::kCB1.height()));
+
+// How many rods the board of a picture at `scale` shows: the most runs of
+// the rods' colour along one of its rows.
+int RodsShown(const QImage &window, double scale)
+{
+    const QRect board = Scaled(QRect(kBoardLeft, 0, kBoardWidth, kBoardHeight), scale).intersected(window.rect());
+    int most = 0;
+    for (int y = board.top(); y <= board.bottom(); ++y) {
+        int runs = 0;
+        bool inRod = false;
+        for (int x = board.left(); x <= board.right(); ++x) {
+            const bool rod = QColor(window.pixel(x, y)) == kRodFill;
+            runs += rod && !inRod;
+            inRod = rod;
+        }
+        most = std::max(most, runs);
+    }
+    return most;
+}
+
+// The window at `scale` shows the player's choices: four rods, the radio
+// button of four rods checked and not that of three, "Animated moves"
+// ticked, and in Disks another number than in `fresh`, its first picture.
+testing::AssertionResult ShowsChoices(const QImage &picture, const QImage &fresh, double scale)
+{
+    if (const int rods = RodsShown(picture, scale); rods != 4)
+        return testing::AssertionFailure() << rods << " rods on the board";
+    if (HasDarkPixel(picture, Scaled(kThreeRodsIndicator, scale))
+        || !HasDarkPixel(picture, Scaled(kFourRodsIndicator, scale)))
+        return testing::AssertionFailure() << "the radio button of four rods is not the checked one";
+    if (!HasDarkPixel(picture, Scaled(kAnimatedIndicator, scale)))
+        return testing::AssertionFailure() << "\"Animated moves\" is not ticked";
+    const QRect disks = Scaled(controls::kEdit1.adjusted(3, 3, -3, -3), scale);
+    if (picture.copy(disks) == fresh.copy(disks))
+        return testing::AssertionFailure() << "Disks shows the number it started with";
+    return testing::AssertionSuccess();
+}
+
+TEST_F(WindowManagerLate, FramesTheFittedWindowAndKeepsThePlayersChoices)
+{
+    ASSERT_TRUE(SetXResource("Xft.dpi", "288").isEmpty());
+    ASSERT_FALSE(WindowManagerRunning());
+    const QSize screen = ScreenSize();
+    ASSERT_TRUE(screen.isValid());
+    GameWindow game;
+    ASSERT_TRUE(game.start());
+    QElapsedTimer shown;
+    shown.start();
+    const double fit = FittedScale(screen, 3.0);
+    EXPECT_EQ(game.geometry().size(), WindowSizeAt(fit));
+    // The player works with the window at the scale it comes at.
+    const double scale = double(game.geometry().width()) / kWindowWidth;
+    game.setScale(scale);
+    // Painted: the board beside the panel, the radio button of three rods
+    // checked.
+    QImage fresh;
+    ASSERT_TRUE(game.waitForPicture(
+        [scale](const QImage &p) {
+            return RodsShown(p, scale) == 3 && HasDarkPixel(p, Scaled(kThreeRodsIndicator, scale))
+                ? testing::AssertionSuccess()
+                : testing::AssertionFailure() << "not painted yet";
+        },
+        &fresh));
+
+    ASSERT_TRUE(game.click(QPoint(controls::kR2.left() + 8, controls::kR2.center().y())));
+    ASSERT_TRUE(game.typeInto(controls::kEdit1, QStringLiteral("8")));
+    ASSERT_TRUE(game.click(QPoint(controls::kCB1.left() + 8, controls::kCB1.center().y())));
+    // The pointer off the window, so that no control shows it hovering.
+    ASSERT_GT(game.geometry().left(), 0);
+    ASSERT_TRUE(MovePointer(QPoint(0, 0)).isEmpty());
+    ASSERT_TRUE(game.waitForPicture([&](const QImage &p) { return ShowsChoices(p, fresh, scale); }));
+
+    ASSERT_TRUE(StartWindowManager(manager));
+    EXPECT_LT(shown.elapsed(), 3000) << "the window manager took longer than a player waits for it";
     EXPECT_TRUE(game.waitUntil([&]() -> testing::AssertionResult {
         if (testing::AssertionResult found = game.findWindow(); !found)
             return found;
         QMargins extents;
         if (!FrameExtents(game.windowId(), &extents) || extents.isNull())
             return testing::AssertionFailure() << "no frame yet";
-        frame = game.geometry().marginsAdded(extents);
-        fit = std::min(double(screen.width() - extents.left() - extents.right()) / kWindowWidth,
-                       double(screen.height() - extents.top() - extents.bottom()) / kWindowHeight);
+        const QRect frame = game.geometry().marginsAdded(extents);
         if (!QRect(QPoint(0, 0), screen).contains(frame))
             return testing::AssertionFailure() << "frame at " << frame.x() << "," << frame.y() << ", "
-                                               << frame.width() << "x" << frame.height();
-        if (game.geometry().size() != WindowSizeAt(fit))
-            return testing::AssertionFailure() << "window " << game.geometry().width() << "x"
-                                               << game.geometry().height() << " at the scale that fits, "
-                                               << WindowSizeAt(fit).width() << "x" << WindowSizeAt(fit).height();
+                                               << frame.width() << "x" << frame.height() << ", off the screen";
         return testing::AssertionSuccess();
     }));
-    ASSERT_GT(fit, 1.0);
-    EXPECT_LT(fit, 1200.0 / kWindowHeight) << "the frame takes no room";
+    EXPECT_EQ(game.geometry().size(), WindowSizeAt(scale)) << "the window has changed its size";
+    const double scaleNow = double(game.geometry().width()) / kWindowWidth;
+    EXPECT_TRUE(game.waitForPicture([&](const QImage &p) { return ShowsChoices(p, fresh, scaleNow); }));
+}
+
+// Two monitors side by side on one X screen, as RandR describes them
+// (xrandr --setmonitor): a large one at the left, the primary, and a small
+// one at the right, their top edges level. The window opens on the monitor
+// under the pointer (the primary where the pointer is on none), fitted to
+// that monitor and centred on it.
+const QRect kLeftMonitor(0, 0, 2560, 1600);
+const QRect kRightMonitor(2560, 0, 1280, 1024);
+
+struct MonitorCase {
+    const char *name;
+    QPoint pointer;
+    QRect monitor; // the one the window opens on
+};
+
+class TwoMonitors : public testing::TestWithParam<MonitorCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The right one first: the primary is not simply the first.
+        for (const QStringList &arguments :
+             {QStringList{QStringLiteral("--setmonitor"), QStringLiteral("right"), MonitorText(kRightMonitor),
+                          QStringLiteral("none")},
+              QStringList{QStringLiteral("--setmonitor"), QStringLiteral("left"), MonitorText(kLeftMonitor),
+                          QStringLiteral("screen")},
+              QStringList{QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--primary")}}) {
+            const ToolResult set = RunTool(QStringLiteral("xrandr"), arguments);
+            if (!set.ok())
+                setUpError() = set.describe(QStringLiteral("xrandr"), arguments);
+        }
+    }
+    void SetUp() override { ASSERT_TRUE(setUpError().isEmpty()) << setUpError().toStdString(); }
+    void TearDown() override { SetXResource("Xft.dpi", "96"); }
+
+    // A monitor as xrandr takes it: width/mm x height/mm + x + y.
+    static QString MonitorText(const QRect &monitor)
+    {
+        return QStringLiteral("%1/%2x%3/%4+%5+%6")
+            .arg(monitor.width())
+            .arg(monitor.width() * 254 / 960)
+            .arg(monitor.height())
+            .arg(monitor.height() * 254 / 960)
+            .arg(monitor.x())
+            .arg(monitor.y());
+    }
+    static QString &setUpError()
+    {
+        static QString error;
+        return error;
+    }
+};
+
+TEST_P(TwoMonitors, WindowOpensFittedAndCentredOnOneMonitor)
+{
+    const MonitorCase &c = GetParam();
+    ASSERT_TRUE(SetXResource("Xft.dpi", "192").isEmpty());
+    ASSERT_TRUE(MovePointer(c.pointer).isEmpty());
+    GameWindow game;
+    ASSERT_TRUE(game.start());
+    const double fit = FittedScale(c.monitor.size(), 2.0);
+    const QSize size = WindowSizeAt(fit);
+    EXPECT_EQ(game.geometry().size(), size);
+    EXPECT_TRUE(c.monitor.contains(game.geometry()));
+    EXPECT_TRUE(NearlyAt(game.geometry().topLeft(), CentredOn(c.monitor, size), fit));
     EXPECT_TRUE(game.waitForPicture([fit](const QImage &p) { return ShowsFirstGameAt(p, fit); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TwoMonitors,
+                         testing::Values(MonitorCase{"PointerOnTheLargeMonitor", {1280, 800}, kLeftMonitor},
+                                         MonitorCase{"PointerOnTheSmallMonitor", {3200, 500}, kRightMonitor},
+                                         MonitorCase{"PointerOnNoMonitor", {3200, 1300}, kLeftMonitor}),
+                         [](const auto &p) { return std::string(p.param.name); });
 
 // Qt makes no paint engine for an 8-bit screen: the program says so and
 // ends, rather than crashing at its first paint of an edit.

@@ -1,10 +1,12 @@
 // The built program on a Wayland desktop at output scale 2: weston's
 // headless back end, drawn in software (pixman), its output read back with
-// weston-screenshooter (which weston allows only with --debug).
+// weston-screenshooter and its windows' places with weston-debug (both of
+// which weston allows only with --debug).
 // Usage: wayland_tests [--program <path of tower-of-hanoi>] [gtest flags]
 #include "BoardPicture.h"
 #include "Desktop.h"
 #include "ProgramUnderTest.h"
+#include "ScreenFit.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,14 +24,20 @@
 namespace realwindow {
 namespace {
 
-// The output: 1280 x 800 logical pixels at scale 2.
+// The output: 1280 x 800 logical pixels at scale 2, room for the window at
+// twice its size.
 constexpr int kOutputScale = 2;
+const QSize kOutput(1280, 800);
 const QString kSocket = QStringLiteral("hanoi-test");
 
-// A weston compositor of its own, and the game program on it.
+// A weston compositor of its own with an output of `output` logical pixels
+// (at kOutputScale), and the game program on it.
 class WestonDesktop {
 public:
-    WestonDesktop() = default;
+    explicit WestonDesktop(QSize output = kOutput)
+        : output_(output)
+    {
+    }
     WestonDesktop(const WestonDesktop &) = delete;
     WestonDesktop &operator=(const WestonDesktop &) = delete;
     ~WestonDesktop()
@@ -55,7 +64,8 @@ public:
         weston_.setStandardErrorFile(shots_.filePath(QStringLiteral("weston.log")), QIODevice::Append);
         weston_.start(QStringLiteral("weston"),
                       {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-                       QStringLiteral("--width=1280"), QStringLiteral("--height=800"),
+                       QStringLiteral("--width=%1").arg(output_.width()),
+                       QStringLiteral("--height=%1").arg(output_.height()),
                        QStringLiteral("--scale=%1").arg(kOutputScale), QStringLiteral("--socket=") + kSocket,
                        QStringLiteral("--idle-time=0"), QStringLiteral("--debug")});
         if (!weston_.waitForStarted(kDeadlineMs))
@@ -101,6 +111,20 @@ public:
         return image.convertToFormat(QImage::Format_RGB32);
     }
 
+    // What weston-debug tells of the compositor's scene: its outputs and
+    // the views of every surface, with their places in logical pixels.
+    QString sceneGraph(QString *error)
+    {
+        QProcess debug;
+        debug.setProcessEnvironment(environment());
+        debug.start(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+        if (!debug.waitForFinished(kDeadlineMs) || debug.exitCode() != 0) {
+            *error = QStringLiteral("weston-debug: ") + QString::fromLocal8Bit(debug.readAllStandardError());
+            return {};
+        }
+        return QString::fromLocal8Bit(debug.readAllStandardOutput());
+    }
+
     bool gameRunning() const { return game_.state() != QProcess::NotRunning; }
     std::string log() const
     {
@@ -127,6 +151,7 @@ private:
         return env;
     }
 
+    QSize output_;
     QTemporaryDir runtime_;
     QTemporaryDir shots_; // the compositor's and the game's output, the screenshots
     QProcess weston_;
@@ -184,13 +209,71 @@ TEST(Wayland, WindowAtOutputScaleTwoIsTwiceTheSizeAndSharp)
         QString error;
         const QImage output = desktop.shot(&error);
         ASSERT_FALSE(output.isNull()) << error.toStdString();
-        ASSERT_EQ(output.size(), QSize(1280, 800) * kOutputScale) << "the output's device pixels";
+        ASSERT_EQ(output.size(), kOutput * kOutputScale) << "the output's device pixels";
         last = ShowsWindowAtTwice(output);
         if (last)
             break;
         Pause(200);
     }
     EXPECT_TRUE(last) << desktop.log();
+}
+
+// The place of the view whose heading in weston's scene graph contains
+// `heading`, as "position: (x1, y1) -> (x2, y2)" on the line after it
+// gives it; invalid where there is none.
+QRect ViewPlace(const QString &sceneGraph, const QString &heading)
+{
+    static const QRegularExpression position(
+        QStringLiteral(R"(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))"));
+    const qsizetype at = sceneGraph.indexOf(heading);
+    if (at < 0)
+        return {};
+    const QRegularExpressionMatch match = position.match(sceneGraph, at);
+    if (!match.hasMatch())
+        return {};
+    return QRect(QPoint(match.captured(1).toInt(), match.captured(2).toInt()),
+                 QPoint(match.captured(3).toInt() - 1, match.captured(4).toInt() - 1));
+}
+
+// An output too small for the window at its scale, as on a laptop: 960 x
+// 540 logical pixels at scale 2, weston's panel across its top. Qt reports
+// the whole output as available; the window comes at the scale that fits
+// with room for a panel and Qt's own decoration, and weston shows all of
+// it, decoration included, on the output below the panel.
+TEST(Wayland, WindowOnASmallOutputLiesWhollyOnItBelowThePanel)
+{
+    const QSize output(960, 540);
+    WestonDesktop desktop(output);
+    ASSERT_TRUE(desktop.start());
+    const double fit = FittedScale(output * kOutputScale, kOutputScale, 1.0, true);
+    ASSERT_LT(fit, kOutputScale);
+    // The client area in the output's logical pixels: the window's device
+    // pixels, at the output's scale.
+    const QSize client(WindowSizeAt(fit).width() / kOutputScale, WindowSizeAt(fit).height() / kOutputScale);
+    QRect window;
+    QRect panel;
+    QDeadlineTimer deadline(kDeadlineMs);
+    // Until the window has its whole size.
+    while (!(window.width() >= client.width() && window.height() >= client.height()) && !deadline.hasExpired()) {
+        ASSERT_TRUE(desktop.gameRunning()) << "the program ended; output:\n" << desktop.log();
+        QString error;
+        const QString scene = desktop.sceneGraph(&error);
+        ASSERT_FALSE(scene.isEmpty()) << error.toStdString();
+        window = ViewPlace(scene, QStringLiteral("top-level window 'Tower of Hanoi'"));
+        panel = ViewPlace(scene, QStringLiteral("panel for output"));
+        Pause(200);
+    }
+    ASSERT_TRUE(window.isValid()) << "no window in weston's scene; " << desktop.log();
+    ASSERT_TRUE(panel.isValid()) << "no panel in weston's scene";
+    const QRect below(QPoint(0, panel.bottom() + 1), QPoint(output.width() - 1, output.height() - 1));
+    EXPECT_TRUE(below.contains(window)) << "window from (" << window.left() << "," << window.top() << ") to ("
+                                        << window.right() << "," << window.bottom() << "), the output below the panel from ("
+                                        << below.left() << "," << below.top() << ") to (" << below.right() << ","
+                                        << below.bottom() << ")";
+    // The decoration adds a few pixels; the window is no smaller than the
+    // fit makes it.
+    EXPECT_GE(window.width(), client.width()) << "at scale " << fit;
+    EXPECT_GE(window.height(), client.height()) << "at scale " << fit;
 }
 
 } // namespace

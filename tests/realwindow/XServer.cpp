@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -44,9 +45,8 @@ std::vector<long> CardinalProperty(Display *display, Window window, const char *
 }
 
 // A window of the program may vanish between two requests about it (it
-// closes, or the program starts again at another scale): the request then
-// fails and says so, rather than ending this process as Xlib's default
-// handler of errors does.
+// closes): the request then fails and says so, rather than ending this
+// process as Xlib's default handler of errors does.
 int IgnoreError(Display *, XErrorEvent *)
 {
     return 0;
@@ -60,6 +60,68 @@ bool HoldDisplayConnection()
     // Never closed: the connection lives as long as this process.
     static Display *const held = XOpenDisplay(nullptr);
     return held != nullptr;
+}
+
+// A message of the startup notification protocol comes in pieces of 20
+// bytes, each a client message to the root window: the first of type
+// _NET_STARTUP_INFO_BEGIN, the others _NET_STARTUP_INFO, the last ended by
+// a zero byte. Pieces from different senders are told apart by the window
+// named in them.
+struct StartupMessages::Listener {
+    std::unique_ptr<Display, int (*)(Display *)> display{XOpenDisplay(nullptr), XCloseDisplay};
+    Atom begin = 0;
+    Atom more = 0;
+    std::map<Window, QByteArray> partial;
+    QStringList complete;
+};
+
+StartupMessages::StartupMessages()
+    : listener_(std::make_unique<Listener>())
+{
+    Display *display = listener_->display.get();
+    if (!display)
+        return;
+    listener_->begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+    listener_->more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+    // Senders deliver the pieces to clients that select property changes
+    // on the root window.
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+    XSync(display, False);
+}
+
+StartupMessages::~StartupMessages() = default;
+
+bool StartupMessages::listening() const
+{
+    return listener_->display != nullptr;
+}
+
+QStringList StartupMessages::received()
+{
+    Display *display = listener_->display.get();
+    if (!display)
+        return {};
+    XSync(display, False);
+    while (XPending(display) > 0) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.type != ClientMessage || event.xclient.format != 8)
+            continue;
+        const Atom type = event.xclient.message_type;
+        if (type != listener_->begin && type != listener_->more)
+            continue;
+        QByteArray &text = listener_->partial[event.xclient.window];
+        if (type == listener_->begin)
+            text.clear();
+        const char *bytes = event.xclient.data.b;
+        const int length = static_cast<int>(qstrnlen(bytes, sizeof event.xclient.data.b));
+        text.append(bytes, length);
+        if (length < static_cast<int>(sizeof event.xclient.data.b)) {
+            listener_->complete.append(QString::fromUtf8(text));
+            listener_->partial.erase(event.xclient.window);
+        }
+    }
+    return listener_->complete;
 }
 
 QString SendCloseRequest(unsigned long window)

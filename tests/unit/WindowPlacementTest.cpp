@@ -1,0 +1,129 @@
+// The window's fit and centring as geometry alone: the scale at which the
+// window with room for a frame (and a panel) fits a screen, and where a
+// window is centred on a screen's available area.
+#include "platform/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using platform::CentredIn;
+using platform::FitScreen;
+using platform::ScaleThatFits;
+
+// The game's window, in logical pixels.
+const QSize kWindow(1008, 684);
+
+// A test name from a case's description.
+std::string NameOf(const char *description)
+{
+    std::string name;
+    for (const char *c = description; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name;
+}
+
+struct FitCase {
+    const char *desktop;
+    FitScreen screen;
+    double scale; // expected
+};
+
+std::ostream &operator<<(std::ostream &os, const FitCase &c)
+{
+    return os << c.desktop;
+}
+
+class FitScale : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitScale, WindowComesAtTheScaleThatFitsWithRoomForFrameAndPanel)
+{
+    EXPECT_DOUBLE_EQ(ScaleThatFits(kWindow, GetParam().screen), GetParam().scale);
+}
+
+// The room is kFrameAllowance (16 x 48) at the desktop's scale, and on
+// Wayland kPanelAllowance (0 x 48) as well.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FitScale,
+    ::testing::Values(
+        FitCase{"room to spare at 96 DPI", {{1920, 1200}, 1.0, 1.0, true}, 1.0},
+        FitCase{"exactly the window at 2 with its room", {{2016 + 32, 1368 + 96}, 2.0, 2.0, true}, 2.0},
+        FitCase{"one pixel short of it", {{2016 + 32, 1368 + 96 - 1}, 2.0, 2.0, true}, 1367.0 / 684},
+        FitCase{"288 DPI on 1920 x 1200", {{1920, 1200}, 3.0, 3.0, true}, (1200.0 - 144) / 684},
+        FitCase{"QT_SCALE_FACTOR=2 at 96 DPI on 1920 x 1200: a frame at 1", {{1920, 1200}, 2.0, 1.0, true},
+                (1200.0 - 48) / 684},
+        FitCase{"a narrow screen at 2", {{1280, 1600}, 2.0, 2.0, true}, (1280.0 - 32) / 1008},
+        FitCase{"Wayland output 960 x 540 at 2, its panel not left out", {{1920, 1080}, 2.0, 2.0, false},
+                (1080.0 - 192) / 684},
+        FitCase{"a part of a device pixel does not count", {{1920, 1200.75}, 3.0, 3.0, true}, (1200.0 - 144) / 684},
+        FitCase{"800 x 600 at 2: never below 1", {{800, 600}, 2.0, 2.0, true}, 1.0},
+        FitCase{"a program's scale below 1 is kept", {{640, 480}, 0.75, 1.0, true}, 0.75}),
+    [](const auto &p) { return NameOf(p.param.desktop); });
+
+// Qt rounds the scaled window to whole device pixels: at the scale chosen
+// the window and its room fit, and one device pixel more in height would
+// not, whatever the screen and the desktop's scale.
+TEST(FitOnEveryScreen, LargestScaleAtWhichTheRoundedWindowAndItsRoomFit)
+{
+    for (double desktopScale : {1.0, 1.25, 1.5, 2.0, 3.0})
+        for (int height = 900; height <= 2400; height += 37)
+            for (int width : {1300, 1800, 2600}) {
+                const FitScreen screen{{double(width), double(height)}, 4.0, desktopScale, true};
+                const double scale = ScaleThatFits(kWindow, screen);
+                const QSizeF room = QSizeF(platform::kFrameAllowance) * desktopScale;
+                auto fits = [&](double s) {
+                    return std::lround(kWindow.width() * s) + room.width() <= width
+                        && std::lround(kWindow.height() * s) + room.height() <= height;
+                };
+                SCOPED_TRACE(testing::Message() << width << "x" << height << " at " << desktopScale);
+                if (scale > 1.0) {
+                    EXPECT_TRUE(fits(scale));
+                    EXPECT_FALSE(fits(scale + 1.0 / kWindow.height()));
+                }
+                else {
+                    EXPECT_FALSE(fits(1.0 + 1.0 / kWindow.height()));
+                }
+            }
+}
+
+struct CentreCase {
+    const char *what;
+    QRect area;
+    QSize outer;
+    QPoint topLeft; // expected
+};
+
+std::ostream &operator<<(std::ostream &os, const CentreCase &c)
+{
+    return os << c.what;
+}
+
+class CentreOnArea : public ::testing::TestWithParam<CentreCase> {};
+
+TEST_P(CentreOnArea, WindowIsCentredOnTheAreaOrAtItsStart)
+{
+    EXPECT_EQ(CentredIn(GetParam().area, GetParam().outer), GetParam().topLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, CentreOnArea,
+    ::testing::Values(
+        CentreCase{"framed window on a screen", {0, 0, 1920, 1200}, {1010, 705}, {455, 247}},
+        CentreCase{"on the right one of two monitors", {1920, 0, 1920, 1200}, {1008, 684}, {2376, 258}},
+        CentreCase{"below a panel", {0, 32, 960, 508}, {660, 477}, {150, 47}},
+        CentreCase{"an odd pixel left over goes right and below", {0, 0, 101, 101}, {10, 10}, {45, 45}},
+        CentreCase{"wider than the area: at its left", {0, 0, 800, 600}, {1008, 500}, {0, 50}},
+        CentreCase{"larger than the area: at its top-left corner", {100, 50, 800, 600}, {1008, 684}, {100, 50}}),
+    [](const auto &p) { return NameOf(p.param.what); });
+
+} // namespace

@@ -9,7 +9,6 @@
 #include "solver/SolveContext.h"
 #include "solver/SolveRun.h"
 
-#include <QCheckBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +90,7 @@ QWidget *MakeControl(const ControlLayout &c, QWidget *parent)
     case K::RadioButton:
         return new platform::RadioButton(caption, parent);
     case K::CheckBox:
-        return new QCheckBox(caption, parent);
+        return new platform::CheckBox(caption, parent);
     case K::PushButton:
         return new platform::PushButton(caption, parent);
     }

@@ -125,9 +125,9 @@ TEST_P(Theme, PanelTextsKeepTheWindowsColours)
     expectText(lines, kBlack, QStringLiteral("lb2"));
 }
 
-// The style's own pairs of colours are the desktop's: readable, but not
-// always as strong as the texts on the panel (a light theme's selected line
-// is white on a middle blue).
+// The style's own pairs of colours, from Qt's light palette: readable, but
+// not all as strong as the texts on the panel (the selected line is white
+// on a middle blue).
 constexpr double kStyleContrast = 3.0;
 
 TEST_P(Theme, WhatTheStyleDrawsStaysReadable)

@@ -1,7 +1,8 @@
 // Keys held down on a real X server, which repeats a held key 660 ms after
 // its press and then 25 times a second, each repeat a release and a press.
 // Qt marks a repeat as such only when both reach it together, and on Xvfb
-// most do not: a held key acts once all the same.
+// many do not (every one, on an idle server of these machines): a held key
+// acts once all the same.
 #include "RealWindowTest.h"
 
 #include <QDeadlineTimer>

@@ -1,5 +1,7 @@
 #include "platform/Buttons.h"
 
+#include "platform/KeyRepeat.h"
+
 #include <QKeyEvent>
 
 #include <vector>
@@ -15,24 +17,69 @@ bool IsPlainEnter(const QKeyEvent &event)
     return enter && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// The keys with which Qt presses a button (it clicks when they are released).
+bool IsSpace(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Space || event.key() == Qt::Key_Select;
+}
+
+// The press of a key that clicks `button`: it clicks once per press, and a
+// held key's repeats do nothing. The space bar's release does nothing
+// either: Qt clicks on the release, and on X11 a held key's repeats can
+// reach it as pairs of a release and a press, not marked as repeats, so
+// every repeat would click (a solve started by the key would be stopped by
+// the first).
+void ClickOncePerPress(QAbstractButton &button, QKeyEvent &event)
+{
+    if (!IsKeyRepeat(event))
+        button.click();
+    event.accept();
+}
+
 } // namespace
 
 PushButton::PushButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
+    WatchKeyRepeats();
 }
 
 void PushButton::keyPressEvent(QKeyEvent *event)
 {
-    if (IsPlainEnter(*event)) {
-        // A held key presses the button once; a solve started by it would
-        // otherwise be stopped by the key's next repeat.
-        if (!event->isAutoRepeat())
-            click();
-        event->accept();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+    if (IsPlainEnter(*event) || IsSpace(*event))
+        ClickOncePerPress(*this, *event);
+    else
+        QPushButton::keyPressEvent(event);
+}
+
+void PushButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (IsSpace(*event))
+        event->accept(); // the press has clicked
+    else
+        QPushButton::keyReleaseEvent(event);
+}
+
+CheckBox::CheckBox(const QString &text, QWidget *parent)
+    : QCheckBox(text, parent)
+{
+    WatchKeyRepeats();
+}
+
+void CheckBox::keyPressEvent(QKeyEvent *event)
+{
+    if (IsSpace(*event))
+        ClickOncePerPress(*this, *event);
+    else
+        QCheckBox::keyPressEvent(event);
+}
+
+void CheckBox::keyReleaseEvent(QKeyEvent *event)
+{
+    if (IsSpace(*event))
+        event->accept(); // the press has clicked
+    else
+        QCheckBox::keyReleaseEvent(event);
 }
 
 RadioButton::RadioButton(const QString &text, QWidget *parent)

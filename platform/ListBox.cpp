@@ -1,5 +1,7 @@
 #include "platform/ListBox.h"
 
+#include "platform/KeyRepeat.h"
+
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -122,6 +124,7 @@ ListBox::ListBox(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFrameShape(QFrame::NoFrame);
+    WatchKeyRepeats();
 }
 
 void ListBox::addLine(const QString &text)
@@ -195,10 +198,14 @@ QModelIndex ListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
 
 void ListBox::keyPressEvent(QKeyEvent *event)
 {
+    if (!IsKeyRepeat(*event))
+        pressReported_ = false;
     const QModelIndex before = currentIndex();
     QListView::keyPressEvent(event);
-    if (currentIndex() != before && currentIndex().isValid())
+    if (!pressReported_ && currentIndex() != before && currentIndex().isValid()) {
+        pressReported_ = true;
         emit listClicked();
+    }
 }
 
 } // namespace platform

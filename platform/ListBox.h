@@ -60,8 +60,9 @@ public:
     std::function<QString()> toolTipText;
 
 signals:
-    // A click in the list while it holds a line, or a change of the
-    // selected line by the keyboard.
+    // A click in the list while it holds a line, or a key press that moves
+    // the selected line: once per press, at the first move. A held key
+    // moves the line on with its repeats, which report nothing.
     void listClicked();
 
 protected:
@@ -77,6 +78,7 @@ protected:
 
 private:
     LineStore store_;
+    bool pressReported_ = false; // the key press being held has moved the line
 };
 
 } // namespace platform

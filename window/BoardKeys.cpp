@@ -1,5 +1,6 @@
 #include "window/BoardKeys.h"
 
+#include "platform/KeyRepeat.h"
 #include "puzzle/State.h"
 
 #include <QShortcut>
@@ -32,12 +33,18 @@ BoardKeys::BoardKeys(QWidget &window)
     : QObject(&window)
 {
     setObjectName(QStringLiteral("boardKeys"));
+    platform::WatchKeyRepeats();
+    // A held key acts once: Qt drops the repeats it marks as such, the rule
+    // of platform::KeyRepeat the rest.
     const auto addKeys = [this, &window](const QList<QKeySequence> &keys, auto signal) {
         auto *shortcut = new QShortcut(&window);
         shortcut->setKeys(keys);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, signal);
+        connect(shortcut, &QShortcut::activated, this, [signal] {
+            if (!platform::HandledKeyPressRepeats())
+                signal();
+        });
     };
     for (int rod = 1; rod <= kMaxRods; ++rod)
         addKeys(RodKeys(rod), [this, rod] { emit rodPressed(rod); });

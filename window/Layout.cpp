@@ -9,7 +9,6 @@
 #include "solver/SolveContext.h"
 #include "solver/SolveRun.h"
 
-#include <QCheckBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace hanoi {
 
@@ -50,6 +50,53 @@ constexpr int kFontPixels = 12;
 QPalette WithColour(QPalette palette, QPalette::ColorRole role, QRgb rgb)
 {
     palette.setColor(role, QColor(rgb));
+    return palette;
+}
+
+// Qt's own light palette, the one the style draws with where the desktop
+// sets no theme: black on light grey, white edits, a blue highlight. Every
+// role is given for every colour group, so nothing of a desktop's palette
+// reaches the window: under a dark theme the style would otherwise draw
+// the indicators of radio buttons and check boxes, the edits and the
+// buttons dark on the light panels. Colours as 0xAARRGGBB.
+struct RoleColours {
+    QPalette::ColorRole role;
+    QRgb enabled;  // active and inactive
+    QRgb disabled;
+};
+constexpr RoleColours kLightLook[] = {
+    {QPalette::WindowText, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::Button, 0xFFEFEFEF, 0xFFEFEFEF},
+    {QPalette::Light, 0xFFFFFFFF, 0xFFFFFFFF},
+    {QPalette::Midlight, 0xFFCACACA, 0xFFCACACA},
+    {QPalette::Dark, 0xFF9F9F9F, 0xFFBEBEBE},
+    {QPalette::Mid, 0xFFB8B8B8, 0xFFB8B8B8},
+    {QPalette::Text, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::BrightText, 0xFFFFFFFF, 0xFFFFFFFF},
+    {QPalette::ButtonText, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::Base, 0xFFFFFFFF, 0xFFEFEFEF},
+    {QPalette::Window, 0xFFEFEFEF, 0xFFEFEFEF},
+    {QPalette::Shadow, 0xFF767676, 0xFFB1B1B1},
+    {QPalette::Highlight, 0xFF308CC6, 0xFF919191},
+    {QPalette::HighlightedText, 0xFFFFFFFF, 0xFFFFFFFF},
+    {QPalette::Link, 0xFF0000FF, 0xFF0000FF},
+    {QPalette::LinkVisited, 0xFFFF00FF, 0xFFFF00FF},
+    {QPalette::AlternateBase, 0xFFF7F7F7, 0xFFF7F7F7},
+    {QPalette::NoRole, 0xFF000000, 0xFF000000},
+    {QPalette::ToolTipBase, 0xFFFFFFDC, 0xFFFFFFDC},
+    {QPalette::ToolTipText, 0xFF000000, 0xFF000000},
+    {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+};
+static_assert(std::size(kLightLook) == QPalette::NColorRoles, "every role of the palette");
+
+QPalette LightPalette()
+{
+    QPalette palette;
+    for (const RoleColours &c : kLightLook) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, c.role, QColor::fromRgba(c.enabled));
+        palette.setColor(QPalette::Disabled, c.role, QColor::fromRgba(c.disabled));
+    }
     return palette;
 }
 
@@ -91,7 +138,7 @@ QWidget *MakeControl(const ControlLayout &c, QWidget *parent)
     case K::RadioButton:
         return new platform::RadioButton(caption, parent);
     case K::CheckBox:
-        return new QCheckBox(caption, parent);
+        return new platform::CheckBox(caption, parent);
     case K::PushButton:
         return new platform::PushButton(caption, parent);
     }
@@ -169,14 +216,11 @@ void BuildLayout(QWidget &window, const std::function<void(QWidget &control, con
         Place(*control, c);
         byName.insert(QString::fromLatin1(c.name), control);
         if (c.kind == K::WhitePanel) {
-            // The font of every control, and black for the texts that take
-            // the panel's colours: labels and the captions of check boxes
-            // and radio buttons. Buttons and edits draw in the style's own
-            // pairs of colours.
+            // The font and the palette of every control.
             QFont font(QString::fromLatin1(kFontFamily));
             font.setPixelSize(kFontPixels);
             control->setFont(font);
-            control->setPalette(WithColour(control->palette(), QPalette::WindowText, kTextRgb));
+            control->setPalette(WithColour(LightPalette(), QPalette::WindowText, kTextRgb));
         }
     }
 

@@ -22,7 +22,10 @@ inline constexpr QSize kClientSize(1008, 684);
 // The side panels' and the list's light grey, the black of every text on
 // them, and the headings' navy. They are the window's own colours, kept
 // whatever colours the desktop's theme gives the palette: the theme's text
-// colour on the layout's grey could be white on light grey.
+// colour on the layout's grey could be white on light grey. Everything
+// else (buttons, edits, the indicators of radio buttons and check boxes)
+// is drawn with Qt's own light palette, which BuildLayout gives the window
+// in place of the desktop's.
 inline constexpr QRgb kPanelRgb = 0xF0F0F0;
 inline constexpr QRgb kTextRgb = 0x000000;
 inline constexpr QRgb kHeadingRgb = 0x000080;
@@ -59,7 +62,7 @@ const ControlLayout &LayoutOf(std::string_view name);
 extern const std::array<const char *, 9> kTabOrder;
 
 // Makes every control of the table as a child of `window`, with its object
-// name, place, caption and the window's colours and font; sets the
+// name, place, caption and the window's colours, palette and font; sets the
 // up-downs' ranges and start values, the checked rod-count button, the tab
 // order and the focus at start. `made` runs for each control right after
 // it is constructed, before it is named or placed.

@@ -6,6 +6,8 @@
 #include "../support/PaceClocks.h"
 #include "WindowEventsSupport.h"
 
+#include "../support/XKeyboard.h"
+
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
@@ -247,20 +249,44 @@ TEST_F(BoardKeys, TheBoardsTooltipNamesTheKeys)
     QToolTip::hideText();
 }
 
-TEST_F(BoardKeys, AHeldKeyActsOnce)
+// A held rod key acts once, however its repeats reach the program: one
+// pick, and no attempt of the rod onto itself. A new press acts each time,
+// however quickly it follows.
+using HeldKeyCase = std::tuple<test::Repeats, Focus>;
+
+class HeldRodKey : public BoardKeys, public ::testing::WithParamInterface<HeldKeyCase> {};
+
+TEST_P(HeldRodKey, PicksOnceAndEachNewPressActs)
 {
+    const auto [repeats, focus] = GetParam();
     SetUpGame(ui, false, 4);
-    Press(RodKey(1, Form::Lower));
-    ASSERT_TRUE(SourceSelected);
-    // The key's repeats while it is held: no attempt A to A.
-    for (int i = 0; i < 3; ++i) {
-        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true);
-        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
-    }
+    focusOn(FocusTarget(ui, focus));
+    const auto key = [](int rod) {
+        const Key k = RodKey(rod, Form::Lower);
+        return test::Key{k.key, k.modifiers, k.text};
+    };
+    test::XKeyboard keyboard;
+
+    keyboard.hold(key(1), 60, repeats); // over three seconds
     EXPECT_TRUE(SourceSelected);
     EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(ui.lb2->count(), 0u);
+    EXPECT_EQ(listLines(), std::vector<QString>{}) << "a repeat tried A onto A";
+
+    keyboard.tap(key(3));
+    keyboard.tap(key(3));
+    keyboard.tap(key(3));
+    EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), QStringLiteral("Fehler: C to C")}));
+    EXPECT_FALSE(SourceSelected);
+    EXPECT_EQ(QApplication::focusWidget(), FocusTarget(ui, focus));
+    EXPECT_FALSE(listSaved()) << "a key reached the list";
 }
+
+INSTANTIATE_TEST_SUITE_P(Repeats, HeldRodKey,
+                         ::testing::Combine(::testing::Values(test::Repeats::Marked, test::Repeats::Unmarked),
+                                            ::testing::Values(Focus::CheckBox, Focus::List)),
+                         [](const auto &p) {
+                             return std::string(test::NameOf(std::get<0>(p.param))) + "_" + NameOf(std::get<1>(p.param));
+                         });
 
 // ---------------------------------------------------------------------------
 // Escape and Ctrl+Q with no solve running

@@ -1,7 +1,10 @@
 // The buttons from the keyboard: Tab to "Reset" or "Solution" (or "Stop"
-// while a solve runs) and press Enter, keypad Enter or the space bar.
+// while a solve runs) and press Enter, keypad Enter or the space bar; a
+// held key presses once.
 #include "../support/PaceClocks.h"
 #include "WindowEventsSupport.h"
+
+#include "../support/XKeyboard.h"
 
 #include "platform/PaintBox.h"
 #include "puzzle/State.h"
@@ -12,6 +15,7 @@
 #include <QTest>
 
 #include <string>
+#include <tuple>
 
 namespace hanoi::itest {
 namespace {
@@ -92,23 +96,68 @@ INSTANTIATE_TEST_SUITE_P(Keys, ButtonKey,
                                            KeyCase{"Space", Qt::Key_Space, Qt::NoModifier}),
                          [](const auto &p) { return std::string(p.param.name); });
 
-TEST_F(WindowEvents, HeldEnterDoesNotStopTheSolveItStarted)
+// A held Enter or space bar presses a button once, however its repeats
+// reach the program: the solve it started runs to its end, and a check box
+// is ticked, not ticked and unticked by turns.
+using HeldKeyCase = std::tuple<KeyCase, test::Repeats>;
+
+class HeldButtonKey : public WindowEvents, public ::testing::WithParamInterface<HeldKeyCase> {
+protected:
+    void SetUp() override
+    {
+        WindowEvents::SetUp();
+        showActiveWindow();
+    }
+
+    test::Key key() const
+    {
+        const KeyCase &c = std::get<0>(GetParam());
+        return {c.key, c.modifiers, c.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r")};
+    }
+};
+
+TEST_P(HeldButtonKey, DoesNotStopTheSolveItStarted)
 {
-    showActiveWindow();
-    const test::TurnAtEveryChance turns;
-    SetUpSolve(ui, false, 20, -1, false);
+    const test::TurnAtEveryChance turns; // a quick solve is over within a turn
+    SetUpSolve(ui, false, 22, -1, false);
     ui.Button2->setFocus(Qt::TabFocusReason);
-    WhileProcessing repeat([&] {
+    test::XKeyboard keyboard;
+    // A repeat whenever the solve lets events in, up to three seconds' worth.
+    int repeats = 0;
+    WhileProcessing held([&] {
         if (Idle || MoveCount == 0)
             return false;
-        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(ui.Button2, &repeated);
-        return true;
+        keyboard.repeat(key(), std::get<1>(GetParam()));
+        return ++repeats == 75;
     });
-    QTest::keyPress(ui.Button2, Qt::Key_Return);
-    ASSERT_TRUE(repeat.done());
-    EXPECT_EQ(MoveCount, 1048575) << "the key's repeat stopped the solve";
+    keyboard.holdDown(key());
+    ASSERT_GT(repeats, 0) << "the key did not start a solve, or the solve let no events in";
+    EXPECT_EQ(MoveCount, 4194303) << "the key's repeats stopped the solve after " << repeats << " repeats";
+    keyboard.letGo(key());
+    EXPECT_TRUE(Idle) << "the key's release started a solve";
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
 }
+
+TEST_P(HeldButtonKey, TicksACheckBoxOnceIfItIsTheSpaceBar)
+{
+    const bool space = std::get<0>(GetParam()).key == Qt::Key_Space;
+    ui.c12->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(ui.c12->isChecked());
+    test::XKeyboard keyboard;
+    keyboard.hold(key(), 25, std::get<1>(GetParam()));
+    EXPECT_EQ(ui.c12->isChecked(), space);
+    keyboard.tap(key());
+    EXPECT_FALSE(ui.c12->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HeldButtonKey,
+                         ::testing::Combine(::testing::Values(KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier},
+                                                              KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+                                                              KeyCase{"Space", Qt::Key_Space, Qt::NoModifier}),
+                                            ::testing::Values(test::Repeats::Marked, test::Repeats::Unmarked)),
+                         [](const auto &p) {
+                             return std::string(std::get<0>(p.param).name) + "_" + test::NameOf(std::get<1>(p.param));
+                         });
 
 } // namespace
 } // namespace hanoi::itest

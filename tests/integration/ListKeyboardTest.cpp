@@ -1,6 +1,8 @@
-// The move list from the keyboard: a change of the selected line saves
-// the list.
+// The move list from the keyboard: a key press that moves the selected
+// line saves the list, once however long the key is held.
 #include "WindowEventsSupport.h"
+
+#include "../support/XKeyboard.h"
 
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
@@ -80,6 +82,44 @@ TEST_F(ListKeyboard, ChangeOfTheSelectedLineSavesTheList)
     EXPECT_EQ(saved(), QByteArray("<no file>"));
     EXPECT_EQ(ui.lb2->count(), 3u);
 }
+
+// A held key moves the selected line on with its repeats, as a list does,
+// but saves the list once, at its first move, however its repeats reach the
+// program; the next press saves again.
+class HeldListKey : public ListKeyboard, public ::testing::WithParamInterface<test::Repeats> {};
+
+TEST_P(HeldListKey, MovesTheLineOnAndSavesOnce)
+{
+    showActiveWindow();
+    SetUpSolve(ui, false, 10, -1, true);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QCoreApplication::processEvents(); // the list shows its rows
+    ASSERT_EQ(ui.lb2->count(), 1023u);
+    const QByteArray expected = QByteArray::fromStdString(ui.lb2->lines().textWithCrLf());
+    ui.lb2->setFocus();
+    ui.lb2->setCurrentIndex(ui.lb2->model()->index(0, 0));
+    ASSERT_EQ(saved(), QByteArray("<no file>"));
+
+    test::XKeyboard keyboard;
+    const test::Key down{Qt::Key_Down};
+    keyboard.holdDown(down);
+    EXPECT_EQ(ui.lb2->currentIndex().row(), 1);
+    EXPECT_EQ(saved(), expected) << "the first press";
+    removeSaved();
+    for (int i = 0; i < 75; ++i) // three seconds
+        keyboard.repeat(down, GetParam());
+    keyboard.letGo(down);
+    EXPECT_EQ(ui.lb2->currentIndex().row(), 76) << "the repeats did not move the line";
+    EXPECT_EQ(saved(), QByteArray("<no file>")) << "a repeat or the release saved the list";
+
+    keyboard.tap(down);
+    EXPECT_EQ(ui.lb2->currentIndex().row(), 77);
+    EXPECT_EQ(saved(), expected) << "the next press";
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeats, HeldListKey,
+                         ::testing::Values(test::Repeats::Marked, test::Repeats::Unmarked),
+                         [](const auto &p) { return std::string(test::NameOf(p.param)); });
 
 } // namespace
 } // namespace hanoi::itest

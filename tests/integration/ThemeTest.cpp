@@ -1,12 +1,16 @@
 // The window under the desktop's colour theme, light or dark: the panel's
 // texts keep the window's own colours on its light grey, and what the style
-// draws by itself (buttons, edits, the selected line) keeps readable pairs.
+// draws by itself (buttons, edits, up-downs, the indicators of radio
+// buttons and check boxes, the selected line) looks as under a light theme.
 #include "WindowEventsSupport.h"
 
 #include "../support/Contrast.h"
+#include "../support/Indicators.h"
 #include "platform/ListBox.h"
+#include "platform/UpDown.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,9 +125,9 @@ TEST_P(Theme, PanelTextsKeepTheWindowsColours)
     expectText(lines, kBlack, QStringLiteral("lb2"));
 }
 
-// The style's own pairs of colours are the desktop's: readable, but not
-// always as strong as the texts on the panel (a light theme's selected line
-// is white on a middle blue).
+// The style's own pairs of colours, from Qt's light palette: readable, but
+// not all as strong as the texts on the panel (the selected line is white
+// on a middle blue).
 constexpr double kStyleContrast = 3.0;
 
 TEST_P(Theme, WhatTheStyleDrawsStaysReadable)
@@ -142,8 +146,66 @@ TEST_P(Theme, WhatTheStyleDrawsStaysReadable)
     EXPECT_GE(InkIn(shot, first).contrast, kStyleContrast);
 }
 
+// The unchecked indicators are light inside with a darker rim, the checked
+// ones show a dark mark: the chosen rod count stands out from the other.
+TEST_P(Theme, IndicatorsShowTheirStatesLightOnThePanel)
+{
+    ASSERT_TRUE(ui.R1->isChecked());
+    ASSERT_FALSE(ui.R2->isChecked());
+    ASSERT_FALSE(ui.CB1->isChecked());
+    ASSERT_TRUE(ui.c12->isChecked());
+    for (const QAbstractButton *button : std::vector<const QAbstractButton *>{ui.R1, ui.R2, ui.CB1, ui.c12}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_TRUE(test::LooksLight(test::FindIndicator(shot_, areaOf(button), kPanel), button->isChecked(), kPanel));
+    }
+    const test::Indicator three = test::FindIndicator(shot_, areaOf(ui.R1), kPanel);
+    const test::Indicator four = test::FindIndicator(shot_, areaOf(ui.R2), kPanel);
+    EXPECT_GE(four.middleMean - three.middleMean, 100) << "3: " << testing::PrintToString(three)
+                                                       << "; 4: " << testing::PrintToString(four);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, Theme, ::testing::Bool(),
                          [](const auto &p) { return p.param ? "Dark" : "Light"; });
+
+// What the style draws is the same, pixel for pixel, under a dark desktop
+// palette as under Qt's own light one: no colour of the desktop's reaches
+// the window.
+class ThemeLook : public WindowEvents {
+protected:
+    void TearDown() override
+    {
+        WindowEvents::TearDown();
+        QApplication::setPalette(saved_);
+    }
+
+    // A fresh window under `palette`, with a listed three-disk solve and
+    // its first line selected.
+    QImage pictureUnder(const QPalette &palette)
+    {
+        QApplication::setPalette(palette);
+        newWindow();
+        showWindow();
+        SetUpSolve(ui, false, 3, -1, true);
+        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ui.lb2->setCurrentIndex(ui.lb2->model()->index(0, 0));
+        return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QPalette saved_ = QApplication::palette();
+};
+
+TEST_F(ThemeLook, TheStyleDrawsTheSameUnderADarkPalette)
+{
+    const QImage light = pictureUnder(saved_);
+    const QImage dark = pictureUnder(DarkPalette());
+    for (const QWidget *control : std::vector<const QWidget *>{ui.R1, ui.R2, ui.CB1, ui.c12, ui.Button1, ui.Button2,
+                                                               ui.Edit1, ui.Edit2, ui.UpDown1, ui.UpDown2, ui.lb2}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QRect area(control->mapTo(w.get(), QPoint(0, 0)), control->size());
+        EXPECT_EQ(ComparePixels(dark.copy(area), light.copy(area)).first, "");
+    }
+}
 
 } // namespace
 } // namespace hanoi::itest

@@ -1,9 +1,15 @@
 // The program under a dark desktop theme: GTK's Adwaita in its dark
 // variant, reaching Qt through its GTK platform theme as on a GNOME desktop.
-// The panel's texts stay black on the panel's grey.
+// The window keeps the layout's light look: the panel's texts stay black on
+// the panel's grey, the indicators of radio buttons and check boxes, the
+// edits and the buttons are drawn light, as under a light theme. The
+// desktop's own dialogs, such as the error box, follow the theme.
 #include "RealWindowTest.h"
 
 #include "../support/Contrast.h"
+#include "../support/Indicators.h"
+
+#include <QDir>
 
 namespace realwindow {
 namespace {
@@ -32,20 +38,38 @@ const PanelText kTexts[] = {
     {"c12 \"Show list of moves\"", controls::kC12.adjusted(16, 0, 0, 0)},
 };
 
-TEST(DarkTheme, PanelTextsStayBlackOnTheGrey)
+// Pixels of the window as dark as the dark theme's backgrounds.
+int DarkPixels(const QImage &picture)
 {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += QColor(picture.pixel(x, y)).lightness() < 80 ? 1 : 0;
+    return count;
+}
+
+class DarkTheme : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.setEnvironment(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+        game.setEnvironment(QStringLiteral("GTK_THEME"), QStringLiteral("Adwaita:dark"));
+        ASSERT_TRUE(game.start());
+        ASSERT_TRUE(game.waitForPicture([](const QImage &p) { return ShowsBoard(p, Board::Start(5)); }, &picture));
+    }
+
+    static testing::AssertionResult IndicatorLooksLight(const QImage &picture, const QRect &control, bool checked)
+    {
+        return hanoi::test::LooksLight(hanoi::test::FindIndicator(picture, control, kPanel.rgb()), checked,
+                                       kPanel.rgb());
+    }
+
     GameWindow game;
-    game.setEnvironment(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
-    game.setEnvironment(QStringLiteral("GTK_THEME"), QStringLiteral("Adwaita:dark"));
-    ASSERT_TRUE(game.start());
-    QImage picture;
-    ASSERT_TRUE(game.waitForPicture([](const QImage &p) { return ShowsBoard(p, Board::Start(5)); }, &picture));
+    QImage picture; // the window with its first game
+};
 
-    // The theme is in force: the edits are dark.
-    const hanoi::test::Ink edit = hanoi::test::InkIn(picture, controls::kEdit1.adjusted(3, 3, -3, -3));
-    ASSERT_LT(QColor(edit.background).lightness(), 100) << "the dark theme did not reach the program: the edit is "
-                                                        << ColourText(edit.background);
-
+TEST_F(DarkTheme, PanelTextsStayBlackOnTheGrey)
+{
     for (const PanelText &text : kTexts) {
         SCOPED_TRACE(text.name);
         const hanoi::test::Ink ink = hanoi::test::InkIn(picture, text.rect);
@@ -53,6 +77,87 @@ TEST(DarkTheme, PanelTextsStayBlackOnTheGrey)
         EXPECT_LT(hanoi::test::ContrastRatio(ink.ink, kBlack.rgb()), 1.2) << "the text is " << ColourText(ink.ink);
         EXPECT_GE(ink.contrast, hanoi::test::kReadableContrast);
     }
+}
+
+// The rod-count buttons and the check boxes: the unchecked indicators are
+// light inside with a darker rim, the checked ones show a dark mark, so the
+// chosen rod count stands out from the other.
+TEST_F(DarkTheme, IndicatorsShowTheirStatesLight)
+{
+    // "Animated moves" ticked, so that a checked box is seen too.
+    ASSERT_TRUE(game.click(QPoint(controls::kCB1.left() + 8, controls::kCB1.center().y())));
+    ASSERT_TRUE(game.waitForPicture(
+        [](const QImage &p) { return IndicatorLooksLight(p, controls::kCB1, true); }, &picture));
+
+    const struct {
+        const char *name;
+        QRect control;
+        bool checked;
+    } indicators[] = {
+        {"R1 \"3 \"", controls::kR1, true},
+        {"R2 \"4 \"", controls::kR2, false},
+        {"CB1 \"Animated moves\"", controls::kCB1, true},
+        {"c12 \"Show list of moves\"", controls::kC12, false},
+    };
+    for (const auto &indicator : indicators) {
+        SCOPED_TRACE(indicator.name);
+        EXPECT_TRUE(IndicatorLooksLight(picture, indicator.control, indicator.checked));
+    }
+    const hanoi::test::Indicator three = hanoi::test::FindIndicator(picture, controls::kR1, kPanel.rgb());
+    const hanoi::test::Indicator four = hanoi::test::FindIndicator(picture, controls::kR2, kPanel.rgb());
+    EXPECT_GE(four.middleMean - three.middleMean, 100) << "3: " << testing::PrintToString(three)
+                                                       << "; 4: " << testing::PrintToString(four);
+}
+
+// Buttons and edits: light, with dark text, as under a light theme.
+TEST_F(DarkTheme, ButtonsAndEditsStayLight)
+{
+    const struct {
+        const char *name;
+        QRect rect;
+    } controlsDrawnByTheStyle[] = {
+        {"Button1 \"Reset\"", controls::kButton1},
+        {"Button2 \"Solution\"", controls::kButton2},
+        {"Edit1", controls::kEdit1},
+        {"Edit2", controls::kEdit2},
+    };
+    for (const auto &control : controlsDrawnByTheStyle) {
+        SCOPED_TRACE(control.name);
+        // Inside the frame, where the text lies.
+        const hanoi::test::Ink ink = hanoi::test::InkIn(picture, control.rect.adjusted(3, 3, -3, -3));
+        EXPECT_GE(QColor(ink.background).lightness(), QColor(kPanel).lightness() - hanoi::test::kLightInsideMargin)
+            << "the background is " << ColourText(ink.background);
+        EXPECT_GE(ink.contrast, hanoi::test::kReadableContrast) << "the text is " << ColourText(ink.ink);
+    }
+}
+
+// The theme is in force: the error box, a dialog of the desktop's, is dark.
+// It opens when the list cannot be saved, here because a folder has the
+// list file's name.
+TEST_F(DarkTheme, TheDesktopsDialogsFollowIt)
+{
+    ASSERT_TRUE(QDir(game.workingDirectory()).mkdir(QStringLiteral("xxx.xxx")));
+    const Board start = Board::Start(5);
+    ASSERT_TRUE(game.clickRod(1));
+    ASSERT_TRUE(game.clickRod(3));
+    ASSERT_TRUE(game.waitForPicture([&](const QImage &p) { return ShowsBoard(p, start.moved(1, 3)); }, &picture));
+    const int darkBefore = DarkPixels(picture);
+
+    ASSERT_TRUE(game.click(QPoint(controls::kLb2.left() + 40, controls::kLb2.top() + controls::kListRowHeight / 2)));
+    EXPECT_TRUE(game.waitForPicture([&](const QImage &p) {
+        const int dark = DarkPixels(p) - darkBefore;
+        return dark >= 10'000 ? testing::AssertionSuccess()
+                              : testing::AssertionFailure() << "no dark error box over the window (" << dark
+                                                            << " more dark pixels)";
+    })) << "the dark theme did not reach the program";
+
+    // The box closed with Enter, so that the program can be closed.
+    const ToolResult windows = RunTool(QStringLiteral("xdotool"),
+                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                        QString::number(game.processId())});
+    for (const QString &id : QString::fromLatin1(windows.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (id.toULong() != game.windowId() && FocusWindow(id.toULong()).isEmpty())
+            PressKeys(QStringLiteral("Return"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // through a long list that is still growing.
 #include "platform/ListBox.h"
 
+#include "XKeyboard.h"
+
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QTest>
@@ -87,6 +89,40 @@ TEST_F(ListBoxTest, ClickedByALeftClickOnLinesAndByKeysThatMoveTheLine)
     QTest::keyClick(&box, Qt::Key_Down);
     EXPECT_EQ(clicks, 2) << "a key at the last line";
 }
+
+// A held key moves the line on with its repeats, but reports once, at its
+// first move, however its repeats arrive; the next press reports again.
+class HeldKeyInTheList : public ListBoxTest, public ::testing::WithParamInterface<hanoi::test::Repeats> {};
+
+TEST_P(HeldKeyInTheList, ReportsOncePerPress)
+{
+    int clicks = 0;
+    QObject::connect(&box, &platform::ListBox::listClicked, [&clicks] { ++clicks; });
+    for (int i = 1; i <= 100; ++i)
+        box.addLine(std::to_string(i) + "\tA to C");
+    box.resize(181, 100);
+    box.show();
+    QCoreApplication::processEvents();
+    box.setCurrentIndex(box.model()->index(0, 0));
+
+    hanoi::test::XKeyboard keyboard(&box);
+    const hanoi::test::Key down{Qt::Key_Down};
+    keyboard.holdDown(down);
+    EXPECT_EQ(clicks, 1) << "the first press";
+    for (int i = 0; i < 30; ++i)
+        keyboard.repeat(down, GetParam());
+    keyboard.letGo(down);
+    EXPECT_EQ(box.currentIndex().row(), 31) << "the repeats did not move the line";
+    EXPECT_EQ(clicks, 1) << "the repeats reported";
+
+    keyboard.tap(down);
+    EXPECT_EQ(box.currentIndex().row(), 32);
+    EXPECT_EQ(clicks, 2) << "the next press";
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeats, HeldKeyInTheList,
+                         ::testing::Values(hanoi::test::Repeats::Marked, hanoi::test::Repeats::Unmarked),
+                         [](const auto &p) { return std::string(hanoi::test::NameOf(p.param)); });
 
 TEST_F(ListBoxTest, RowsAreFourteenPixelsHigh)
 {

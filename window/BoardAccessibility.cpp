@@ -214,11 +214,10 @@ QAccessible::State RodInterface::state() const
     return state;
 }
 
-// The board's news: a widget of no size, so that it shows nothing and
-// takes no click, whose accessible object is a notification named by the
-// last news. A screen reader speaks a notification when it is shown, so
-// each news is told by showing it anew. It stays hidden until the first
-// news, so that the window's showing tells nothing.
+// One news of the board's: a widget of no size, so that it shows nothing
+// and takes no click, whose accessible object is a notification named by
+// the news. A screen reader speaks a notification when it is shown, so a
+// news is told by showing its widget; the one before is hidden then.
 class NewsWidget : public QWidget {
 public:
     using QWidget::QWidget;
@@ -330,22 +329,28 @@ QString SolveEndNews(bool fourRods)
 BoardAnnouncer::BoardAnnouncer(QWidget *board)
     : QObject(board)
     , board_(board)
-    , news_(new NewsWidget(board->parentWidget()))
 {
     setObjectName(QStringLiteral("boardAnnouncer"));
-    news_->setObjectName(QStringLiteral("boardNews"));
-    news_->setGeometry(0, 0, 0, 0);
-    news_->hide();
     QAccessible::installFactory(BoardFactory);
 }
 
-void BoardAnnouncer::tell(const QString &news, bool aloud)
+void BoardAnnouncer::tell(const QString &news)
 {
-    news_->setAccessibleName(news);
-    if (!aloud)
-        return;
-    news_->hide();
-    news_->show();
+    QWidget *before = news_.empty() ? nullptr : news_[latest_];
+    if (news_.size() < kNewsKept) {
+        auto *made = new NewsWidget(board_->parentWidget());
+        made->setObjectName(QStringLiteral("boardNews"));
+        made->setGeometry(0, 0, 0, 0);
+        news_.push_back(made);
+        latest_ = news_.size() - 1;
+    } else {
+        latest_ = (latest_ + 1) % news_.size();
+    }
+    QWidget *now = news_[latest_];
+    now->setAccessibleName(news);
+    if (before)
+        before->hide();
+    now->show();
 }
 
 void BoardAnnouncer::publish(const BoardReport &report)

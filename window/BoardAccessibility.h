@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -79,14 +80,20 @@ public:
     // description.
     void publish(const BoardReport &report);
 
-    // Makes `news` the board's last news; `aloud`, a screen reader speaks
-    // it now.
-    void tell(const QString &news, bool aloud = true);
+    // Tells `news` now: the board's latest news.
+    void tell(const QString &news);
+
+    // Each of the last few news keeps a notification of its own: a screen
+    // reader reads a notification's name only when it gets to the event of
+    // its showing, which may come after the next news (while a solve keeps
+    // the program busy, after the solve's end).
+    static constexpr std::size_t kNewsKept = 4;
 
 private:
     QWidget *board_;
-    QWidget *news_; // the notification, a widget of no size beside the board
     BoardReport published_;
+    std::vector<QWidget *> news_; // the notifications, made as needed
+    std::size_t latest_ = 0;      // the one of the latest news
 };
 
 } // namespace hanoi

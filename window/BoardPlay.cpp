@@ -71,7 +71,8 @@ void BoardPlay::gameReset()
     solving_ = false;
     announce();
     // The first game is there when the window opens: nothing to tell.
-    announcer_.tell(NewGameNews(fourRods()), gameSetUp_);
+    if (gameSetUp_)
+        announcer_.tell(NewGameNews(fourRods()));
     gameSetUp_ = true;
 }
 

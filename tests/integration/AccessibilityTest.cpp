@@ -12,6 +12,7 @@
 #include "platform/UpDown.h"
 #include "puzzle/Counters.h"
 #include "puzzle/State.h"
+#include "window/BoardAccessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -474,42 +475,58 @@ TEST_F(Accessibility, TheBoardTakesTheFocusWhenPlayedAndTabLeavesItForThePanel)
 
 class News : public Accessibility {
 protected:
-    void SetUp() override
-    {
-        Accessibility::SetUp();
-        news = test::FindControl<QWidget>(*w, "boardNews");
-        ASSERT_NE(news, nullptr);
-    }
-
     // The news told since the last call: the names of the board's news
-    // each time it was shown to a screen reader.
+    // each time one was shown to a screen reader.
     std::vector<std::string> told()
     {
+        const QList<QWidget *> news = w->findChildren<QWidget *>(QStringLiteral("boardNews"));
         std::vector<std::string> texts;
         for (const SeenEvent &e : events.take())
-            if (e.object == news && e.type == QAccessible::ObjectShow)
+            if (e.type == QAccessible::ObjectShow && news.contains(e.object))
                 texts.push_back(e.name.toStdString());
         return texts;
     }
 
-    QWidget *news = nullptr;
+    // The board's news as a screen reader finds them in the window: the
+    // names of those shown, and of those hidden.
+    std::pair<std::vector<std::string>, std::vector<std::string>> newsInWindow() const
+    {
+        std::pair<std::vector<std::string>, std::vector<std::string>> found;
+        for (QWidget *news : w->findChildren<QWidget *>(QStringLiteral("boardNews"))) {
+            QAccessibleInterface *iface = Accessible(news);
+            EXPECT_EQ(iface->role(), QAccessible::Notification);
+            EXPECT_EQ(news->size(), QSize(0, 0)) << "the news shows on the screen";
+            (iface->state().invisible ? found.second : found.first).push_back(iface->text(QAccessible::Name).toStdString());
+        }
+        std::sort(found.second.begin(), found.second.end());
+        return found;
+    }
 };
 
-TEST_F(News, TheNewsIsANotificationNamedByTheLastNewsAndStartsUntold)
+TEST_F(News, EachNewsIsANotificationShownInTurnAndKeepsItsNameAWhile)
 {
-    QAccessibleInterface *iface = Accessible(news);
-    ASSERT_NE(iface, nullptr);
-    EXPECT_EQ(iface->role(), QAccessible::Notification);
-    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("New game: 5 disks on rod A, 3 rods"));
-    EXPECT_EQ(news->size(), QSize(0, 0)) << "the news shows on the screen";
+    using Names = std::vector<std::string>;
     // The window opened with its first game, and nothing was told.
+    events.take();
     newWindow();
     showActiveWindow();
-    news = test::FindControl<QWidget>(*w, "boardNews");
-    EXPECT_EQ(told(), std::vector<std::string>{});
+    EXPECT_EQ(told(), Names{});
+    EXPECT_EQ(newsInWindow(), std::make_pair(Names{}, Names{}));
 
     press(Qt::Key_A);
-    EXPECT_EQ(Accessible(news)->text(QAccessible::Name), QStringLiteral("A picked, 5 disks, top disk size 1"));
+    EXPECT_EQ(told(), Names{"A picked, 5 disks, top disk size 1"});
+    EXPECT_EQ(newsInWindow(), std::make_pair(Names{"A picked, 5 disks, top disk size 1"}, Names{}));
+
+    // The last few news keep their names, so that a screen reader that
+    // reads one late reads what it told; the latest alone is shown.
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_C, Qt::Key_B, Qt::Key_A})
+        press(key);
+    const Names news = told();
+    ASSERT_EQ(news.size(), 4u);
+    ASSERT_EQ(BoardAnnouncer::kNewsKept, 4u);
+    Names before{news[0], news[1], news[2]};
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(newsInWindow(), std::make_pair(Names{news[3]}, before));
 }
 
 struct PlayCase {

@@ -26,6 +26,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace realwindow {
@@ -38,7 +39,15 @@ namespace {
 // D-Bus session starts on demand (dconf, the accessibility bus).
 class ScreenReaderDesktop {
 public:
-    ~ScreenReaderDesktop() { stop(); }
+    ~ScreenReaderDesktop()
+    {
+        stop();
+        for (const auto &[variable, value] : replaced_)
+            if (value.isNull())
+                qunsetenv(variable);
+            else
+                qputenv(variable, value);
+    }
 
     testing::AssertionResult start()
     {
@@ -52,6 +61,7 @@ public:
             if (!QDir().mkpath(path)
                 || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
                 return testing::AssertionFailure() << "cannot make " << path.toStdString();
+            replaced_.emplace_back(variable, qgetenv(variable));
             qputenv(variable, QFile::encodeName(path));
             activation << QStringLiteral("'%1': '%2'").arg(QString::fromLatin1(variable), path);
         }
@@ -94,12 +104,13 @@ public:
         // file holds a sentence only once more has followed; to a terminal
         // it writes line by line. So it runs in one (util-linux's script),
         // its debug log being the terminal, whose transcript is the log.
+        // The command is a line for the shell; the folder's name is quoted.
         const QStringList orca{QStringLiteral("orca"),
                                QStringLiteral("--replace"),
                                QStringLiteral("--disable"),
                                QStringLiteral("speech"),
                                QStringLiteral("--user-prefs"),
-                               folder_.filePath(QStringLiteral("orca")),
+                               QLatin1Char('\'') + folder_.filePath(QStringLiteral("orca")) + QLatin1Char('\''),
                                QStringLiteral("--debug-file=/dev/tty")};
         orca_.setStandardInputFile(QProcess::nullDevice());
         orca_.setStandardOutputFile(QProcess::nullDevice());
@@ -156,6 +167,9 @@ private:
     }
 
     QTemporaryDir folder_;
+    // The variables set for this desktop, with their values before (null
+    // where unset).
+    std::vector<std::pair<const char *, QByteArray>> replaced_;
     QProcess windowManager_;
     QProcess orca_;
 };

@@ -17,7 +17,7 @@ declare -A groups=(
     [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev
             desktop-file-utils appstream openbox wmctrl x11-xserver-utils weston qt6-wayland
             lintian groff-base man-db binutils qt6-gtk-platformtheme
-            dbus-daemon dbus-bin at-spi2-core libglib2.0-bin python3-pyatspi"
+            dbus-daemon dbus-bin at-spi2-core libglib2.0-bin python3-pyatspi orca"
 )
 
 wanted=("$@")

@@ -32,19 +32,34 @@ QString RodLetterText(int rod)
     return QString(QLatin1Char(RodLetter(rod)));
 }
 
-BoardReport::Rod ReportRod(int rod)
+// What rod `rod` holds: "empty", "1 disk, size 3" or "5 disks, top disk
+// size 1".
+QString RodContents(int rod)
 {
     const int count = Rods[rod][0];
-    const QString rodName = QStringLiteral("Rod ") + RodLetterText(rod);
     if (count == 0)
-        return {rodName + QStringLiteral(": empty"), QStringLiteral("No disks")};
+        return QStringLiteral("empty");
     const int top = SizeOf(TopDisk(rod));
-    const QString name = count == 1 ? QStringLiteral("%1: 1 disk, size %2").arg(rodName).arg(top)
-                                    : QStringLiteral("%1: %2 disks, top disk size %3").arg(rodName).arg(count).arg(top);
+    return count == 1 ? QStringLiteral("1 disk, size %1").arg(top)
+                      : QStringLiteral("%1 disks, top disk size %2").arg(count).arg(top);
+}
+
+BoardReport::Rod ReportRod(int rod)
+{
+    const QString name = QStringLiteral("Rod ") + RodLetterText(rod) + QStringLiteral(": ") + RodContents(rod);
+    const int count = Rods[rod][0];
+    if (count == 0)
+        return {name, QStringLiteral("No disks")};
     QStringList sizes;
     for (int k = 1; k <= count; ++k)
         sizes << QString::number(SizeOf(Rods[rod][k]));
     return {name, QStringLiteral("Sizes from the bottom up: ") + sizes.join(QStringLiteral(", "))};
+}
+
+// "A: 4 disks, top disk size 2"
+QString RodNews(int rod)
+{
+    return RodLetterText(rod) + QStringLiteral(": ") + RodContents(rod);
 }
 
 class BoardInterface;
@@ -199,11 +214,31 @@ QAccessible::State RodInterface::state() const
     return state;
 }
 
-// Gives the widget that holds an announcer the board's accessible object.
+// One news of the board's: a widget of no size, so that it shows nothing
+// and takes no click, whose accessible object is a notification named by
+// the news. A screen reader speaks a notification when it is shown, so a
+// news is told by showing its widget; the one before is hidden then.
+class NewsWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+class NewsInterface : public QAccessibleWidget {
+public:
+    explicit NewsInterface(QWidget *news)
+        : QAccessibleWidget(news, QAccessible::Notification)
+    {
+    }
+};
+
+// Gives the widget that holds an announcer the board's accessible object,
+// and the board's news its own.
 QAccessibleInterface *BoardFactory(const QString &, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
+    if (auto *news = dynamic_cast<NewsWidget *>(object))
+        return new NewsInterface(news);
     auto *announcer = object->findChild<BoardAnnouncer *>(QString(), Qt::FindDirectChildrenOnly);
     return announcer ? new BoardInterface(static_cast<QWidget *>(object), announcer) : nullptr;
 }
@@ -242,12 +277,80 @@ BoardReport ReportBoard(bool fourRods, const QString &instructions, std::int64_t
     return report;
 }
 
+QString ClickNews(const ClickOutcome &outcome, bool fourRods, std::int64_t wonInMoves)
+{
+    switch (outcome.kind) {
+    case ClickOutcome::Kind::Ignored:
+        return {};
+    case ClickOutcome::Kind::Pick:
+        if (const int picked = PickedRod(fourRods); picked != 0)
+            return QStringLiteral("%1 picked, %2").arg(RodLetterText(picked), RodContents(picked));
+        if (SourceRod >= 1 && SourceRod <= RodsInPlay(fourRods))
+            return QStringLiteral("%1 is empty, nothing picked").arg(RodLetterText(SourceRod));
+        return QStringLiteral("No rod there, nothing picked");
+    case ClickOutcome::Kind::Legal: {
+        QString news = QStringLiteral("Move %1: %2 to %3. %4. %5")
+                           .arg(MoveCountText(), RodLetterText(SourceRod), RodLetterText(TargetRod),
+                                RodNews(SourceRod), RodNews(TargetRod));
+        if (wonInMoves != 0)
+            news += QStringLiteral(". You won in %1 moves (the minimum is %2)").arg(wonInMoves).arg(MinMovesText(MinMoves));
+        return news;
+    }
+    case ClickOutcome::Kind::Illegal:
+        return QStringLiteral("%1, counted as move %2").arg(QString::fromStdString(outcome.line), MoveCountText());
+    }
+    return {};
+}
+
+QString DropNews(int rod)
+{
+    return QStringLiteral("%1 no longer picked").arg(RodLetterText(rod));
+}
+
+QString NewGameNews(bool fourRods)
+{
+    return QStringLiteral("New game: %1 disks on rod A, %2 rods").arg(DiskCount).arg(RodsInPlay(fourRods));
+}
+
+QString SolveStartNews(bool fourRods)
+{
+    return QStringLiteral("Solve started: %1 disks to rod %2 in %3 moves")
+        .arg(QString::number(DiskCount), RodLetterText(RodsInPlay(fourRods)), MinMovesText(MinMoves));
+}
+
+QString SolveEndNews(bool fourRods)
+{
+    if (TowerOnLastRod(fourRods))
+        return QStringLiteral("Solve ended: the tower stands on rod %1 after %2 moves")
+            .arg(RodLetterText(RodsInPlay(fourRods)), MoveCountText());
+    return QStringLiteral("Solve stopped after %1 moves").arg(MoveCountText());
+}
+
 BoardAnnouncer::BoardAnnouncer(QWidget *board)
     : QObject(board)
     , board_(board)
 {
     setObjectName(QStringLiteral("boardAnnouncer"));
     QAccessible::installFactory(BoardFactory);
+}
+
+void BoardAnnouncer::tell(const QString &news)
+{
+    QWidget *before = news_.empty() ? nullptr : news_[latest_];
+    if (news_.size() < kNewsKept) {
+        auto *made = new NewsWidget(board_->parentWidget());
+        made->setObjectName(QStringLiteral("boardNews"));
+        made->setGeometry(0, 0, 0, 0);
+        news_.push_back(made);
+        latest_ = news_.size() - 1;
+    } else {
+        latest_ = (latest_ + 1) % news_.size();
+    }
+    QWidget *now = news_[latest_];
+    now->setAccessibleName(news);
+    if (before)
+        before->hide();
+    now->show();
 }
 
 void BoardAnnouncer::publish(const BoardReport &report)

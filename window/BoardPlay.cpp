@@ -6,6 +6,7 @@
 #include "puzzle/State.h"
 #include "solver/GameView.h"
 #include "window/BoardAccessibility.h"
+#include "window/Layout.h"
 
 namespace hanoi {
 
@@ -16,6 +17,11 @@ BoardPlay::BoardPlay(const SolveView &view, BoardAnnouncer &announcer, const QSt
     , help_(help)
 {
     setObjectName(QStringLiteral("boardPlay"));
+    // The board takes the focus from a click or a rod key, never from Tab.
+    // It sits in the focus chain after the last control Tab visits, so Tab
+    // leaves it for the first one and Shift+Tab for the last.
+    view_.PB1->setFocusPolicy(Qt::ClickFocus);
+    QWidget::setTabOrder(LayoutControl<QWidget>(*view_.PB1->window(), kTabOrder.back()), view_.PB1);
 }
 
 void BoardPlay::clickAt(int x)
@@ -34,6 +40,7 @@ void BoardPlay::clickRod(int rod)
     const ClickOutcome outcome = ClickRod(fourRods(), rod);
     if (outcome.kind == ClickOutcome::Kind::Ignored)
         return;
+    view_.PB1->setFocus(Qt::OtherFocusReason);
     if (outcome.attempt()) {
         view_.lb2->addLine(outcome.line);
         ShowMoveCount(view_);
@@ -42,27 +49,47 @@ void BoardPlay::clickRod(int rod)
         wonInMoves_ = !solvedSinceReset_ && TowerOnLastRod(fourRods()) ? MoveCount : 0;
     ShowGameBoard(view_);
     announce();
+    announcer_.tell(ClickNews(outcome, fourRods(), wonInMoves_));
 }
 
 void BoardPlay::dropPick()
 {
+    const int picked = PickedRod(fourRods());
     if (!DropPick())
         return;
     ShowGameBoard(view_);
     announce();
+    if (picked != 0)
+        announcer_.tell(DropNews(picked));
 }
 
 void BoardPlay::gameReset()
 {
     solvedSinceReset_ = false;
     wonInMoves_ = 0;
+    // A solve still unwinding belongs to the game before.
+    solving_ = false;
     announce();
+    // The first game is there when the window opens: nothing to tell.
+    if (gameSetUp_)
+        announcer_.tell(NewGameNews(fourRods()));
+    gameSetUp_ = true;
 }
 
 void BoardPlay::solveBegun()
 {
     solvedSinceReset_ = true;
     wonInMoves_ = 0;
+    solving_ = true;
+    announcer_.tell(SolveStartNews(fourRods()));
+}
+
+void BoardPlay::solveRunning(bool running)
+{
+    if (running || !solving_)
+        return;
+    solving_ = false;
+    announcer_.tell(SolveEndNews(fourRods()));
 }
 
 void BoardPlay::announce()

@@ -1,7 +1,10 @@
 // The player's play on the board: every click and every rod key is one
 // ClickRod step (a pick, a move or an illegal attempt) with its list line,
 // counters and picture; whether the player has won by hand since the last
-// reset; and what screen readers are told of the board.
+// reset; and what screen readers are told of the board, with the news of
+// each step and of each solve. The board takes the focus when it is played
+// (a click or a rod key), never from Tab, so that a screen reader follows
+// the player there; Tab leaves it for the panel's controls.
 #pragma once
 
 #include "solver/SolveContext.h"
@@ -36,6 +39,9 @@ public:
     void gameReset();
     // A solve has begun: a tower it builds is no win of the player's.
     void solveBegun();
+    // Whether a solve runs, as the "Solution" button shows it; a solve that
+    // has begun and runs no longer has ended or been stopped.
+    void solveRunning(bool running);
     // Tells screen readers how the board stands, if that changed.
     void announce();
 
@@ -46,6 +52,8 @@ private:
     BoardAnnouncer &announcer_;
     QString help_;
     bool solvedSinceReset_ = false;
+    bool solving_ = false;     // a solve has begun and its end is yet to be told
+    bool gameSetUp_ = false;   // the first game has been set up
     // The moves in which the player built the tower on the last rod by hand,
     // or 0 while the tower is not there.
     std::int64_t wonInMoves_ = 0;

@@ -134,6 +134,7 @@ void Tfhano::wireEvents()
     connect(solves_, &SolveLifecycle::runningChanged, this,
             [this](bool running) { Button2->setText(SolveButtonCaption(running)); });
     connect(solves_, &SolveLifecycle::solveBegun, play_, &BoardPlay::solveBegun);
+    connect(solves_, &SolveLifecycle::runningChanged, play_, &BoardPlay::solveRunning);
     connect(solves_, &SolveLifecycle::boardReportDue, play_, &BoardPlay::announce);
     connect(solves_, &SolveLifecycle::boardReportDue, this, [this] { ReportCounters(*this, !Idle); });
     connect(solves_, &SolveLifecycle::closeDue, this, &QWidget::close);

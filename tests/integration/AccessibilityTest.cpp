@@ -1,14 +1,18 @@
 // The window as a screen reader sees it, through Qt's accessibility
 // interfaces: a name for every control, counters named with their captions
-// and kept current, and the board as a list of its rods, told after every
-// change and, during a solve, a few times a second.
+// and kept current, the board as a list of its rods, told after every
+// change and, during a solve, a few times a second; the board taking the
+// focus when played, never from Tab; and the board's news, the sentence
+// told of every step of the play and of every solve.
 #include "AccessibilityEvents.h"
 #include "WindowEventsSupport.h"
 
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
+#include "puzzle/Counters.h"
 #include "puzzle/State.h"
+#include "window/BoardAccessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -252,12 +256,14 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     EXPECT_EQ(board->childAt(columnC.center().x(), columnC.center().y()), board->child(2));
     events.take();
 
-    // A pick: A is selected, and nothing else is told.
+    // A pick: A is selected, the board takes the focus, and nothing else
+    // is told.
     press(Qt::Key_A);
     EXPECT_EQ(selectedRod(), 1);
     std::vector<SeenEvent> seen = boardEvents();
     EXPECT_TRUE(Has(seen, QAccessible::StateChanged, 0)) << Describe(seen);
-    EXPECT_EQ(seen.size(), 1u) << Describe(seen);
+    EXPECT_TRUE(Has(seen, QAccessible::Focus)) << Describe(seen);
+    EXPECT_EQ(seen.size(), 2u) << Describe(seen);
 
     // A move: A and C are renamed, the pick goes.
     press(Qt::Key_C);
@@ -435,6 +441,241 @@ TEST_F(Accessibility, ASolveTellsTheCountersAFewTimesASecond)
     for (const auto &[label, caption] : {std::pair{ui.p2L5, "Moves"}, {ui.L4, "Time"}, {ui.L9, "Part in %"}, {ui.L7, "Min.Moves"}})
         EXPECT_EQ(label->accessibleName(), QString::fromLatin1(caption) + QStringLiteral(": ") + label->text());
 }
+
+// ---------------------------------------------------------------------------
+// The focus: the board takes it when played, never from Tab
+
+// The controls that have the focus after each of `presses` presses of Tab
+// (Shift+Tab when `back`).
+std::vector<std::string> Tabs(int presses, bool back)
+{
+    std::vector<std::string> visited;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget *focus = QApplication::focusWidget();
+        visited.push_back(focus ? focus->objectName().toStdString() : "<none>");
+    }
+    return visited;
+}
+
+TEST_F(Accessibility, TheBoardTakesTheFocusWhenPlayedAndTabLeavesItForThePanel)
+{
+    // The panel's Tab order, round and back to the start; the radio button
+    // of the rod count in play only.
+    const std::vector<std::string> forward = {"c12", "CB1", "R1", "Button1", "Button2", "Edit1", "Edit2", "lb2", "c12"};
+    const std::vector<std::string> backward = {"lb2", "Edit2", "Edit1", "Button2", "Button1", "R1", "CB1", "c12", "lb2"};
+
+    // At start "Show list of moves" has the focus; Tab goes round the panel
+    // and never to the board.
+    ASSERT_EQ(QApplication::focusWidget(), ui.c12);
+    EXPECT_EQ(Tabs(8, false), std::vector<std::string>(forward.begin() + 1, forward.end()));
+    EXPECT_EQ(Tabs(8, true), std::vector<std::string>(backward.begin(), backward.end() - 1));
+    ASSERT_EQ(QApplication::focusWidget(), ui.c12);
+
+    // A rod's key plays on the board and gives it the focus; a screen
+    // reader is told.
+    events.take();
+    press(Qt::Key_A);
+    EXPECT_EQ(QApplication::focusWidget(), ui.PB1);
+    EXPECT_EQ(selectedRod(), 1);
+    std::vector<SeenEvent> seen = boardEvents();
+    EXPECT_TRUE(Has(seen, QAccessible::Focus)) << Describe(seen);
+    EXPECT_TRUE(board->state().focused);
+    // With the focus on the board the picture is the same as without: no
+    // frame or mark of the focus.
+    const QImage focused = ui.PB1->grab().toImage();
+
+    // Tab leaves the board for the first control of the panel, and goes on
+    // round the panel.
+    EXPECT_EQ(Tabs(9, false), forward);
+    EXPECT_TRUE(ui.PB1->grab().toImage() == focused) << "the focus shows on the board";
+
+    // The next rod key moves the disk and brings the focus back; Shift+Tab
+    // leaves the board for the last control of the panel.
+    press(Qt::Key_C);
+    ASSERT_EQ(MoveCount, 1);
+    EXPECT_EQ(QApplication::focusWidget(), ui.PB1);
+    EXPECT_EQ(Tabs(9, true), backward);
+
+    // A click on the board takes the focus too, from wherever it is; the
+    // rod keys keep working there.
+    Click(ui.Button1);
+    ASSERT_EQ(QApplication::focusWidget(), ui.Button1);
+    clickBoard(RodX(false, 1));
+    EXPECT_EQ(QApplication::focusWidget(), ui.PB1);
+    EXPECT_EQ(selectedRod(), 1);
+    press(Qt::Key_B);
+    EXPECT_EQ(MoveCount, 1) << "the reset undid the move before";
+    EXPECT_EQ(rodNames()[1], QStringLiteral("Rod B: 1 disk, size 1"));
+}
+
+// ---------------------------------------------------------------------------
+// The news: each step told as it happens, wherever the focus is
+
+class News : public Accessibility {
+protected:
+    // The news told since the last call: the names of the board's news
+    // each time one was shown to a screen reader.
+    std::vector<std::string> told()
+    {
+        const QList<QWidget *> news = w->findChildren<QWidget *>(QStringLiteral("boardNews"));
+        std::vector<std::string> texts;
+        for (const SeenEvent &e : events.take())
+            if (e.type == QAccessible::ObjectShow && news.contains(e.object))
+                texts.push_back(e.name.toStdString());
+        return texts;
+    }
+
+    // The board's news as a screen reader finds them in the window: the
+    // names of those shown, and of those hidden.
+    std::pair<std::vector<std::string>, std::vector<std::string>> newsInWindow() const
+    {
+        std::pair<std::vector<std::string>, std::vector<std::string>> found;
+        for (QWidget *news : w->findChildren<QWidget *>(QStringLiteral("boardNews"))) {
+            QAccessibleInterface *iface = Accessible(news);
+            EXPECT_EQ(iface->role(), QAccessible::Notification);
+            EXPECT_EQ(news->size(), QSize(0, 0)) << "the news shows on the screen";
+            (iface->state().invisible ? found.second : found.first).push_back(iface->text(QAccessible::Name).toStdString());
+        }
+        std::sort(found.second.begin(), found.second.end());
+        return found;
+    }
+};
+
+TEST_F(News, EachNewsIsANotificationShownInTurnAndKeepsItsNameAWhile)
+{
+    using Names = std::vector<std::string>;
+    // The window opened with its first game, and nothing was told.
+    events.take();
+    newWindow();
+    showActiveWindow();
+    EXPECT_EQ(told(), Names{});
+    EXPECT_EQ(newsInWindow(), std::make_pair(Names{}, Names{}));
+
+    press(Qt::Key_A);
+    EXPECT_EQ(told(), Names{"A picked, 5 disks, top disk size 1"});
+    EXPECT_EQ(newsInWindow(), std::make_pair(Names{"A picked, 5 disks, top disk size 1"}, Names{}));
+
+    // The last few news keep their names, so that a screen reader that
+    // reads one late reads what it told; the latest alone is shown.
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_C, Qt::Key_B, Qt::Key_A})
+        press(key);
+    const Names news = told();
+    ASSERT_EQ(news.size(), 4u);
+    ASSERT_EQ(BoardAnnouncer::kNewsKept, 4u);
+    Names before{news[0], news[1], news[2]};
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(newsInWindow(), std::make_pair(Names{news[3]}, before));
+}
+
+struct PlayCase {
+    const char *name;
+    bool fourRods;
+    int disks;
+    std::vector<Qt::Key> keys;
+    std::vector<std::string> news; // told for the keys, in order
+};
+
+TEST_F(News, EveryStepOfThePlayIsToldWithItsRodsAndMoves)
+{
+    const std::string pickA5 = "A picked, 5 disks, top disk size 1";
+    const PlayCase cases[] = {
+        {"a pick", false, 5, {Qt::Key_A}, {pickA5}},
+        {"a move",
+         false,
+         5,
+         {Qt::Key_A, Qt::Key_C},
+         {pickA5, "Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1"}},
+        {"an illegal attempt onto a smaller disk",
+         false,
+         5,
+         {Qt::Key_1, Qt::Key_3, Qt::Key_1, Qt::Key_3},
+         {pickA5, "Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1",
+          "A picked, 4 disks, top disk size 2", "Fehler: A to C, counted as move 2"}},
+        {"an attempt onto the same rod", false, 5, {Qt::Key_A, Qt::Key_A}, {pickA5, "Fehler: A to A, counted as move 1"}},
+        {"a pick of an empty rod", false, 5, {Qt::Key_B}, {"B is empty, nothing picked"}},
+        {"a pick dropped", false, 5, {Qt::Key_A, Qt::Key_Escape}, {pickA5, "A no longer picked"}},
+        {"Escape with nothing picked", false, 5, {Qt::Key_Escape}, {}},
+        {"D with three rods", false, 5, {Qt::Key_D}, {}},
+        {"a pick on the fourth rod", true, 3, {Qt::Key_A, Qt::Key_D, Qt::Key_D},
+         {"A picked, 3 disks, top disk size 1", "Move 1: A to D. A: 2 disks, top disk size 2. D: 1 disk, size 1",
+          "D picked, 1 disk, size 1"}},
+    };
+    for (const PlayCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        press(Qt::Key_Escape); // a pick survives a new game
+        SetUpGame(ui, c.fourRods, c.disks);
+        told();
+        for (Qt::Key key : c.keys)
+            press(key);
+        EXPECT_EQ(told(), c.news);
+    }
+}
+
+TEST_F(News, AGameWonByKeysIsToldWithItsMoves)
+{
+    const struct {
+        bool fourRods;
+        std::vector<Qt::Key> keys; // a shortest game of three disks
+        std::string last;
+    } cases[] = {
+        {false,
+         {Qt::Key_A, Qt::Key_C, Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_B, Qt::Key_A, Qt::Key_C, Qt::Key_B, Qt::Key_A,
+          Qt::Key_B, Qt::Key_C, Qt::Key_A, Qt::Key_C},
+         "Move 7: A to C. A: empty. C: 3 disks, top disk size 1. You won in 7 moves (the minimum is 7)"},
+        {true,
+         {Qt::Key_A, Qt::Key_B, Qt::Key_A, Qt::Key_C, Qt::Key_A, Qt::Key_D, Qt::Key_C, Qt::Key_D, Qt::Key_B,
+          Qt::Key_D},
+         "Move 5: B to D. B: empty. D: 3 disks, top disk size 1. You won in 5 moves (the minimum is 5)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fourRods ? "four rods" : "three rods");
+        SetUpGame(ui, c.fourRods, 3);
+        told();
+        for (Qt::Key key : c.keys)
+            press(key);
+        const std::vector<std::string> steps = told();
+        ASSERT_EQ(steps.size(), c.keys.size());
+        EXPECT_EQ(steps.back(), c.last);
+        for (std::size_t i = 0; i + 1 < steps.size(); ++i)
+            EXPECT_EQ(steps[i].find("won"), std::string::npos) << steps[i];
+    }
+}
+
+TEST_F(News, ASolveIsToldAtItsStartAndItsEndAndANewGameWhenSetUp)
+{
+    // A solve to its end, started from the keyboard.
+    SetUpSolve(ui, false, 4, 0, false);
+    const std::vector<std::string> setUp = told();
+    ASSERT_FALSE(setUp.empty()) << "the new game was not told";
+    EXPECT_EQ(setUp.back(), "New game: 4 disks on rod A, 3 rods");
+    ui.Button2->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(Idle);
+    EXPECT_EQ(told(), (std::vector<std::string>{"Solve started: 4 disks to rod C in 15 moves",
+                                                "Solve ended: the tower stands on rod C after 15 moves"}));
+
+    // A solve stopped by Escape.
+    SetUpSolve(ui, false, 30, 0, false);
+    told();
+    std::int64_t movesAtStop = 0;
+    WhileProcessing stopper([&] {
+        if (Idle || MoveCount < 1000)
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        movesAtStop = MoveCount;
+        return true;
+    });
+    Click(ui.Button2);
+    ASSERT_TRUE(stopper.done());
+    const std::vector<std::string> stopped = told();
+    ASSERT_EQ(stopped.size(), 2u) << testing::PrintToString(stopped);
+    EXPECT_EQ(stopped[0], "Solve started: 30 disks to rod C in " + MinMovesText(MinMoves).toStdString() + " moves");
+    EXPECT_EQ(stopped[1], "Solve stopped after " + std::to_string(movesAtStop) + " moves");
+    EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
+}
+
 
 } // namespace
 } // namespace hanoi::itest

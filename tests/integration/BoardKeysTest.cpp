@@ -184,7 +184,9 @@ protected:
         Press(RodKey(rod, form));
         const GameState byKeys = StateOf(ui);
         const QImage picture = ui.PB1->surface().copy();
-        EXPECT_EQ(QApplication::focusWidget(), target) << "a key moved the focus";
+        // A key played on the board gives it the focus; one typed into an
+        // edit leaves it there.
+        EXPECT_EQ(QApplication::focusWidget(), edit ? target : static_cast<QWidget *>(ui.PB1));
         EXPECT_EQ(ui.lb2->currentIndex().row(), listRow) << "the list searched for the key";
         EXPECT_FALSE(listSaved());
 
@@ -277,7 +279,7 @@ TEST_P(HeldRodKey, PicksOnceAndEachNewPressActs)
     keyboard.tap(key(3));
     EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), QStringLiteral("Fehler: C to C")}));
     EXPECT_FALSE(SourceSelected);
-    EXPECT_EQ(QApplication::focusWidget(), FocusTarget(ui, focus));
+    EXPECT_EQ(QApplication::focusWidget(), ui.PB1) << "the board takes the focus when played";
     EXPECT_FALSE(listSaved()) << "a key reached the list";
 }
 
@@ -544,7 +546,7 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
     EXPECT_TRUE(board->text(QAccessible::Description)
                     .startsWith(QStringLiteral("Solved in 31 moves (the minimum is 31): the whole tower stands on rod C.")))
         << board->text(QAccessible::Description).toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), ui.c12) << "the keys moved the focus";
+    EXPECT_EQ(QApplication::focusWidget(), ui.PB1) << "the board played by keys has not the focus";
     EXPECT_FALSE(ui.c12->isChecked());
 }
 

@@ -90,11 +90,11 @@ TEST_P(RodArrowKey, MovesTheCheckAndStartsANewGame)
     SetUpGame(ui, c.fromFourRods, 4);
     QRadioButton *from = c.fromFourRods ? ui.R2 : ui.R1;
     QRadioButton *to = c.fromFourRods ? ui.R1 : ui.R2;
-    from->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), from);
     clickBoard(RodX(c.fromFourRods, 1));
     clickBoard(RodX(c.fromFourRods, 2));
     ASSERT_EQ(MoveCount, 1);
+    from->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), from);
 
     QTest::keyClick(QApplication::focusWidget(), c.key);
     ASSERT_TRUE(to->isChecked()) << "the key did not move the check";

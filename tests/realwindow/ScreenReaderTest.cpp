@@ -2,7 +2,8 @@
 // program, read with pyatspi (atspi-tree.py) from the accessibility bus of
 // the suite's own D-Bus session (the suite runs under dbus-run-session).
 // Every control has a name, and the board's rods tell where the disks lie,
-// before and after a move made with the keyboard.
+// before and after a move made with the keyboard; the keys give the board
+// the focus, and the move is the board's news.
 #include "RealWindowTest.h"
 
 #include <QJsonArray>
@@ -231,6 +232,13 @@ TEST_F(ScreenReader, EveryControlIsNamedAndTheBoardTellsItsRodsBeforeAndAfterAMo
                 return testing::AssertionFailure() << "rods: " << testing::PrintToString(RodNames(*b));
             if (b->children[0].has(QStringLiteral("selected")))
                 return testing::AssertionFailure() << "rod A is still selected";
+            // The keys gave the board the focus.
+            if (!b->has(QStringLiteral("focused")))
+                return testing::AssertionFailure() << "the board played by keys has not the focus";
+            // The move is the board's latest news.
+            if (!Find(t, QStringLiteral("notification"),
+                      QStringLiteral("Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1")))
+                return testing::AssertionFailure() << "no news of the move";
             return Find(t, QStringLiteral("label"), QStringLiteral("Moves: 1"))
                 ? testing::AssertionSuccess()
                 : testing::AssertionFailure() << "the move counter is not named \"Moves: 1\"";

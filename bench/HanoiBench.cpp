@@ -207,6 +207,22 @@ void BM_AnimatedMove(benchmark::State &state)
     state.counters["cpu_share"] = processor / wall;
 }
 
+// A whole animated solve of five disks (31 moves) through the "Solution"
+// button, as a player watches it: its wall time.
+void BM_AnimatedSolve5(benchmark::State &state)
+{
+    double worst = 0;
+    for (auto _ : state) {
+        auto w = makeWindow(5, false, 0, true, false, true);
+        const auto start = Clock::now();
+        clickSolution(*w);
+        worst = std::max(worst, seconds(Clock::now() - start));
+        if (Rods[3][0] != 5)
+            state.SkipWithError("the solve did not complete");
+    }
+    state.counters["solve_s"] = worst;
+}
+
 // What a screen reader asks of the window during a solve with the longest
 // pause (delay factor 20, 400 ms a move): rounds of requests as an AT-SPI
 // client makes them when it reads the window, each the name, role, state
@@ -393,6 +409,9 @@ void RegisterDrawingBenchmarks()
     benchmark::RegisterBenchmark(named("BM_AnimatedMove").c_str(), BM_AnimatedMove)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(6);
+    benchmark::RegisterBenchmark(named("BM_AnimatedSolve5").c_str(), BM_AnimatedSolve5)
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
     for (const int rods : {3, 4})
         benchmark::RegisterBenchmark(named(rods == 4 ? "BM_QuickPath/4" : "BM_QuickPath/3").c_str(), BM_QuickPath,
                                      rods == 4)

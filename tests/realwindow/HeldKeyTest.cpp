@@ -108,7 +108,9 @@ TEST_F(HeldKeys, DownInALongListMovesTheLineOnAndSavesOnce)
     EXPECT_FALSE(QFile::exists(file)) << "a repeat or the release saved the list again";
     EXPECT_NE(before.copy(controls::kLb2), after.copy(controls::kLb2)) << "the held key did not move the line";
 
-    // The next press saves again.
+    // The next press saves again, once the list has the focus back from
+    // the board that the pick gave it to.
+    ASSERT_TRUE(Tap(QStringLiteral("shift+Tab")));
     ASSERT_TRUE(Tap(QStringLiteral("Down")));
     EXPECT_TRUE(game.waitUntil([&] {
         return ReadFile(file) == expected ? testing::AssertionSuccess() : testing::AssertionFailure() << "not saved";

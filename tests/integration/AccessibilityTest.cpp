@@ -91,6 +91,30 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key);
     }
 
+    // How long the solves whose reports are counted run.
+    static constexpr qint64 kSolveRunMs = 1200;
+
+    // Clicks "Solution" for a solve set up beforehand and, once it has run
+    // about `ms` of real time, calls `stop` from the solve's message
+    // processing to look and stop it. Returns how long it ran.
+    qint64 runSolveFor(qint64 ms, const std::function<void()> &stop)
+    {
+        QElapsedTimer clock;
+        WhileProcessing stopper([&] {
+            if (Idle || MoveCount == 0)
+                return false;
+            if (!clock.isValid())
+                clock.start();
+            if (clock.elapsed() < ms)
+                return false;
+            stop();
+            return true;
+        });
+        Click(ui.Button2);
+        EXPECT_TRUE(stopper.done()) << "the solve ended before it was stopped";
+        return clock.elapsed();
+    }
+
     QAccessibleInterface *board = nullptr;
     RecordedEvents events;
 };
@@ -362,26 +386,14 @@ TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
 TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
 {
     SetUpSolve(ui, false, 24, 0, false);
-    constexpr qint64 kRunMs = 1200;
-    QElapsedTimer clock;
     std::int64_t movesAtStop = 0;
     std::vector<SeenEvent> during;
-    WhileProcessing stopper([&] {
-        if (Idle || MoveCount == 0)
-            return false;
-        if (!clock.isValid())
-            clock.start();
-        if (clock.elapsed() < kRunMs)
-            return false;
+    boardEvents();
+    const qint64 ran = runSolveFor(kSolveRunMs, [&] {
         during = boardEvents();
         movesAtStop = MoveCount;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        return true;
     });
-    boardEvents();
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
-    ASSERT_TRUE(stopper.done());
-    const qint64 ran = clock.elapsed();
 
     // Rod A changes all the time, so each report renames it.
     const auto reports = std::count_if(during.begin(), during.end(), [](const SeenEvent &e) {
@@ -408,26 +420,14 @@ TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
 TEST_F(Accessibility, ASolveTellsTheCountersAFewTimesASecond)
 {
     SetUpSolve(ui, false, 22, 0, false);
-    constexpr qint64 kRunMs = 1200;
-    QElapsedTimer clock;
     std::vector<SeenEvent> during;
     QString shownMoves;
-    WhileProcessing stopper([&] {
-        if (Idle || MoveCount == 0)
-            return false;
-        if (!clock.isValid())
-            clock.start();
-        if (clock.elapsed() < kRunMs)
-            return false;
+    events.take();
+    const qint64 ran = runSolveFor(kSolveRunMs, [&] {
         during = events.take();
         shownMoves = ui.p2L5->text();
         Click(ui.Button2); // "Stop"
-        return true;
     });
-    events.take();
-    Click(ui.Button2);
-    ASSERT_TRUE(stopper.done());
-    const qint64 ran = clock.elapsed();
 
     const std::vector<QObject *> counters = {ui.p2L5, ui.L4, ui.L9};
     const auto renamed = std::count_if(during.begin(), during.end(), [&](const SeenEvent &e) {

@@ -120,4 +120,15 @@ void Pause(int ms)
     QThread::msleep(static_cast<unsigned long>(ms));
 }
 
+void StopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
 } // namespace realwindow

@@ -13,6 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+class QProcess;
+
 #include <memory>
 
 namespace realwindow {
@@ -103,5 +107,12 @@ bool HoldDisplayConnection();
 
 // Waits for about `ms` milliseconds between two looks at the screen.
 void Pause(int ms);
+
+// Starts openbox on the test's screen and waits until it has taken it.
+testing::AssertionResult StartWindowManager(QProcess &manager);
+
+// Ends a process the test started, if it still runs: asked first, then
+// killed.
+void StopProcess(QProcess &process);
 
 } // namespace realwindow

@@ -82,14 +82,8 @@ public:
             !done)
             return done;
 
-        windowManager_.start(QStringLiteral("openbox"), {});
-        if (!windowManager_.waitForStarted(kDeadlineMs))
-            return testing::AssertionFailure() << "cannot start openbox";
-        QDeadlineTimer deadline(kDeadlineMs);
-        while (!WindowManagerRunning() && !deadline.hasExpired())
-            Pause(100);
-        if (!WindowManagerRunning())
-            return testing::AssertionFailure() << "openbox did not take the screen";
+        if (testing::AssertionResult started = StartWindowManager(windowManager_); !started)
+            return started;
 
         // The accessibility bus, which programs find once it runs.
         if (testing::AssertionResult done = run(QStringLiteral("gdbus"),
@@ -121,7 +115,7 @@ public:
             return testing::AssertionFailure() << "cannot start orca under script";
         // Orca listens once it has started the accessibility registry's
         // event loop.
-        deadline.setRemainingTime(kDeadlineMs);
+        QDeadlineTimer deadline(kDeadlineMs);
         while (!ReadFile(logPath()).contains("ORCA: Starting registry")) {
             if (orca_.state() == QProcess::NotRunning)
                 return testing::AssertionFailure() << "orca ended: " << ReadFile(logPath()).right(2000).toStdString();
@@ -134,15 +128,8 @@ public:
 
     void stop()
     {
-        for (QProcess *process : {&orca_, &windowManager_}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000)) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
+        for (QProcess *process : {&orca_, &windowManager_})
+            StopProcess(*process);
     }
 
     // Every sentence Orca has spoken so far, in order.

@@ -323,34 +323,13 @@ TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
         << "fifteen listed moves";
 }
 
-// Starts openbox on the test's screen and waits until it has taken it.
-testing::AssertionResult StartWindowManager(QProcess &manager)
-{
-    manager.start(QStringLiteral("openbox"), {});
-    if (!manager.waitForStarted(kDeadlineMs))
-        return testing::AssertionFailure() << "cannot start openbox";
-    QDeadlineTimer deadline(kDeadlineMs);
-    while (!WindowManagerRunning() && !deadline.hasExpired())
-        Pause(100);
-    if (!WindowManagerRunning())
-        return testing::AssertionFailure() << "openbox did not take the screen";
-    return testing::AssertionSuccess();
-}
-
-void StopWindowManager(QProcess &manager)
-{
-    if (manager.state() == QProcess::NotRunning)
-        return;
-    manager.terminate();
-    manager.waitForFinished(kDeadlineMs);
-}
 
 // A window manager frames the window once it is shown; the whole window,
 // frame included, ends up centred on the screen.
 class WindowManager : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(StartWindowManager(manager)); }
-    void TearDown() override { StopWindowManager(manager); }
+    void TearDown() override { StopProcess(manager); }
 
     QProcess manager;
 };
@@ -417,7 +396,7 @@ class WindowManagerLate : public testing::Test {
 protected:
     void TearDown() override
     {
-        StopWindowManager(manager);
+        StopProcess(manager);
         SetXResource("Xft.dpi", "96");
     }
 

@@ -42,15 +42,8 @@ public:
     WestonDesktop &operator=(const WestonDesktop &) = delete;
     ~WestonDesktop()
     {
-        for (QProcess *process : {&game_, &weston_}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000)) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
+        for (QProcess *process : {&game_, &weston_})
+            StopProcess(*process);
     }
 
     testing::AssertionResult start()

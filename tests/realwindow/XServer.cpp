@@ -2,6 +2,9 @@
 // None, Bool and Status that clash with Qt and GoogleTest.
 #include "Desktop.h"
 
+#include <QDeadlineTimer>
+#include <QProcess>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -199,6 +202,19 @@ QString SetXResource(const QByteArray &name, const QByteArray &value)
                     reinterpret_cast<const unsigned char *>(merged.constData()), static_cast<int>(merged.size()));
     XSync(display.get(), False);
     return {};
+}
+
+testing::AssertionResult StartWindowManager(QProcess &manager)
+{
+    manager.start(QStringLiteral("openbox"), {});
+    if (!manager.waitForStarted(kDeadlineMs))
+        return testing::AssertionFailure() << "cannot start openbox";
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (!WindowManagerRunning() && !deadline.hasExpired())
+        Pause(100);
+    if (!WindowManagerRunning())
+        return testing::AssertionFailure() << "openbox did not take the screen";
+    return testing::AssertionSuccess();
 }
 
 } // namespace realwindow

@@ -147,14 +147,12 @@ QString Junk(Random &random, int shortest, int longest)
     return text;
 }
 
-QString Number(int n) { return QString::number(n); }
-
 // Mostly small disk counts, so that solves stay short.
 const std::vector<Weighted<TextMaker>> kDiskTexts = {
-    {50, [](Random &r) { return Number(r.between(kMinDisks, 10)); }},
-    {15, [](Random &r) { return Number(r.between(11, 20)); }},
-    {5, [](Random &r) { return Number(r.between(21, kMaxDisks)); }},
-    {8, [](Random &r) { return Number(r.oneIn(2) ? r.between(-40, kMinDisks - 1) : r.between(kMaxDisks + 1, 100000)); }},
+    {50, [](Random &r) { return QString::number(r.between(kMinDisks, 10)); }},
+    {15, [](Random &r) { return QString::number(r.between(11, 20)); }},
+    {5, [](Random &r) { return QString::number(r.between(21, kMaxDisks)); }},
+    {8, [](Random &r) { return QString::number(r.oneIn(2) ? r.between(-40, kMinDisks - 1) : r.between(kMaxDisks + 1, 100000)); }},
     {15, [](Random &r) { return Junk(r, 1, 8); }},
     {3, [](Random &r) { return Junk(r, 20, 60); }},
     {4, [](Random &) { return QString(); }},
@@ -162,16 +160,16 @@ const std::vector<Weighted<TextMaker>> kDiskTexts = {
 
 // A delay factor that keeps a shown move short: each unit costs 20 ms.
 const std::vector<Weighted<TextMaker>> kShortDelays = {
-    {48, [](Random &) { return Number(-1); }},
-    {48, [](Random &) { return Number(0); }},
-    {4, [](Random &) { return Number(1); }},
+    {48, [](Random &) { return QString::number(-1); }},
+    {48, [](Random &) { return QString::number(0); }},
+    {4, [](Random &) { return QString::number(1); }},
 };
 
 // Every delay text; a long delay is soon replaced by a short one.
 const std::vector<Weighted<TextMaker>> kDelayTexts = {
     {85, [](Random &r) { return Pick(r, kShortDelays)(r); }},
-    {2, [](Random &r) { return Number(r.between(2, 20)); }},
-    {4, [](Random &r) { return Number(r.oneIn(2) ? r.between(-40, -2) : r.between(21, 100000)); }},
+    {2, [](Random &r) { return QString::number(r.between(2, 20)); }},
+    {4, [](Random &r) { return QString::number(r.oneIn(2) ? r.between(-40, -2) : r.between(21, 100000)); }},
     {6, [](Random &r) { return Junk(r, 1, 8); }},
     {1, [](Random &r) { return Junk(r, 20, 60); }},
     {2, [](Random &) { return QString(); }},
@@ -391,7 +389,7 @@ public:
             schedule(shortDelayAt_, index, 4);
             break;
         case Kind::AnimationOn:
-            a.text = Number(random_.between(kMinDisks, kMaxAnimatedDisks));
+            a.text = QString::number(random_.between(kMinDisks, kMaxAnimatedDisks));
             schedule(animationOffAt_, index, 6);
             break;
         case Kind::ListClick:

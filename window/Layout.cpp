@@ -4,6 +4,7 @@
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
+#include "platform/QtVersions.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
 #include "solver/SolveContext.h"
@@ -86,6 +87,10 @@ constexpr RoleColours kLightLook[] = {
     {QPalette::ToolTipBase, 0xFFFFFFDC, 0xFFFFFFDC},
     {QPalette::ToolTipText, 0xFF000000, 0xFF000000},
     {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+#if HANOI_QT_HAS_PALETTE_ACCENT
+    // Fusion's light palette gives the accent the highlight's colours.
+    {QPalette::Accent, 0xFF308CC6, 0xFF919191},
+#endif
 };
 static_assert(std::size(kLightLook) == QPalette::NColorRoles, "every role of the palette");
 

@@ -1,0 +1,11 @@
+// What the Qt we are built against can do, where the Qt of Debian 12 (6.4)
+// and that of Debian 13 (6.8) differ: one named check for each difference,
+// asked wherever the code depends on it (macros, since some of them decide
+// whether a name of Qt's exists at all). docs/platform-facts.md says what
+// each difference is and how the code meets it.
+#pragma once
+
+#include <QtGlobal>
+
+// Qt 6.6 added the palette role QPalette::Accent.
+#define HANOI_QT_HAS_PALETTE_ACCENT (QT_VERSION >= QT_VERSION_CHECK(6, 6, 0))

@@ -1,34 +1,126 @@
 #!/usr/bin/env bash
-# Tries the README's two commands on a fresh, minimal Debian 12, as a new
-# user would: makes a minbase root with debootstrap, clones the committed
+# Tries the README's two commands on a fresh, minimal Debian 12 or 13, as a
+# new user would: makes a minbase root with debootstrap, clones the committed
 # HEAD of this repository's current branch into it, runs scripts/play.sh
 # there against a virtual X display of this machine until the game's window
 # shows, stops the game, then runs scripts/test.sh, which must pass. Prints
-# how long each took. Not part of CI.
+# how long each took. CI runs it for the release this machine is not.
 #
-# Usage, as root: scripts/fresh-check.sh
-#   HANOI_FRESH_MIRROR   the Debian mirror (default http://deb.debian.org/debian)
+# Usage, as root: scripts/fresh-check.sh [--release 12|13]   (default 12)
+#   HANOI_FRESH_MIRROR   the Debian mirror (default: the one this machine's
+#                        apt sources name for its own release)
 #   HANOI_FRESH_PARENT   where the root is made (default /var/tmp)
-# Needs debootstrap, git, Xvfb and xdotool here (apt-get install debootstrap
-# git xvfb xdotool).
+#   HANOI_FRESH_CACHE    where the packages downloaded for a root are kept
+#                        for the next one (default /var/cache/hanoi-fresh)
+#   HANOI_TEST_SYSTEM_INSTALL=1  handed on to scripts/test.sh in the root
+# Installs what it needs here (scripts/setup.sh fresh: debootstrap, git,
+# Xvfb, xdotool).
 #
-# The root's mounts (proc, sys, dev, dev/pts, dev/shm, and this machine's
-# /tmp, which holds the X display's socket and the lock files by which
-# xvfb-run picks a free display) live in a mount namespace of this script's
-# own, and are unmounted before anything is removed, also when the check
-# fails or is interrupted; the root is removed only once /proc/mounts shows
-# nothing mounted under it. Sharing /tmp keeps the root's X servers off the
-# displays of this machine's; a program stopped in the middle (apt-get, a
-# test) may leave its scratch files there, as it would outside the root.
+# The root's sources name the release on the mirrors this machine's apt
+# sources name for its own (the main archive, its updates and its security
+# archive), so the root gets its packages where this machine gets its own.
+# Only the downloaded packages are kept between runs, under
+# HANOI_FRESH_CACHE/<release>: debootstrap's and apt's, each checked
+# against the release's signed index before use, as any download is.
+# Nothing else is reused: every run starts from a new root.
+#
+# The root's mounts (proc, sys, dev, dev/pts, dev/shm, the package cache,
+# and this machine's /tmp, which holds the X display's socket and the lock
+# files by which xvfb-run picks a free display) live in a mount namespace of
+# this script's own, and are unmounted before anything is removed, also when
+# the check fails or is interrupted; the root is removed only once
+# /proc/mounts shows nothing mounted under it. Sharing /tmp keeps the root's
+# X servers off the displays of this machine's; a program stopped in the
+# middle (apt-get, a test) may leave its scratch files there, as it would
+# outside the root.
 set -euo pipefail
 
-if [ -z "${HANOI_FRESH_NAMESPACE:-}" ]; then
-    [ "$(id -u)" -eq 0 ] || { echo "fresh-check.sh: run it as root" >&2; exit 2; }
-    HANOI_FRESH_NAMESPACE=1 exec unshare --mount --propagation private -- "$0" "$@"
-fi
+usage() {
+    echo "usage: scripts/fresh-check.sh [--release 12|13]" >&2
+    exit 2
+}
+release=12
+while (($#)); do
+    case "$1" in
+    --release) (($# >= 2)) || usage; release=$2; shift 2 ;;
+    --release=*) release=${1#--release=}; shift ;;
+    *) usage ;;
+    esac
+done
+# The Debian releases the game is built and tested on, by number.
+declare -A codenames=([12]=bookworm [13]=trixie)
+codename=${codenames[$release]:-}
+[ -n "$codename" ] || usage
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-mirror="${HANOI_FRESH_MIRROR:-http://deb.debian.org/debian}"
+if [ -z "${HANOI_FRESH_NAMESPACE:-}" ]; then
+    [ "$(id -u)" -eq 0 ] || { echo "fresh-check.sh: run it as root" >&2; exit 2; }
+    "$repo/scripts/setup.sh" fresh
+    HANOI_FRESH_NAMESPACE=1 exec unshare --mount --propagation private -- "$0" --release "$release"
+fi
+
+# This machine's apt sources, in deb822 form, with their Debian entries
+# turned to $codename: an entry whose suites are this machine's release and
+# its -updates, -security or -backports suites. Other entries (a vendor's
+# archive) are left out.
+sources_for_release() {
+    local own
+    own=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    python3 - "$own" "$codename" /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
+        /etc/apt/sources.list.d/*.list <<'PY'
+import re, sys, os
+own, target, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+ours = re.compile(r"^%s(-updates|-security|-backports)?$" % re.escape(own))
+entries = []   # (uris, suites, components, signed_by)
+for path in files:
+    if not os.path.isfile(path):
+        continue
+    text = open(path).read()
+    if path.endswith(".sources"):
+        for stanza in re.split(r"\n\s*\n", text):
+            fields, key = {}, None
+            for line in stanza.splitlines():
+                if line.startswith("#") or not line.strip():
+                    continue
+                if line[0].isspace() and key:
+                    fields[key] += " " + line.strip()
+                    continue
+                key, _, value = line.partition(":")
+                key = key.strip().lower()
+                fields[key] = value.strip()
+            if "deb" not in fields.get("types", "").split() or fields.get("enabled", "yes") == "no":
+                continue
+            entries.append((fields.get("uris", "").split(), fields.get("suites", "").split(),
+                            fields.get("components", "main").split(), fields.get("signed-by", "")))
+    else:
+        for line in text.splitlines():
+            words = re.sub(r"\[[^]]*\]", "", line.split("#")[0]).split()
+            if len(words) >= 3 and words[0] == "deb":
+                entries.append(([words[1]], [words[2]], words[3:], ""))
+for uris, suites, components, signed_by in entries:
+    kept = [ours.sub(lambda m: target + (m.group(1) or ""), s) for s in suites if ours.match(s)]
+    if not kept:
+        continue
+    print("Types: deb")
+    print("URIs: " + " ".join(uris))
+    print("Suites: " + " ".join(kept))
+    print("Components: " + " ".join(components))
+    print("Signed-By: " + (signed_by or "/usr/share/keyrings/debian-archive-keyring.gpg"))
+    print()
+PY
+}
+sources=$(sources_for_release)
+# The main archive: the first address of the entry that names the release
+# itself.
+mirror=${HANOI_FRESH_MIRROR:-$(awk -v suite="$codename" '
+    /^URIs:/ { split($0, u, " "); uri = u[2] }
+    /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite) { print uri; exit } }' <<<"$sources")}
+[ -n "$mirror" ] || {
+    echo "fresh-check.sh: this machine's apt sources name no Debian mirror; set HANOI_FRESH_MIRROR" >&2
+    exit 1
+}
+cache="${HANOI_FRESH_CACHE:-/var/cache/hanoi-fresh}/$release"
+mkdir -p "$cache/debootstrap" "$cache/apt"
 work="$(mktemp -d "${HANOI_FRESH_PARENT:-/var/tmp}/hanoi-fresh.XXXXXX")"
 root="$work/root"
 checkout=/root/tower-of-hanoi   # inside the root: where a new user clones it
@@ -94,8 +186,9 @@ packages_in_root() {
 }
 
 start=$(date +%s)
-echo "=== debootstrap --variant=minbase bookworm into $root"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || {
+echo "=== debootstrap --variant=minbase $codename (Debian $release) from $mirror into $root"
+debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$codename" "$root" "$mirror" \
+    >"$work/debootstrap.log" 2>&1 || {
     tail -n 30 "$work/debootstrap.log" >&2
     exit 1
 }
@@ -103,10 +196,8 @@ debootstrap_seconds=$(seconds_since "$start")
 # apt reaches the same mirrors as this machine, by its name server; as in a
 # container, packages start no services inside the root.
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    cp /etc/apt/sources.list.d/debian.sources "$root/etc/apt/sources.list.d/"
-    rm -f "$root/etc/apt/sources.list"
-fi
+printf '%s\n' "$sources" >"$root/etc/apt/sources.list.d/debian.sources"
+rm -f "$root/etc/apt/sources.list"
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
 
@@ -116,6 +207,7 @@ mount_in_root /dev --bind /dev
 mount_in_root /dev/pts --bind /dev/pts
 mount_in_root /dev/shm -t tmpfs -o mode=1777,nosuid,nodev tmpfs
 mount_in_root /tmp --bind /tmp
+mount_in_root /var/cache/apt/archives --bind "$cache/apt"
 
 branch=$(git -C "$repo" symbolic-ref --short -q HEAD || true)
 git clone --quiet --no-hardlinks ${branch:+--branch "$branch"} "$repo" "$root$checkout"
@@ -164,10 +256,10 @@ packages_before_test=$(packages_in_root)
 
 echo "=== scripts/test.sh"
 start=$(date +%s)
-in_root scripts/test.sh
+in_root HANOI_TEST_SYSTEM_INSTALL="${HANOI_TEST_SYSTEM_INSTALL:-}" scripts/test.sh
 test_seconds=$(seconds_since "$start")
 
-echo "=== passed on a fresh minimal Debian 12"
+echo "=== passed on a fresh minimal Debian $release ($codename)"
 echo "debootstrap: ${debootstrap_seconds} s, $packages_before_play packages"
 echo "scripts/play.sh until the window showed: ${play_seconds} s," \
     "$((packages_before_test - packages_before_play)) packages installed"

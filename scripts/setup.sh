@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the game needs on Debian 12.
+# Installs what building, running and testing the game needs on Debian 12
+# or 13.
 # Quick when everything is there already.
 #
-# Usage: scripts/setup.sh [GROUP...]   (default: every group)
+# Usage: scripts/setup.sh [GROUP...]   (default: program, package, screen, test)
 #   program  compiling and running the program
 #   package  making the Debian package: Debian's build flags and dependency
 #            scan (dpkg-dev), and the `file` program that CPack's scan runs
 #   screen   a virtual X screen driven by mouse and keyboard, with screenshots
 #   test     the tests and the benchmarks (with the groups above: all of them)
+#   fresh    what scripts/fresh-check.sh needs to make and use a fresh root
 set -euo pipefail
 
 declare -A groups=(
@@ -18,10 +20,11 @@ declare -A groups=(
             desktop-file-utils appstream openbox wmctrl x11-xserver-utils weston qt6-wayland
             lintian groff-base man-db binutils qt6-gtk-platformtheme
             dbus-daemon dbus-bin at-spi2-core libglib2.0-bin python3-pyatspi orca"
+    [fresh]="debootstrap git xvfb xauth xdotool python3"
 )
 
 wanted=("$@")
-((${#wanted[@]})) || wanted=("${!groups[@]}")
+((${#wanted[@]})) || wanted=(program package screen test)
 packages=()
 for group in "${wanted[@]}"; do
     if [ -z "${groups[$group]:-}" ]; then

@@ -110,7 +110,7 @@ TEST_F(DynamicLoader, ProgramStartedByTheLoaderShowsItsWindowFitted)
         << game.programOutput().toStdString();
 }
 
-// A QT_SCALE_FACTOR that is not a finite positive number is ignored, with
+// A QT_SCALE_FACTOR that is no finite number of at least 0.5 is ignored, with
 // one line of warning that names it: the window shows at the desktop's
 // scale (with some of these Qt would show no usable window at all).
 class BadScaleFactor : public testing::TestWithParam<const char *> {};
@@ -132,10 +132,13 @@ TEST_P(BadScaleFactor, IsIgnoredWithAWarningAndTheWindowShowsAtTheDesktopsScale)
     EXPECT_TRUE(warnings.front().contains(QStringLiteral("QT_SCALE_FACTOR=") + value)) << warnings.front().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, BadScaleFactor, testing::Values("inf", "nan", "0", "-2", "abc"),
+// The last two leave the window a few pixels wide, or none.
+INSTANTIATE_TEST_SUITE_P(Values, BadScaleFactor, testing::Values("inf", "nan", "0", "-2", "abc", "0.0001", "1e-300"),
                          [](const auto &p) {
-                             const std::string value = p.param;
-                             return value == "-2" ? std::string("minus2") : value;
+                             std::string name;
+                             for (const char c : std::string(p.param))
+                                 name += c == '-' ? std::string("minus") : c == '.' ? std::string("point") : std::string(1, c);
+                             return name;
                          });
 
 } // namespace

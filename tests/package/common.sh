@@ -6,6 +6,7 @@
 #   HANOI_APP_NAME              program, desktop entry and icon name
 #   HANOI_APPSTREAM_ID          AppStream component id
 #   HANOI_VERSION               the project's version
+#   HANOI_HOMEPAGE              the project's home page
 #   HANOI_ICON_SIZES            the PNG icon sizes, separated by blanks
 #   HANOI_STAGE                 where package.Stage installs the build tree
 #   HANOI_DEB_DIR               where package.Deb writes the package

@@ -2,7 +2,10 @@
 # Shared by the package tests; sourced, not run. CMake passes the settings in
 # the environment:
 #   HANOI_CMAKE, HANOI_CPACK    the cmake and cpack programs
+#   HANOI_SOURCE_DIR            the source tree
 #   HANOI_BUILD_DIR             the build tree under test
+#   HANOI_RELEASE_EPOCH         the changelog's newest entry's time, in
+#                               seconds since 1970
 #   HANOI_APP_NAME              program, desktop entry and icon name
 #   HANOI_APPSTREAM_ID          AppStream component id
 #   HANOI_VERSION               the project's version

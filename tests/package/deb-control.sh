@@ -55,7 +55,7 @@ resolved=$(ldd "$program") || fail "ldd cannot resolve the libraries of $program
 needed=(fonts-dejavu-core)
 for library in $linked; do
     path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }' <<<"$resolved")
-    [ -n "$path" ] && [ "$path" != "not" ] || fail "ldd finds no $library: $resolved"
+    { [ -n "$path" ] && [ "$path" != "not" ]; } || fail "ldd finds no $library: $resolved"
     package=$(owner "$path") || fail "no installed package holds $path ($library)"
     needed+=("$package")
 done

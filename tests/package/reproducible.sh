@@ -21,7 +21,7 @@ build() {
         umask "$4"
         unset SOURCE_DATE_EPOCH
         export TZ=$2 LANG=$3 LC_ALL=$3
-        cd "$HANOI_SOURCE_DIR"
+        cd "$HANOI_SOURCE_DIR" || exit 1
         "$HANOI_CMAKE" --preset package -B "$folder" &&
             "$HANOI_CMAKE" --build "$folder" -j 2 &&
             cd "$folder" && "$HANOI_CPACK" -G DEB
@@ -48,7 +48,7 @@ done
 
 name="${HANOI_APP_NAME}_${HANOI_VERSION}_$(dpkg --print-architecture).deb"
 a="$one/$name" b="$two/$name"
-[ -f "$a" ] && [ -f "$b" ] || fail "the builds made no $name: $(ls "$one" "$two")"
+{ [ -f "$a" ] && [ -f "$b" ]; } || fail "the builds made no $name: $(ls "$one" "$two")"
 if cmp -s "$a" "$b"; then
     echo "two builds, in $(basename "$one") (TZ=UTC, LANG=C, umask 022) and $(basename "$two")" \
         "(TZ=Pacific/Chatham, LANG=C.UTF-8, umask 077), made the same $name: $(sha256sum <"$a" | cut -c1-16)…"
@@ -68,7 +68,7 @@ keep=1
     diff <(TZ=UTC dpkg-deb --ctrl-tarfile "$a" | tar -tv) <(TZ=UTC dpkg-deb --ctrl-tarfile "$b" | tar -tv) || true
     diff <(dpkg-deb -I "$a") <(dpkg-deb -I "$b") || true
     echo "--- the programs built:"
-    cmp "$one/window/$HANOI_APP_NAME" "$two/window/$HANOI_APP_NAME" && echo "the same" || true
+    if cmp "$one/window/$HANOI_APP_NAME" "$two/window/$HANOI_APP_NAME"; then echo "the same"; fi
     if command -v diffoscope >/dev/null; then
         echo "--- diffoscope:"
         diffoscope --text - "$a" "$b" | head -n 200 || true

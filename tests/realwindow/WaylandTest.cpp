@@ -29,6 +29,8 @@ namespace {
 constexpr int kOutputScale = 2;
 const QSize kOutput(1280, 800);
 const QString kSocket = QStringLiteral("hanoi-test");
+// The heading of the desktop shell's panel in weston's scene graph.
+const QString kPanelHeading = QStringLiteral("panel for output");
 
 // A weston compositor of its own with an output of `output` logical pixels
 // (at kOutputScale), and the game program on it.
@@ -68,6 +70,19 @@ public:
             if (deadline.hasExpired() || weston_.state() == QProcess::NotRunning)
                 return testing::AssertionFailure() << "weston made no socket; its output:\n" << log();
             Pause(50);
+        }
+        // The desktop is ready once its shell shows the panel, as in a
+        // session the user starts programs from. Weston places a window
+        // that comes before the panel in the whole output, under the
+        // panel that follows (both weston 10 and 14 show the panel about
+        // 0.1 s after the socket).
+        QString scene;
+        while (!scene.contains(kPanelHeading)) {
+            if (deadline.hasExpired() || weston_.state() == QProcess::NotRunning)
+                return testing::AssertionFailure() << "weston's shell shows no panel; its output:\n" << log();
+            Pause(50);
+            QString error;
+            scene = sceneGraph(&error);
         }
 
         QProcessEnvironment env = environment();
@@ -253,7 +268,7 @@ TEST(Wayland, WindowOnASmallOutputLiesWhollyOnItBelowThePanel)
         const QString scene = desktop.sceneGraph(&error);
         ASSERT_FALSE(scene.isEmpty()) << error.toStdString();
         window = ViewPlace(scene, QStringLiteral("top-level window 'Tower of Hanoi'"));
-        panel = ViewPlace(scene, QStringLiteral("panel for output"));
+        panel = ViewPlace(scene, kPanelHeading);
         Pause(200);
     }
     ASSERT_TRUE(window.isValid()) << "no window in weston's scene; " << desktop.log();

@@ -9,3 +9,9 @@
 
 // Qt 6.6 added the palette role QPalette::Accent.
 #define HANOI_QT_HAS_PALETTE_ACCENT (QT_VERSION >= QT_VERSION_CHECK(6, 6, 0))
+
+// Qt 6.8 added QAccessibleAnnouncementEvent: a sentence handed to assistive
+// technology to speak as it is, wherever the focus is (AT-SPI's
+// object:announcement). Before it, a program tells news by showing an
+// accessible notification.
+#define HANOI_QT_HAS_ANNOUNCEMENTS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))

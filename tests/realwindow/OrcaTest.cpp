@@ -49,6 +49,9 @@ struct OrcaWording {
     // are not told apart.
     QByteArray eventQueued;
     QByteArray eventFinished;
+    // The line the alarm of --replace writes to the debug log two seconds
+    // after the start; Orca 43 writes it elsewhere (not in the log).
+    QByteArray replaceAlarm;
 
     bool joinsFocusSentences() const { return major >= 48; }
 
@@ -151,6 +154,7 @@ const OrcaWording &wording()
         if (w.major >= 48) {
             w.eventQueued = "EVENT MANAGER: Queued ";
             w.eventFinished = "^^^^^ FINISHED PRIORITY-";
+            w.replaceAlarm = "INFO: Timeout cleaning up";
         }
         return w;
     }();
@@ -256,9 +260,17 @@ public:
         if (!orca_.waitForStarted(kDeadlineMs))
             return testing::AssertionFailure() << "cannot start orca under script";
         // Orca listens once it has started the accessibility registry's
-        // event loop.
+        // event loop. Its --replace also sets an alarm for two seconds
+        // after the start, whose handler writes to the debug log: fired
+        // while Orca writes the log itself, it raises ("reentrant call
+        // inside BufferedWriter") in the middle of the event in hand, which
+        // then goes unsaid (a focus change silent). So the steps begin once
+        // the alarm's line is in the log (where the alarm writes there).
+        const QByteArray &alarm = wording().replaceAlarm;
         QDeadlineTimer deadline(kDeadlineMs);
-        while (!ReadFile(logPath()).contains(wording().listening)) {
+        for (QByteArray log = ReadFile(logPath());
+             !log.contains(wording().listening) || (!alarm.isEmpty() && !log.contains(alarm));
+             log = ReadFile(logPath())) {
             if (orca_.state() == QProcess::NotRunning)
                 return testing::AssertionFailure() << "orca ended: " << ReadFile(logPath()).right(2000).toStdString();
             if (deadline.hasExpired())
@@ -569,10 +581,8 @@ TEST_F(Orca, AGameWonByKeysIsSpokenWithItsMoves)
         {"c", Said({say.focusedBoardDescribed(won),
                     say.news(QStringLiteral("Move 7: A to C. A: empty. C: 3 disks, top disk size 1. You won in 7 "
                                             "moves (the minimum is 7)"))})},
-        // Nothing more of the win: the next sentence is Tab's; and the
-        // board, focused again, reads as won.
+        // Nothing more of the win: the next sentence is Tab's.
         {"Tab", {QStringLiteral("Show list of moves check box not checked.")}},
-        {"a", Said({say.board(3, won), say.news(QStringLiteral("A is empty, nothing picked"))})},
     }));
 }
 

@@ -44,17 +44,25 @@ struct OrcaWording {
     QByteArray listening;
     // The name of a push button's role.
     QString pushButton;
+    // The lines of its debug log for an event of the program's put in its
+    // queue and for one presented (or dropped) in full; empty where they
+    // are not told apart.
+    QByteArray eventQueued;
+    QByteArray eventFinished;
+    // The line the alarm of --replace writes to the debug log two seconds
+    // after the start; Orca 43 writes it elsewhere (not in the log).
+    QByteArray replaceAlarm;
 
     bool joinsFocusSentences() const { return major >= 48; }
 
     // The sentences of the board on getting the focus: its name, role,
     // rods and description, one sentence each or all in one.
-    QStringList board(int rods) const
+    QStringList board(int rods, const QString &description = kBoardDescription) const
     {
         const QString list = QStringLiteral("List with %1 items").arg(rods);
         if (joinsFocusSentences())
-            return {QStringLiteral("Board ") + list + QLatin1Char(' ') + kBoardDescription};
-        return {QStringLiteral("Board."), list + QLatin1Char('.'), kBoardDescription};
+            return {QStringLiteral("Board ") + list + QLatin1Char(' ') + description};
+        return {QStringLiteral("Board."), list + QLatin1Char('.'), description};
     }
 
     // The checked radio button getting the focus.
@@ -143,6 +151,11 @@ const OrcaWording &wording()
         // Orca 48 renamed the start of its event loop and the role.
         w.listening = w.major >= 48 ? "ORCA: Starting Atspi main event loop" : "ORCA: Starting registry";
         w.pushButton = w.major >= 48 ? QStringLiteral("button") : QStringLiteral("push button");
+        if (w.major >= 48) {
+            w.eventQueued = "EVENT MANAGER: Queued ";
+            w.eventFinished = "^^^^^ FINISHED PRIORITY-";
+            w.replaceAlarm = "INFO: Timeout cleaning up";
+        }
         return w;
     }();
     return installed;
@@ -247,9 +260,17 @@ public:
         if (!orca_.waitForStarted(kDeadlineMs))
             return testing::AssertionFailure() << "cannot start orca under script";
         // Orca listens once it has started the accessibility registry's
-        // event loop.
+        // event loop. Its --replace also sets an alarm for two seconds
+        // after the start, whose handler writes to the debug log: fired
+        // while Orca writes the log itself, it raises ("reentrant call
+        // inside BufferedWriter") in the middle of the event in hand, which
+        // then goes unsaid (a focus change silent). So the steps begin once
+        // the alarm's line is in the log (where the alarm writes there).
+        const QByteArray &alarm = wording().replaceAlarm;
         QDeadlineTimer deadline(kDeadlineMs);
-        while (!ReadFile(logPath()).contains(wording().listening)) {
+        for (QByteArray log = ReadFile(logPath());
+             !log.contains(wording().listening) || (!alarm.isEmpty() && !log.contains(alarm));
+             log = ReadFile(logPath())) {
             if (orca_.state() == QProcess::NotRunning)
                 return testing::AssertionFailure() << "orca ended: " << ReadFile(logPath()).right(2000).toStdString();
             if (deadline.hasExpired())
@@ -257,6 +278,34 @@ public:
             Pause(100);
         }
         return testing::AssertionSuccess();
+    }
+
+    // Whether Orca has presented every event of the program's it has
+    // queued. Orca 48 takes keys apart from the program's events: a key
+    // pressed while it still works through the events of the step before
+    // reaches the program first, and Orca then reads the program as the
+    // key left it (the "Disks" field's selection already dropped when Orca
+    // comes to the event that made it, so that the key's own drop goes
+    // unsaid). Orca 43 takes keys into the same queue as the events, in
+    // order: nothing to wait for.
+    testing::AssertionResult presentedAll() const
+    {
+        const OrcaWording &say = wording();
+        if (say.eventQueued.isEmpty())
+            return testing::AssertionSuccess();
+        const QByteArray log = ReadFile(logPath());
+        const qsizetype queued = log.count(say.eventQueued);
+        const qsizetype finished = log.count(say.eventFinished);
+        return queued == finished ? testing::AssertionSuccess()
+                                  : testing::AssertionFailure() << "Orca has presented " << finished << " of the "
+                                                                << queued << " events queued";
+    }
+
+    // Keeps a copy of Orca's debug log so far, to read why a step failed.
+    void keepLog(const QString &path) const
+    {
+        QFile::remove(path);
+        QFile::copy(logPath(), path);
     }
 
     void stop()
@@ -371,6 +420,14 @@ protected:
             return;
         std::printf("Orca spoke:\n  %s\n",
                     desktop_->spoken().mid(first_).join(QStringLiteral("\n  ")).toLocal8Bit().constData());
+        if (HasFailure()) {
+            const QString kept = QDir::temp().filePath(QStringLiteral("orca-failed-%1.log")
+                                                           .arg(QString::fromUtf8(testing::UnitTest::GetInstance()
+                                                                                      ->current_test_info()
+                                                                                      ->name())));
+            desktop_->keepLog(kept);
+            std::printf("Orca's debug log: %s\n", kept.toLocal8Bit().constData());
+        }
     }
 
     // Waits until Orca has spoken `sentence` since the last sentences
@@ -444,6 +501,8 @@ protected:
         for (const Step &step : steps) {
             SCOPED_TRACE(std::string("key ") + (step.key ? step.key : "(none)"));
             if (step.key) {
+                // Orca has heard the step before to its end.
+                ASSERT_TRUE(game.waitUntil([] { return desktop_->presentedAll(); }));
                 ASSERT_TRUE(press(step.key));
             }
             ASSERT_TRUE(hears(step.heard));
@@ -503,6 +562,8 @@ TEST_F(Orca, AGameWonByKeysIsSpokenWithItsMoves)
         {"shift+Tab", {say.button(QStringLiteral("Solution"))}},
     }));
     // The shortest game, move by move.
+    const QString won = QStringLiteral("Solved in 7 moves (the minimum is 7): the whole tower stands on rod C. ")
+        + OrcaWording::kBoardDescription;
     ASSERT_NO_FATAL_FAILURE(play({
         {"a", Said({say.board(3), say.news(QStringLiteral("A picked, 3 disks, top disk size 1"))})},
         {"c", say.news(QStringLiteral("Move 1: A to C. A: 2 disks, top disk size 2. C: 1 disk, size 1"))},
@@ -517,11 +578,11 @@ TEST_F(Orca, AGameWonByKeysIsSpokenWithItsMoves)
         {"b", say.news(QStringLiteral("B picked, 1 disk, size 2"))},
         {"c", say.news(QStringLiteral("Move 6: B to C. B: empty. C: 2 disks, top disk size 2"))},
         {"a", say.news(QStringLiteral("A picked, 1 disk, size 1"))},
-        {"c", Said({say.focusedBoardDescribed(
-                        QStringLiteral("Solved in 7 moves (the minimum is 7): the whole tower stands on rod C. ")
-                        + OrcaWording::kBoardDescription),
+        {"c", Said({say.focusedBoardDescribed(won),
                     say.news(QStringLiteral("Move 7: A to C. A: empty. C: 3 disks, top disk size 1. You won in 7 "
                                             "moves (the minimum is 7)"))})},
+        // Nothing more of the win: the next sentence is Tab's.
+        {"Tab", {QStringLiteral("Show list of moves check box not checked.")}},
     }));
 }
 
@@ -546,6 +607,7 @@ TEST_F(Orca, ASolveIsSpokenAtItsStartAndItsEndAndWhenEscapeStopsIt)
         {"shift+Tab", {say.button(QStringLiteral("Solution"))}},
     }));
     ASSERT_TRUE(waitForBoard([](const QImage &picture) { return ShowsBoard(picture, Board::Start(7)); }));
+    ASSERT_TRUE(game.waitUntil([] { return desktop_->presentedAll(); }));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(waitForBoard([](const QImage &picture) {
         return ShowsBoard(picture, Board::Start(7)) ? testing::AssertionFailure() << "the solve has not moved yet"

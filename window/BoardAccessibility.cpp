@@ -1,18 +1,19 @@
 #include "window/BoardAccessibility.h"
 
 #include "puzzle/BoardLayout.h"
-#include "puzzle/Counters.h"
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLocale>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace hanoi {
 
@@ -266,6 +267,15 @@ void SendSelectedChanged(QAccessibleInterface *rod)
     QAccessible::updateAccessibility(&event);
 }
 
+// A count of moves as a sentence says it: in full, with the digit grouping
+// of the user's locale ("17,179,869,183" in English), never the counters'
+// abbreviation of the minimum ("17 Md."), which a screen reader would
+// spell out as a word.
+QString SpokenCount(double moves)
+{
+    return QLocale().toString(static_cast<qlonglong>(std::llround(moves)));
+}
+
 } // namespace
 
 BoardReport ReportBoard(bool fourRods, const QString &instructions, std::int64_t wonInMoves)
@@ -276,8 +286,8 @@ BoardReport ReportBoard(bool fourRods, const QString &instructions, std::int64_t
     report.picked = PickedRod(fourRods);
     if (wonInMoves != 0)
         report.description = QStringLiteral("Solved in %1 moves (the minimum is %2): the whole tower stands on rod %3. ")
-                                 .arg(wonInMoves)
-                                 .arg(MinMovesText(MinMoves), RodLetterText(RodsInPlay(fourRods)));
+                                 .arg(SpokenCount(static_cast<double>(wonInMoves)), SpokenCount(MinMoves),
+                                      RodLetterText(RodsInPlay(fourRods)));
     report.description += instructions + QLatin1Char(' ') + kSizesNote;
     return report;
 }
@@ -295,14 +305,16 @@ QString ClickNews(const ClickOutcome &outcome, bool fourRods, std::int64_t wonIn
         return QStringLiteral("No rod there, nothing picked");
     case ClickOutcome::Kind::Legal: {
         QString news = QStringLiteral("Move %1: %2 to %3. %4. %5")
-                           .arg(MoveCountText(), RodLetterText(SourceRod), RodLetterText(TargetRod),
+                           .arg(SpokenCount(static_cast<double>(MoveCount)), RodLetterText(SourceRod), RodLetterText(TargetRod),
                                 RodNews(SourceRod), RodNews(TargetRod));
         if (wonInMoves != 0)
-            news += QStringLiteral(". You won in %1 moves (the minimum is %2)").arg(wonInMoves).arg(MinMovesText(MinMoves));
+            news += QStringLiteral(". You won in %1 moves (the minimum is %2)")
+                        .arg(SpokenCount(static_cast<double>(wonInMoves)), SpokenCount(MinMoves));
         return news;
     }
     case ClickOutcome::Kind::Illegal:
-        return QStringLiteral("%1, counted as move %2").arg(QString::fromStdString(outcome.line), MoveCountText());
+        return QStringLiteral("%1, counted as move %2")
+            .arg(QString::fromStdString(outcome.line), SpokenCount(static_cast<double>(MoveCount)));
     }
     return {};
 }
@@ -320,15 +332,15 @@ QString NewGameNews(bool fourRods)
 QString SolveStartNews(bool fourRods)
 {
     return QStringLiteral("Solve started: %1 disks to rod %2 in %3 moves")
-        .arg(QString::number(DiskCount), RodLetterText(RodsInPlay(fourRods)), MinMovesText(MinMoves));
+        .arg(QString::number(DiskCount), RodLetterText(RodsInPlay(fourRods)), SpokenCount(MinMoves));
 }
 
 QString SolveEndNews(bool fourRods)
 {
     if (TowerOnLastRod(fourRods))
         return QStringLiteral("Solve ended: the tower stands on rod %1 after %2 moves")
-            .arg(RodLetterText(RodsInPlay(fourRods)), MoveCountText());
-    return QStringLiteral("Solve stopped after %1 moves").arg(MoveCountText());
+            .arg(RodLetterText(RodsInPlay(fourRods)), SpokenCount(static_cast<double>(MoveCount)));
+    return QStringLiteral("Solve stopped after %1 moves").arg(SpokenCount(static_cast<double>(MoveCount)));
 }
 
 BoardAnnouncer::BoardAnnouncer(QWidget *board)

@@ -21,8 +21,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -699,23 +701,40 @@ TEST_F(News, ASolveIsToldAtItsStartAndItsEndAndANewGameWhenSetUp)
     EXPECT_EQ(told(), (std::vector<std::string>{"Solve started: 4 disks to rod C in 15 moves",
                                                 "Solve ended: the tower stands on rod C after 15 moves"}));
 
-    // A solve stopped by Escape.
-    SetUpSolve(ui, false, 30, 0, false);
-    told();
-    std::int64_t movesAtStop = 0;
-    WhileProcessing stopper([&] {
-        if (Idle || MoveCount < 1000)
-            return false;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        movesAtStop = MoveCount;
-        return true;
-    });
-    Click(ui.Button2);
-    ASSERT_TRUE(stopper.done());
-    const std::vector<std::string> stopped = told();
-    ASSERT_EQ(stopped.size(), 2u) << testing::PrintToString(stopped);
-    EXPECT_EQ(stopped[0], "Solve started: 30 disks to rod C in " + MinMovesText(MinMoves).toStdString() + " moves");
-    EXPECT_EQ(stopped[1], "Solve stopped after " + std::to_string(movesAtStop) + " moves");
+    // A solve stopped by Escape, its counts said in full in the digit groups
+    // of the user's locale; the counter of the minimum keeps its abbreviation.
+    struct LocaleCase {
+        QLocale locale;
+        std::string minimum; // 2^30 - 1
+        char groupSeparator;
+    };
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    for (const LocaleCase &c : {LocaleCase{QLocale(QLocale::English, QLocale::UnitedStates), "1,073,741,823", ','},
+                                LocaleCase{QLocale(QLocale::German, QLocale::Germany), "1.073.741.823", '.'}}) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        SetUpSolve(ui, false, 30, 0, false);
+        told();
+        std::int64_t movesAtStop = 0;
+        WhileProcessing stopper([&] {
+            if (Idle || MoveCount < 1000)
+                return false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            movesAtStop = MoveCount;
+            return true;
+        });
+        Click(ui.Button2);
+        ASSERT_TRUE(stopper.done());
+        ASSERT_LT(movesAtStop, 1000000);
+        const std::vector<std::string> stopped = told();
+        ASSERT_EQ(stopped.size(), 2u) << testing::PrintToString(stopped);
+        EXPECT_EQ(stopped[0], "Solve started: 30 disks to rod C in " + c.minimum + " moves");
+        const std::string lastThree = std::to_string(1000 + movesAtStop % 1000).substr(1);
+        EXPECT_EQ(stopped[1],
+                  "Solve stopped after " + std::to_string(movesAtStop / 1000) + c.groupSeparator + lastThree + " moves");
+        EXPECT_TRUE(ui.L7->text().endsWith(QStringLiteral(" Md."))) << ui.L7->text().toStdString();
+    }
     EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
 }
 

@@ -132,9 +132,25 @@ bool GameWindow::waitForExit(int deadlineMs, int *exitCode, QProcess::ExitStatus
 
 QImage GameWindow::grab(QString *error)
 {
+    // A window manager moves the window when it frames it, and the program
+    // moves it again to centre the frame, at moments of their own after the
+    // window has shown; so where the window lies is read for every
+    // screenshot, before and after it: a window that moved meanwhile gives
+    // no picture, and the next look tries again.
+    const QRect before = WindowGeometry(window_, error);
+    if (!before.isValid())
+        return {};
     const QImage screen = GrabScreen(error);
     if (screen.isNull())
         return {};
+    const QRect after = WindowGeometry(window_, error);
+    if (!after.isValid())
+        return {};
+    if (after != before) {
+        *error = QStringLiteral("the window moved while the screen was taken");
+        return {};
+    }
+    geometry_ = after;
     if (!screen.rect().contains(geometry_)) {
         *error = QStringLiteral("the window lies partly off the screen");
         return {};
@@ -181,6 +197,10 @@ testing::AssertionResult GameWindow::click(QPoint at, int button)
 {
     if (!QRect(0, 0, kWindowWidth, kWindowHeight).contains(at))
         return testing::AssertionFailure() << "click outside the window";
+    // Where the window lies now: a window manager may have moved it since
+    // the last look.
+    if (testing::AssertionResult read = refreshGeometry(); !read)
+        return read;
     const QPoint device(static_cast<int>(std::lround(at.x() * scale_)), static_cast<int>(std::lround(at.y() * scale_)));
     const QString error = MoveAndClick(geometry_.topLeft() + device, button);
     if (!error.isEmpty())

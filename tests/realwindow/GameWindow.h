@@ -62,11 +62,14 @@ public:
 
     unsigned long windowId() const { return window_; }
     qint64 processId() const { return process_ ? process_->processId() : 0; }
-    QRect geometry() const { return geometry_; } // on the screen
+    // Where the window lay on the screen at the last look (start,
+    // findWindow, refreshGeometry, grab, click).
+    QRect geometry() const { return geometry_; }
     QString workingDirectory() const { return workDir_.path(); }
     QString programOutput() const; // what it wrote to stdout and stderr
 
-    // A screenshot of the window alone, in window pixels.
+    // A screenshot of the window alone, in window pixels, where it lies at
+    // the moment (`geometry` is then that place).
     QImage grab(QString *error);
 
     // Polls `check` until it succeeds or the deadline passes; fails at once
@@ -78,8 +81,9 @@ public:
     testing::AssertionResult waitForPicture(const std::function<testing::AssertionResult(const QImage &)> &check,
                                             QImage *last = nullptr, int deadlineMs = kDeadlineMs);
 
-    // Real input. Positions are window pixels of the layout (at scale 1);
-    // board positions are those of the paint box.
+    // Real input. Positions are window pixels of the layout (at scale 1),
+    // in the window where it lies at the moment; board positions are those
+    // of the paint box.
     testing::AssertionResult click(QPoint at, int button = 1);
     testing::AssertionResult clickBoard(int x, int y, int button = 1);
     testing::AssertionResult clickRod(int rod, int y = 300, int button = 1);

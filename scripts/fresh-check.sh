@@ -21,11 +21,14 @@
 # archive), so the root gets its packages where this machine gets its own.
 # Only the downloaded packages are kept between runs, under
 # HANOI_FRESH_CACHE/<release>: debootstrap's and apt's, each checked
-# against the release's signed index before use, as any download is.
-# Nothing else is reused: every run starts from a new root.
+# against the release's signed index before use, as any download is. apt's
+# are linked into the new root before its first install and the root's new
+# ones linked back at the end, the cache locked meanwhile, so that checks
+# running at once share it safely. Nothing else is reused: every run starts
+# from a new root.
 #
-# The root's mounts (proc, sys, dev, dev/pts, dev/shm, the package cache,
-# and this machine's /tmp, which holds the X display's socket and the lock
+# The root's mounts (proc, sys, dev, dev/pts, dev/shm, and this machine's
+# /tmp, which holds the X display's socket and the lock
 # files by which xvfb-run picks a free display) live in a mount namespace of
 # this script's own, and are unmounted before anything is removed, also when
 # the check fails or is interrupted; the root is removed only once
@@ -121,6 +124,19 @@ mirror=${HANOI_FRESH_MIRROR:-$(awk -v suite="$codename" '
 }
 cache="${HANOI_FRESH_CACHE:-/var/cache/hanoi-fresh}/$release"
 mkdir -p "$cache/debootstrap" "$cache/apt"
+# with_cache COMMAND...: runs COMMAND with the package cache locked.
+with_cache() {
+    (
+        flock 9
+        "$@"
+    ) 9>"$cache/lock"
+}
+# link_packages FROM TO: the packages (.deb) in folder FROM, linked into TO
+# (copied where the two are on different file systems), none replaced.
+link_packages() {
+    find "$1" -maxdepth 1 -name '*.deb' -exec cp -aln -t "$2" {} + 2>/dev/null ||
+        find "$1" -maxdepth 1 -name '*.deb' -exec cp -an -t "$2" {} +
+}
 work="$(mktemp -d "${HANOI_FRESH_PARENT:-/var/tmp}/hanoi-fresh.XXXXXX")"
 root="$work/root"
 checkout=/root/tower-of-hanoi   # inside the root: where a new user clones it
@@ -145,6 +161,10 @@ cleanup() {
         kill -KILL "$pid"
     done
     wait 2>/dev/null
+    # What apt downloaded into the root, for the next root.
+    if [ -d "$root/var/cache/apt/archives" ]; then
+        with_cache link_packages "$root/var/cache/apt/archives" "$cache/apt"
+    fi
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount "${mounted[i]}" || umount --lazy "${mounted[i]}"
     done
@@ -187,7 +207,7 @@ packages_in_root() {
 
 start=$(date +%s)
 echo "=== debootstrap --variant=minbase $codename (Debian $release) from $mirror into $root"
-debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$codename" "$root" "$mirror" \
+with_cache debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$codename" "$root" "$mirror" \
     >"$work/debootstrap.log" 2>&1 || {
     tail -n 30 "$work/debootstrap.log" >&2
     exit 1
@@ -207,7 +227,7 @@ mount_in_root /dev --bind /dev
 mount_in_root /dev/pts --bind /dev/pts
 mount_in_root /dev/shm -t tmpfs -o mode=1777,nosuid,nodev tmpfs
 mount_in_root /tmp --bind /tmp
-mount_in_root /var/cache/apt/archives --bind "$cache/apt"
+with_cache link_packages "$cache/apt" "$root/var/cache/apt/archives"
 
 branch=$(git -C "$repo" symbolic-ref --short -q HEAD || true)
 git clone --quiet --no-hardlinks ${branch:+--branch "$branch"} "$repo" "$root$checkout"

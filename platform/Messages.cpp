@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QSocketNotifier>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,9 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 // The steady clock, or the one a test gave.
 PaceClock *paceClock = nullptr;
-
-// The longest stretch the desktop waits for an answer during a wait.
-constexpr std::int64_t kAnswerEveryMicroseconds = 1000;
 
 // Whether an event is the player's: a click, a key, the wheel, a touch.
 bool IsUserInput(QEvent::Type type)
@@ -75,6 +76,48 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
 };
 
+// A wake-up of the event loop at a deadline of the steady clock: a timer
+// descriptor of the kernel's, armed for the absolute time, that turns
+// readable then; the event loop watches it as it watches the window
+// system's connection. A QTimer would not do: a wait runs no timer, so as
+// not to run the program's own. libstdc++'s steady clock is
+// CLOCK_MONOTONIC, the descriptor's clock.
+class DeadlineWake {
+public:
+    explicit DeadlineWake(std::int64_t deadlineMicroseconds)
+        : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
+    {
+        if (fd_ < 0)
+            return;
+        itimerspec at{};
+        at.it_value.tv_sec = static_cast<time_t>(deadlineMicroseconds / 1'000'000);
+        at.it_value.tv_nsec = static_cast<long>(deadlineMicroseconds % 1'000'000 * 1000);
+        timerfd_settime(fd_, TFD_TIMER_ABSTIME, &at, nullptr);
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+            std::uint64_t expirations = 0;
+            if (read(fd_, &expirations, sizeof expirations) < 0)
+                expirations = 0;
+            notifier_->setEnabled(false);
+        });
+    }
+    ~DeadlineWake()
+    {
+        notifier_.reset();
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    DeadlineWake(const DeadlineWake &) = delete;
+    DeadlineWake &operator=(const DeadlineWake &) = delete;
+
+    // Whether the event loop will be woken (the kernel gave a descriptor).
+    bool armed() const { return notifier_ != nullptr; }
+
+private:
+    int fd_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
 // The throttle of ProcessMessagesSometimes, in microseconds of the pace
 // clock: events are processed once this long has passed since the last
 // turn, and the clock is read about this often.
@@ -121,20 +164,29 @@ std::int64_t NowMicroseconds()
 
 void WaitAnswering(std::int64_t deadline)
 {
+    WaitAnswering(deadline, [] { return false; });
+}
+
+void WaitAnswering(std::int64_t deadline, const std::function<bool()> &arrived)
+{
     if (paceClock) {
         paceClock->waitUntil(deadline);
         return;
     }
     if (NowMicroseconds() >= deadline)
         return;
-    const InputHold hold;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-        const std::int64_t now = NowMicroseconds();
-        if (now >= deadline)
-            return;
-        std::this_thread::sleep_for(std::chrono::microseconds(std::min(deadline - now, kAnswerEveryMicroseconds)));
+    const DeadlineWake wake(deadline);
+    if (!wake.armed()) {
+        // No descriptor to be woken by: a plain sleep, unanswered.
+        std::this_thread::sleep_for(std::chrono::microseconds(deadline - NowMicroseconds()));
+        return;
     }
+    const InputHold hold;
+    // Each turn sleeps until something arrives: the window system, a
+    // posted request, a screen reader's call, or the deadline's wake-up.
+    while (!arrived() && NowMicroseconds() < deadline)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers
+                                        | QEventLoop::WaitForMoreEvents);
 }
 
 void Pause(std::uint32_t milliseconds)

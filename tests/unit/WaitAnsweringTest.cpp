@@ -12,7 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +38,18 @@ void PostPress(QWidget *target, int x)
     const QPointF at(x, 1);
     QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, target->mapToGlobal(at),
                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+}
+
+// How often the calling thread has gone to sleep and been woken, or been
+// taken off the processor, so far (the kernel's counts for the thread).
+long ThreadWakeUps()
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/status");
+    long total = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            total += std::stol(line.substr(line.find(':') + 1));
+    return total;
 }
 
 class WaitAnswering : public ::testing::Test {
@@ -91,6 +111,33 @@ TEST_F(WaitAnswering, APassedDeadlineReturnsAtOnceWithoutTouchingTheQueue)
     EXPECT_FALSE(posted);
     QCoreApplication::processEvents();
     EXPECT_TRUE(posted);
+}
+
+// A wait sleeps through: a long wait with nothing to answer wakes the
+// thread a few times, not once per slice of a fixed length; a request that
+// arrives is answered at once, in the middle of the wait.
+TEST_F(WaitAnswering, SleepsUntilTheDeadlineOrARequest)
+{
+    QCoreApplication::processEvents();
+    const long before = ThreadWakeUps();
+    const std::int64_t deadline = platform::NowMicroseconds() + 200'000;
+    platform::WaitAnswering(deadline);
+    EXPECT_GE(platform::NowMicroseconds(), deadline);
+    EXPECT_LE(ThreadWakeUps() - before, 10) << "the wait woke the thread more often than anything asked";
+
+    // A request from another thread 50 ms into a wait of a second.
+    QObject receiver;
+    std::atomic<std::int64_t> answeredAt{0};
+    const std::int64_t start = platform::NowMicroseconds();
+    std::thread asker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        QMetaObject::invokeMethod(&receiver, [&] { answeredAt = platform::NowMicroseconds(); },
+                                  Qt::BlockingQueuedConnection);
+    });
+    platform::WaitAnswering(start + 1'000'000);
+    asker.join();
+    ASSERT_NE(answeredAt, 0);
+    EXPECT_LT(answeredAt - start, 500'000) << "the request waited for the end of the wait";
 }
 
 } // namespace

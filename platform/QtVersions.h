@@ -9,3 +9,13 @@
 
 // Qt 6.6 added the palette role QPalette::Accent.
 #define HANOI_QT_HAS_PALETTE_ACCENT (QT_VERSION >= QT_VERSION_CHECK(6, 6, 0))
+// Qt 6.5 added the Wayland protocol of fractional scales
+// (wp_fractional_scale_v1): an output at 150 % gives the window a device
+// pixel ratio of 1.5. Qt 6.4 takes the output's whole-number scale (2) and
+// the compositor reduces the window's buffer.
+#define HANOI_QT_HAS_WAYLAND_FRACTIONAL_SCALE (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0))
+// Qt 6.8 added QAccessibleAnnouncementEvent: a sentence handed to assistive
+// technology to speak as it is, wherever the focus is (AT-SPI's
+// object:announcement). Before it, a program tells news by showing an
+// accessible notification.
+#define HANOI_QT_HAS_ANNOUNCEMENTS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))

@@ -10,8 +10,10 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -26,9 +28,14 @@ constexpr const char *kScaleFactorVariable = "QT_SCALE_FACTOR";
 // takes out of the environment when it connects.
 constexpr const char *kStartupIdVariable = "DESKTOP_STARTUP_ID";
 
+// The smallest scale factor the window is usable at: at half its size its
+// text is 5 or 6 pixels high. Smaller ones, down to those that leave the
+// window a few pixels wide, are as unusable as a negative one.
+constexpr double kSmallestUsableScaleFactor = 0.5;
+
 // The environment's scale factor as Qt reads it; none where it is not set
-// (or empty), or is not a finite positive number, which is dropped with a
-// warning.
+// (or empty), or is no finite number of at least the smallest usable
+// factor, which is dropped with a warning.
 std::optional<double> UsableScaleFactor(const char *program)
 {
     const QString text = qEnvironmentVariable(kScaleFactorVariable);
@@ -36,13 +43,67 @@ std::optional<double> UsableScaleFactor(const char *program)
         return std::nullopt;
     bool number = false;
     const double factor = text.toDouble(&number);
-    if (number && std::isfinite(factor) && factor > 0.0)
+    if (number && std::isfinite(factor) && factor >= kSmallestUsableScaleFactor)
         return factor;
-    std::fprintf(stderr, "%s: ignoring %s=%s, which is not a finite positive number\n", program,
-                 kScaleFactorVariable, qPrintable(text));
+    std::fprintf(stderr, "%s: ignoring %s=%s, which is no finite number of at least %g\n", program,
+                 kScaleFactorVariable, qPrintable(text), kSmallestUsableScaleFactor);
     qunsetenv(kScaleFactorVariable);
     return std::nullopt;
 }
+
+// While the first application object connects to the display: Qt ends the
+// program with abort() (and a core dump) when no platform plugin can
+// connect, after warnings that name plugins. Here that becomes one line
+// that says what is missing and how to start the game, and exit status 1.
+// The warnings of a connection that succeeds in the end (a Wayland plugin
+// missing, X taken instead) are passed on once it has.
+class DisplayConnectionGuard {
+public:
+    explicit DisplayConnectionGuard(const char *program)
+    {
+        program_ = program;
+        previous_ = qInstallMessageHandler(&DisplayConnectionGuard::handle);
+    }
+    ~DisplayConnectionGuard()
+    {
+        qInstallMessageHandler(previous_);
+        for (const HeldMessage &m : held_) {
+            const QMessageLogContext context(nullptr, 0, nullptr, m.category.c_str());
+            if (previous_)
+                previous_(m.type, context, m.text);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(m.text));
+        }
+        held_.clear();
+    }
+    DisplayConnectionGuard(const DisplayConnectionGuard &) = delete;
+    DisplayConnectionGuard &operator=(const DisplayConnectionGuard &) = delete;
+
+private:
+    struct HeldMessage {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type != QtFatalMsg) {
+            held_.push_back({type, context.category ? context.category : "default", text});
+            return;
+        }
+        std::fprintf(stderr,
+                     "%s: no display to show the window on; start the game from a desktop session, "
+                     "or with DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) naming a display you may use\n",
+                     program_);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    static inline const char *program_ = "";
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<HeldMessage> held_;
+};
 
 // The screen the window will open on, as the fit sees it, and its name.
 struct MeasuredScreen {
@@ -58,7 +119,11 @@ std::optional<MeasuredScreen> MeasureScreen(int argc, char **argv, double factor
     std::vector<char *> arguments(argv, argv + argc);
     arguments.push_back(nullptr);
     int count = argc;
-    const auto probe = std::make_unique<QGuiApplication>(count, arguments.data());
+    std::unique_ptr<QGuiApplication> probe;
+    {
+        const DisplayConnectionGuard guard(argc > 0 ? argv[0] : "");
+        probe = std::make_unique<QGuiApplication>(count, arguments.data());
+    }
     const QScreen *screen = ScreenForNewWindow();
     if (!screen)
         return std::nullopt;

@@ -32,8 +32,10 @@ void PrepareApplication();
 // application object made next. Returns the name of that screen, for
 // OpenWindowsOn, or an empty string where there is none.
 //
-// A QT_SCALE_FACTOR that is not a finite positive number (with it Qt shows
-// no usable window) is dropped, with a warning on stderr. The startup
+// A QT_SCALE_FACTOR that is no finite number of at least 0.5 (with it Qt
+// shows no usable window) is dropped, with a warning on stderr. Where no
+// display can be opened the program ends here, with a line on stderr that
+// says how to start it, and exit status 1. The startup
 // notification's id (DESKTOP_STARTUP_ID), which Qt's X11 plugin takes out
 // of the environment when it connects, is handed on to the next
 // application object, whose window then completes the notification.

@@ -214,6 +214,7 @@ QAccessible::State RodInterface::state() const
     return state;
 }
 
+#if !HANOI_QT_HAS_ANNOUNCEMENTS
 // One news of the board's: a widget of no size, so that it shows nothing
 // and takes no click, whose accessible object is a notification named by
 // the news. A screen reader speaks a notification when it is shown, so a
@@ -231,14 +232,18 @@ public:
     }
 };
 
+#endif
+
 // Gives the widget that holds an announcer the board's accessible object,
-// and the board's news its own.
+// and the board's news, where they are notifications, their own.
 QAccessibleInterface *BoardFactory(const QString &, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
+#if !HANOI_QT_HAS_ANNOUNCEMENTS
     if (auto *news = dynamic_cast<NewsWidget *>(object))
         return new NewsInterface(news);
+#endif
     auto *announcer = object->findChild<BoardAnnouncer *>(QString(), Qt::FindDirectChildrenOnly);
     return announcer ? new BoardInterface(static_cast<QWidget *>(object), announcer) : nullptr;
 }
@@ -336,6 +341,13 @@ BoardAnnouncer::BoardAnnouncer(QWidget *board)
 
 void BoardAnnouncer::tell(const QString &news)
 {
+#if HANOI_QT_HAS_ANNOUNCEMENTS
+    // The board announces it, politely: after what the screen reader is
+    // saying, as the player's own step follows what it said before.
+    QAccessibleAnnouncementEvent event(board_, news);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+#else
     QWidget *before = news_.empty() ? nullptr : news_[latest_];
     if (news_.size() < kNewsKept) {
         auto *made = new NewsWidget(board_->parentWidget());
@@ -351,6 +363,7 @@ void BoardAnnouncer::tell(const QString &news)
     if (before)
         before->hide();
     now->show();
+#endif
 }
 
 void BoardAnnouncer::publish(const BoardReport &report)

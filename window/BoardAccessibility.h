@@ -12,12 +12,16 @@
 //
 // What happens is also told as it happens, one sentence a step (a pick, a
 // move, an illegal attempt, a won game, a solve's start and end): the
-// board's news, an accessible notification beside the board that a screen
-// reader speaks wherever the focus is. Screen readers speak changes of
-// names and descriptions only of the focused object, and with Qt 6.4 not
-// even then (Qt sends the object where Orca expects the new text), so the
-// rods' names alone would never be heard.
+// board's news, which a screen reader speaks wherever the focus is. Screen
+// readers speak changes of names and descriptions only of the focused
+// object, and with Qt 6.4 not even then (Qt sends the object where Orca
+// expects the new text), so the rods' names alone would never be heard.
+// Where Qt has announcements (HANOI_QT_HAS_ANNOUNCEMENTS), a news is the
+// board's announcement; before, it is an accessible notification beside the
+// board, shown for the news.
 #pragma once
+
+#include "platform/QtVersions.h"
 
 #include <QObject>
 #include <QString>
@@ -83,17 +87,21 @@ public:
     // Tells `news` now: the board's latest news.
     void tell(const QString &news);
 
+#if !HANOI_QT_HAS_ANNOUNCEMENTS
     // Each of the last few news keeps a notification of its own: a screen
     // reader reads a notification's name only when it gets to the event of
     // its showing, which may come after the next news (while a solve keeps
     // the program busy, after the solve's end).
     static constexpr std::size_t kNewsKept = 4;
+#endif
 
 private:
     QWidget *board_;
     BoardReport published_;
+#if !HANOI_QT_HAS_ANNOUNCEMENTS
     std::vector<QWidget *> news_; // the notifications, made as needed
     std::size_t latest_ = 0;      // the one of the latest news
+#endif
 };
 
 } // namespace hanoi

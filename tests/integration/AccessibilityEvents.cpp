@@ -1,5 +1,7 @@
 #include "AccessibilityEvents.h"
 
+#include "platform/QtVersions.h"
+
 #include <QAccessibleBridge>
 #include <QAccessibleBridgePlugin>
 #include <QtPlugin>
@@ -54,6 +56,10 @@ public:
                     seen.index = parent->indexOfChild(iface);
                 }
         }
+#if HANOI_QT_HAS_ANNOUNCEMENTS
+        if (event->type() == QAccessible::Announcement)
+            seen.message = static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#endif
         Seen().push_back(std::move(seen));
     }
 };

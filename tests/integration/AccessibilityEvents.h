@@ -27,6 +27,7 @@ struct SeenEvent {
     QString name;                    // as they were when the event was sent
     QString description;
     bool selected = false;
+    QString message;                 // for an announcement: the sentence announced
 };
 
 // Records events while it lives.

@@ -8,6 +8,7 @@
 #include "WindowEventsSupport.h"
 
 #include "platform/ListBox.h"
+#include "platform/QtVersions.h"
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/Counters.h"
@@ -80,8 +81,9 @@ protected:
     std::vector<SeenEvent> boardEvents()
     {
         std::vector<SeenEvent> about;
+        // Announcements are news, not changes of the board.
         for (SeenEvent &event : events.take())
-            if (event.object == ui.PB1 || event.parentObject == ui.PB1)
+            if ((event.object == ui.PB1 || event.parentObject == ui.PB1) && event.message.isEmpty())
                 about.push_back(event);
         return about;
     }
@@ -515,6 +517,19 @@ TEST_F(Accessibility, TheBoardTakesTheFocusWhenPlayedAndTabLeavesItForThePanel)
 
 class News : public Accessibility {
 protected:
+#if HANOI_QT_HAS_ANNOUNCEMENTS
+    // The news told since the last call: the board's announcements.
+    std::vector<std::string> told()
+    {
+        std::vector<std::string> texts;
+        for (const SeenEvent &e : events.take())
+            if (e.type == QAccessible::Announcement) {
+                EXPECT_EQ(e.object, ui.PB1) << "announced by another than the board: " << e.message.toStdString();
+                texts.push_back(e.message.toStdString());
+            }
+        return texts;
+    }
+#else
     // The news told since the last call: the names of the board's news
     // each time one was shown to a screen reader.
     std::vector<std::string> told()
@@ -526,23 +541,50 @@ protected:
                 texts.push_back(e.name.toStdString());
         return texts;
     }
+#endif
 
-    // The board's news as a screen reader finds them in the window: the
-    // names of those shown, and of those hidden.
+    // The notifications a screen reader finds in the window: the names of
+    // those shown, and of those hidden.
     std::pair<std::vector<std::string>, std::vector<std::string>> newsInWindow() const
     {
         std::pair<std::vector<std::string>, std::vector<std::string>> found;
-        for (QWidget *news : w->findChildren<QWidget *>(QStringLiteral("boardNews"))) {
-            QAccessibleInterface *iface = Accessible(news);
-            EXPECT_EQ(iface->role(), QAccessible::Notification);
-            EXPECT_EQ(news->size(), QSize(0, 0)) << "the news shows on the screen";
-            (iface->state().invisible ? found.second : found.first).push_back(iface->text(QAccessible::Name).toStdString());
-        }
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *iface) {
+            if (iface->role() == QAccessible::Notification) {
+                EXPECT_EQ(iface->rect().size(), QSize(0, 0)) << "the news shows on the screen";
+                (iface->state().invisible ? found.second : found.first)
+                    .push_back(iface->text(QAccessible::Name).toStdString());
+            }
+            for (int i = 0; i < iface->childCount(); ++i)
+                if (QAccessibleInterface *child = iface->child(i))
+                    walk(child);
+        };
+        walk(Accessible(w.get()));
         std::sort(found.second.begin(), found.second.end());
         return found;
     }
 };
 
+#if HANOI_QT_HAS_ANNOUNCEMENTS
+TEST_F(News, EachNewsIsAnnouncedOnceByTheBoardAndLeavesNothingInTheWindow)
+{
+    using Names = std::vector<std::string>;
+    events.take();
+    newWindow();
+    showActiveWindow();
+    EXPECT_EQ(told(), Names{});
+
+    press(Qt::Key_A);
+    EXPECT_EQ(told(), Names{"A picked, 5 disks, top disk size 1"});
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_C, Qt::Key_B, Qt::Key_A})
+        press(key);
+    EXPECT_EQ(told(), (Names{"Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1",
+                             "C picked, 1 disk, size 1",
+                             "Move 2: C to B. C: empty. B: 1 disk, size 1",
+                             "A picked, 4 disks, top disk size 2"}));
+    // No notification stands in the window for a screen reader to find.
+    EXPECT_EQ(newsInWindow(), std::make_pair(Names{}, Names{}));
+}
+#else
 TEST_F(News, EachNewsIsANotificationShownInTurnAndKeepsItsNameAWhile)
 {
     using Names = std::vector<std::string>;
@@ -568,6 +610,7 @@ TEST_F(News, EachNewsIsANotificationShownInTurnAndKeepsItsNameAWhile)
     std::sort(before.begin(), before.end());
     EXPECT_EQ(newsInWindow(), std::make_pair(Names{news[3]}, before));
 }
+#endif
 
 struct PlayCase {
     const char *name;

@@ -2,8 +2,19 @@
 // a monitor beside it: the board must show at once in the new screen's
 // pixels, whatever the game is doing, and a click must still land on the
 // rod under the pointer.
+//
+// The desktop: two screens side by side (TwoScreens.json, both of device
+// pixel ratio 1 to the offscreen platform), the right one at scale 2 by
+// Qt's own factor for each screen, as a desktop sets it for Qt on X11
+// (QT_SCREEN_SCALE_FACTORS, read when the application object is made).
+// The window goes from one to the other as a window manager moves it:
+// its new place is reported by the window system, and Qt finds the screen
+// it lies on and that screen's scale. (The offscreen platform's own "dpr"
+// of a screen reaches the screen but not the windows on it in Qt 6.6 and
+// later: such a window keeps ratio 1 on any screen.)
 #include "WindowEventsSupport.h"
 
+#include "drawing/BoardRenderer.h"
 #include "drawing/Images.h"
 #include "platform/Canvas.h"
 #include "platform/PaintBox.h"
@@ -12,6 +23,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -27,11 +40,14 @@
 namespace hanoi::itest {
 namespace {
 
+const bool kScreenScales = qputenv("QT_SCREEN_SCALE_FACTORS", "Panel=1;Monitor=2");
+
 class ScreenChange : public WindowEvents {
 protected:
     void SetUp() override
     {
         WindowEvents::SetUp();
+        ASSERT_TRUE(kScreenScales);
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the test needs its two-screen desktop";
         showWindow();
         moveTo(1.0);
@@ -48,11 +64,12 @@ protected:
     void moveTo(double scale)
     {
         QScreen *screen = screenAt(scale);
-        ASSERT_NE(screen, nullptr);
-        w->windowHandle()->setScreen(screen);
+        ASSERT_NE(screen, nullptr) << "no screen of scale " << scale;
         w->move(screen->geometry().topLeft() + QPoint(20, 20));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        // The new place, then the screen and its scale, then the repaint.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(w->screen(), screen);
     }
 };
 
@@ -66,6 +83,13 @@ TEST_F(ScreenChange, ThereAndBackTheBoardAndItsPickFollow)
         EXPECT_EQ(ui.PB1->devicePixelRatioF(), scale);
         EXPECT_EQ(ui.PB1->grid().scale(), scale);
         EXPECT_EQ(DifferenceFromFreshRender(ui).first, "") << "at scale " << scale;
+        // What the widget shows, in the screen's device pixels: the board
+        // one for one, not the old screen's pixels stretched.
+        const QImage shown = ui.PB1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.size(), QSize(kBoardWidth, kBoardHeight) * scale) << "at scale " << scale;
+        platform::Bitmap fresh(kBoardWidth, kBoardHeight, platform::PixelGrid(scale));
+        RenderBoard(fresh.canvas(), ui.R2->isChecked(), kBoardWidth, kBoardHeight);
+        EXPECT_EQ(test::ComparePixels(shown, fresh.image()).first, "") << "shown at scale " << scale;
     }
     clickBoard(RodX(true, 3));
     EXPECT_EQ(MoveCount, 1);

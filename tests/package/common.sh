@@ -2,10 +2,14 @@
 # Shared by the package tests; sourced, not run. CMake passes the settings in
 # the environment:
 #   HANOI_CMAKE, HANOI_CPACK    the cmake and cpack programs
+#   HANOI_SOURCE_DIR            the source tree
 #   HANOI_BUILD_DIR             the build tree under test
+#   HANOI_RELEASE_EPOCH         the changelog's newest entry's time, in
+#                               seconds since 1970
 #   HANOI_APP_NAME              program, desktop entry and icon name
 #   HANOI_APPSTREAM_ID          AppStream component id
 #   HANOI_VERSION               the project's version
+#   HANOI_HOMEPAGE              the project's home page
 #   HANOI_ICON_SIZES            the PNG icon sizes, separated by blanks
 #   HANOI_STAGE                 where package.Stage installs the build tree
 #   HANOI_DEB_DIR               where package.Deb writes the package

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The package's control fields: its name, version, architecture and section,
 # a maintainer with a name and a mail address, a description, run-time
-# dependencies that name the Qt 6 libraries the program links, the C and C++
-# runtime and the fonts, and the recommended Wayland plugin of Qt.
+# dependencies that name the package of every library the program links (Qt
+# 6's among them, the C and C++ runtime) and the fonts, the recommended
+# Wayland plugin of Qt, and the project's home page.
 . "$(dirname "$0")/common.sh"
 
 deb=$(deb_file)
@@ -27,8 +28,41 @@ maintainer=$(field Maintainer)
 # Depends: a comma-separated list of packages, each with an optional version.
 depends=$(field Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | LC_ALL=C sort)
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6 fonts-dejavu-core; do
-    grep -qx -- "$needed" <<<"$names" || fail "Depends does not name $needed: $depends"
+
+# The packages that hold the libraries the packaged program links, as dpkg
+# knows them on this machine: their names change between releases (Debian
+# 13 calls Qt's core library's package libqt6core6t64, Debian 12
+# libqt6core6), so they are asked for rather than written here.
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+program="$root/$program_path"
+[ -f "$program" ] || fail "the package holds no $program_path"
+linked=$(readelf --dynamic --wide "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+for qt in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    grep -qx -- "$qt" <<<"$linked" || fail "the program does not link $qt; it links: ${linked//$'\n'/ }"
+done
+# The package of an installed file: dpkg may know it under /usr or not
+# (Debian 13 moved the libraries from /lib to /usr/lib), and through a link.
+owner() {
+    local path
+    for path in "$1" "/usr${1#/usr}" "${1#/usr}" "$(readlink -f "$1")"; do
+        dpkg -S "$path" 2>/dev/null | sed -n 's/^\([^ :,]*\)\(:[^ :]*\)\{0,1\}: .*/\1/p' | head -n 1 | grep . && return
+    done
+    return 1
+}
+resolved=$(ldd "$program") || fail "ldd cannot resolve the libraries of $program_path: $resolved"
+needed=(fonts-dejavu-core)
+for library in $linked; do
+    path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }' <<<"$resolved")
+    { [ -n "$path" ] && [ "$path" != "not" ]; } || fail "ldd finds no $library: $resolved"
+    package=$(owner "$path") || fail "no installed package holds $path ($library)"
+    needed+=("$package")
+done
+for package in "${needed[@]}"; do
+    grep -qx -- "$package" <<<"$names" || fail "Depends does not name $package: $depends"
 done
 echo "Depends: $depends"
+echo "the linked libraries' packages, all named: $(printf '%s\n' "${needed[@]}" | LC_ALL=C sort -u | tr '\n' ' ')"
 expect_field Recommends qt6-wayland
+expect_field Homepage "$HANOI_HOMEPAGE"

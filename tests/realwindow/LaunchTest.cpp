@@ -5,8 +5,16 @@
 #include "ScreenFit.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <elf.h>
+#include <signal.h>
 
 #include <cmath>
 #include <cstring>
@@ -68,6 +76,134 @@ TEST_P(StartupNotification, WindowCompletesTheLaunchersNotification)
 INSTANTIATE_TEST_SUITE_P(Desktops, StartupNotification, testing::Values(96, 288),
                          [](const auto &p) { return std::to_string(p.param) + "dpi"; });
 
+// The value of KEY in a startup-notification message such as
+// 'new: ID=abc NAME=Tower\ of\ Hanoi', unquoted and unescaped; empty if the
+// message has no such key.
+QString StartupMessageValue(const QString &message, const QString &key)
+{
+    const int colon = message.indexOf(QLatin1Char(':'));
+    QString value;
+    bool found = false;
+    for (int i = colon + 1; i < message.size();) {
+        while (i < message.size() && message[i] == QLatin1Char(' '))
+            ++i;
+        const int equals = message.indexOf(QLatin1Char('='), i);
+        if (equals < 0)
+            break;
+        const QString name = message.mid(i, equals - i);
+        QString text;
+        bool quoted = false;
+        for (i = equals + 1; i < message.size(); ++i) {
+            const QChar c = message[i];
+            if (c == QLatin1Char('\\') && i + 1 < message.size())
+                text += message[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (c == QLatin1Char(' ') && !quoted)
+                break;
+            else
+                text += c;
+        }
+        if (name == key && !found) {
+            value = text;
+            found = true;
+        }
+    }
+    return value;
+}
+
+// The program launched as a desktop's menu launches it: gtk-launch follows
+// the program's menu entry, as built, the way GLib-based desktops do. An
+// entry with StartupNotify=true makes the launcher announce the launch
+// ("new: ID=<id> ...", which starts the busy cursor) and hand the id to
+// the program; the program's window must end it ("remove: ID=<id>").
+TEST(StartupNotificationFromMenu, LaunchThroughTheMenuEntryEndsTheBusyCursor)
+{
+    const QFileInfo entry(QStringLiteral(HANOI_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.isFile()) << "no menu entry at " << HANOI_DESKTOP_ENTRY;
+    // The entry in a data folder of the test's own, which the launcher
+    // searches first; its Exec line finds the built program through PATH.
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("applications")));
+    ASSERT_TRUE(QFile::copy(entry.filePath(), data.filePath(QStringLiteral("applications/") + entry.fileName())));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    environment.insert(QStringLiteral("PATH"), QFileInfo(ProgramPath()).absolutePath() + QLatin1Char(':')
+                                                   + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("x11"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    StartupMessages messages;
+    ASSERT_TRUE(messages.listening());
+    QProcess launcher;
+    launcher.setProgram(QStringLiteral(HANOI_GTK_LAUNCH));
+    launcher.setArguments({entry.completeBaseName()});
+    launcher.setProcessEnvironment(environment);
+    launcher.setWorkingDirectory(data.path());
+    // The program inherits the launcher's output, which must outlive it.
+    const QString output = data.filePath(QStringLiteral("output.txt"));
+    launcher.setStandardOutputFile(output);
+    launcher.setStandardErrorFile(output, QIODevice::Append);
+    launcher.start();
+    ASSERT_TRUE(launcher.waitForFinished(kDeadlineMs)) << "gtk-launch did not end";
+    ASSERT_EQ(launcher.exitCode(), 0) << ReadFile(output).toStdString();
+
+    // The launcher has ended; the program it started is no child of ours.
+    // Its window, found by its title on this suite's own X server, gives its
+    // process, which is asked to close (and killed if it will not).
+    qint64 pid = 0;
+    unsigned long window = 0;
+    auto closeProgram = [&] {
+        if (window != 0)
+            SendCloseRequest(window);
+        for (QDeadlineTimer deadline(5000); pid > 0 && ::kill(pid_t(pid), 0) == 0 && !deadline.hasExpired();)
+            Pause(100);
+        if (pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    };
+    const ToolResult found = RunTool(QStringLiteral("xdotool"),
+                                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                      QStringLiteral("--name"), QStringLiteral("^Tower of Hanoi$")});
+    const QStringList ids = QString::fromLatin1(found.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (found.ok() && ids.size() == 1) {
+        window = ids.front().toULong();
+        pid = RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), ids.front()}).out.trimmed().toLongLong();
+    }
+    ASSERT_NE(window, 0UL) << "no window of the program showed: "
+                           << found.describe(QStringLiteral("xdotool search"), {}).toStdString() << "; output: "
+                           << ReadFile(output).toStdString();
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath(),
+              QFileInfo(ProgramPath()).canonicalFilePath())
+        << "the menu entry started another program";
+
+    // The launcher's announcement, then the window's "remove" of the same id.
+    QString id;
+    bool removed = false;
+    QStringList received;
+    for (QDeadlineTimer deadline(kDeadlineMs); !deadline.hasExpired(); Pause(100)) {
+        received = messages.received();
+        id.clear();
+        removed = false;
+        for (const QString &message : received) {
+            if (message.startsWith(QStringLiteral("new:")) && id.isEmpty())
+                id = StartupMessageValue(message, QStringLiteral("ID"));
+            else if (!id.isEmpty() && message.startsWith(QStringLiteral("remove:"))
+                     && StartupMessageValue(message, QStringLiteral("ID")) == id)
+                removed = true;
+        }
+        if (removed)
+            break;
+    }
+    closeProgram();
+    ASSERT_FALSE(id.isEmpty()) << "the launcher announced no launch (no \"new:\" message; is StartupNotify=true "
+                                  "in the menu entry?); messages: \""
+                               << received.join(QStringLiteral("\", \"")).toStdString() << '"';
+    EXPECT_TRUE(removed) << "the program did not end the launch " << id.toStdString() << "; messages: \""
+                         << received.join(QStringLiteral("\", \"")).toStdString() << '"';
+}
+
 // The dynamic loader named in a program's ELF header (its PT_INTERP entry),
 // or an empty string.
 QString DynamicLoaderOf(const QString &program)
@@ -110,7 +246,7 @@ TEST_F(DynamicLoader, ProgramStartedByTheLoaderShowsItsWindowFitted)
         << game.programOutput().toStdString();
 }
 
-// A QT_SCALE_FACTOR that is not a finite positive number is ignored, with
+// A QT_SCALE_FACTOR that is no finite number of at least 0.5 is ignored, with
 // one line of warning that names it: the window shows at the desktop's
 // scale (with some of these Qt would show no usable window at all).
 class BadScaleFactor : public testing::TestWithParam<const char *> {};
@@ -132,10 +268,13 @@ TEST_P(BadScaleFactor, IsIgnoredWithAWarningAndTheWindowShowsAtTheDesktopsScale)
     EXPECT_TRUE(warnings.front().contains(QStringLiteral("QT_SCALE_FACTOR=") + value)) << warnings.front().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, BadScaleFactor, testing::Values("inf", "nan", "0", "-2", "abc"),
+// The last two leave the window a few pixels wide, or none.
+INSTANTIATE_TEST_SUITE_P(Values, BadScaleFactor, testing::Values("inf", "nan", "0", "-2", "abc", "0.0001", "1e-300"),
                          [](const auto &p) {
-                             const std::string value = p.param;
-                             return value == "-2" ? std::string("minus2") : value;
+                             std::string name;
+                             for (const char c : std::string(p.param))
+                                 name += c == '-' ? std::string("minus") : c == '.' ? std::string("point") : std::string(1, c);
+                             return name;
                          });
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "BoardPicture.h"
 #include "GameWindow.h"
 
+#include "platform/QtVersions.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,120 @@
 
 namespace realwindow {
 namespace {
+
+// How Orca words what it speaks, where its releases differ (Debian 12 has
+// Orca 43, Debian 13 Orca 48), and how the program's news reaches it: an
+// announcement where Qt has them, else a notification shown.
+struct OrcaWording {
+    int major = 0; // Orca's version, as `orca --version` tells it
+
+    // The line of its debug log once it listens.
+    QByteArray listening;
+    // The name of a push button's role.
+    QString pushButton;
+
+    bool joinsFocusSentences() const { return major >= 48; }
+
+    // The sentences of the board on getting the focus: its name, role,
+    // rods and description, one sentence each or all in one.
+    QStringList board(int rods) const
+    {
+        const QString list = QStringLiteral("List with %1 items").arg(rods);
+        if (joinsFocusSentences())
+            return {QStringLiteral("Board ") + list + QLatin1Char(' ') + kBoardDescription};
+        return {QStringLiteral("Board."), list + QLatin1Char('.'), kBoardDescription};
+    }
+
+    // The checked radio button getting the focus.
+    QStringList radioButton(const QString &name) const
+    {
+        if (joinsFocusSentences())
+            return {name + QStringLiteral(" selected radio button.")};
+        return {name + QLatin1Char('.'), QStringLiteral("selected radio button")};
+    }
+
+    // A push button getting the focus.
+    QString button(const QString &name) const { return name + QLatin1Char(' ') + pushButton + QLatin1Char('.'); }
+
+    // The "Disks" field getting the focus, its text selected.
+    QStringList disksField(int disks) const
+    {
+        if (joinsFocusSentences())
+            return {QStringLiteral("Disks text."), QStringLiteral("%1 selected.").arg(disks)};
+        // Orca 43 speaks the selection's event before the focus.
+        return {QString::number(disks), QStringLiteral("selected"), QStringLiteral("Disks text."),
+                QStringLiteral("selected.")};
+    }
+
+    // The "Disks" field set to `disks` by an arrow key; `first` for the
+    // first change, which drops the selection.
+    QStringList disksChanged(int disks, bool first) const
+    {
+        QStringList said;
+        if (first)
+            said << QStringLiteral("Text unselected.");
+        if (joinsFocusSentences())
+            said << QString::number(disks);
+        return said;
+    }
+
+    // The list of moves getting the focus, with `moves` items.
+    QStringList movesList(int moves) const
+    {
+        const QString list = QStringLiteral("List with %1 items").arg(moves);
+        if (joinsFocusSentences())
+            return {QStringLiteral("List of moves ") + list + QStringLiteral(" List of moves")};
+        return {QStringLiteral("List of moves."), list + QLatin1Char('.')};
+    }
+
+    // What Orca 48 speaks of the focused object's own changes, which Orca
+    // 43 leaves unsaid (with Qt 6.4): the focused button renamed, the
+    // focused board's new description.
+    QStringList focusedButtonRenamed(const QString &name) const
+    {
+        return joinsFocusSentences() ? QStringList{button(name)} : QStringList{};
+    }
+    QStringList focusedBoardDescribed(const QString &description) const
+    {
+        return joinsFocusSentences() ? QStringList{description} : QStringList{};
+    }
+
+    // The program's news.
+    QStringList news(const QString &text) const
+    {
+#if HANOI_QT_HAS_ANNOUNCEMENTS
+        return {text};
+#else
+        if (joinsFocusSentences())
+            return {QStringLiteral("notification"), text};
+        // Orca 43 ends the sentence with a full stop unless it ends with
+        // punctuation already.
+        return {QStringLiteral("notification ") + text + (text.back().isPunct() ? QString() : QStringLiteral("."))};
+#endif
+    }
+
+    static inline const QString kBoardDescription = QStringLiteral(
+        "To convert a disk click on then first output column and then on the target column. Keys: A, B, C, D or 1 "
+        "to 4 act as a click on that rod (D and 4 with four rods); Esc stops a solve or drops the picked disk; "
+        "Ctrl+Q closes the window. Disk sizes count from 1, the smallest.");
+};
+
+// The wording of the Orca installed, read once.
+const OrcaWording &wording()
+{
+    static const OrcaWording installed = [] {
+        OrcaWording w;
+        const ToolResult version = RunTool(QStringLiteral("orca"), {QStringLiteral("--version")});
+        static const QRegularExpression number(QStringLiteral("(\\d+)\\.\\d+"));
+        if (const QRegularExpressionMatch match = number.match(QString::fromUtf8(version.out)); match.hasMatch())
+            w.major = match.captured(1).toInt();
+        // Orca 48 renamed the start of its event loop and the role.
+        w.listening = w.major >= 48 ? "ORCA: Starting Atspi main event loop" : "ORCA: Starting registry";
+        w.pushButton = w.major >= 48 ? QStringLiteral("button") : QStringLiteral("push button");
+        return w;
+    }();
+    return installed;
+}
 
 // The desktop of a screen reader's user. Its settings, runtime files and
 // Orca's preferences and log live in a folder of its own, so that nothing
@@ -64,6 +180,19 @@ public:
             replaced_.emplace_back(variable, qgetenv(variable));
             qputenv(variable, QFile::encodeName(path));
             activation << QStringLiteral("'%1': '%2'").arg(QString::fromLatin1(variable), path);
+        }
+        // Speech is on, for Orca 48 logs only the sentences it would send
+        // to a speech server (messages and announcements not at all with
+        // speech off); but no speech server runs: speech-dispatcher's
+        // client is sent to a socket where none listens and finds no
+        // program to start one, so Orca has no server and logs every
+        // sentence instead.
+        const std::pair<const char *, QString> speech[] = {
+            {"SPEECHD_ADDRESS", QStringLiteral("unix_socket:") + folder_.filePath(QStringLiteral("no-speech-dispatcher"))},
+            {"SPEECHD_CMD", folder_.filePath(QStringLiteral("no-speech-dispatcher-program"))}};
+        for (const auto &[variable, value] : speech) {
+            replaced_.emplace_back(variable, qgetenv(variable));
+            qputenv(variable, QFile::encodeName(value));
         }
         if (testing::AssertionResult done = run(QStringLiteral("gdbus"),
                                                 {QStringLiteral("call"), QStringLiteral("--session"),
@@ -101,11 +230,15 @@ public:
         // The command is a line for the shell; the folder's name is quoted.
         const QStringList orca{QStringLiteral("orca"),
                                QStringLiteral("--replace"),
-                               QStringLiteral("--disable"),
+                               QStringLiteral("--enable"),
                                QStringLiteral("speech"),
+                               QStringLiteral("--disable"),
+                               QStringLiteral("key-echo"),
                                QStringLiteral("--user-prefs"),
                                QLatin1Char('\'') + folder_.filePath(QStringLiteral("orca")) + QLatin1Char('\''),
                                QStringLiteral("--debug-file=/dev/tty")};
+        if (wording().major == 0)
+            return testing::AssertionFailure() << "cannot read Orca's version from orca --version";
         orca_.setStandardInputFile(QProcess::nullDevice());
         orca_.setStandardOutputFile(QProcess::nullDevice());
         orca_.setStandardErrorFile(QProcess::nullDevice());
@@ -116,7 +249,7 @@ public:
         // Orca listens once it has started the accessibility registry's
         // event loop.
         QDeadlineTimer deadline(kDeadlineMs);
-        while (!ReadFile(logPath()).contains("ORCA: Starting registry")) {
+        while (!ReadFile(logPath()).contains(wording().listening)) {
             if (orca_.state() == QProcess::NotRunning)
                 return testing::AssertionFailure() << "orca ended: " << ReadFile(logPath()).right(2000).toStdString();
             if (deadline.hasExpired())
@@ -161,12 +294,31 @@ private:
     QProcess orca_;
 };
 
-// Keys pressed one after the other, as xdotool names them ("a", "Tab",
-// "shift+Tab"), and words Orca must speak after them.
+// A key pressed (as xdotool names it: "a", "Tab", "shift+Tab"; none for
+// a step that only waits), and every sentence Orca must speak after it, in
+// order; "{n}" in a sentence stands for a number.
 struct Step {
-    const char *keys; // separated by blanks
-    const char *heard;
+    const char *key;
+    QStringList heard;
 };
+
+// The sentences of several parts, one after the other.
+QStringList Said(std::initializer_list<QStringList> parts)
+{
+    QStringList all;
+    for (const QStringList &part : parts)
+        all += part;
+    return all;
+}
+
+bool Matches(const QString &sentence, const QString &expected)
+{
+    if (!expected.contains(QStringLiteral("{n}")))
+        return sentence == expected;
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(expected).replace(QStringLiteral("\\{n\\}"), QStringLiteral("\\d+"))));
+    return pattern.match(sentence).hasMatch();
+}
 
 class Orca : public testing::Test {
 protected:
@@ -206,11 +358,11 @@ protected:
             const QStringList activate{QStringLiteral("windowactivate"), QString::number(game.windowId())};
             const ToolResult activated = RunTool(QStringLiteral("xdotool"), activate);
             ASSERT_TRUE(activated.ok()) << activated.describe(QStringLiteral("xdotool"), activate).toStdString();
-            active = hears({"Tower of Hanoi"}, kDeadlineMs / 4);
+            active = hearsAmong(kWindowName, kDeadlineMs / 4);
         }
         ASSERT_TRUE(active);
         // The focus at start.
-        ASSERT_TRUE(hears({"Show list of moves check box not checked"}));
+        ASSERT_TRUE(hears({QStringLiteral("Show list of moves check box not checked.")}));
     }
 
     void TearDown() override
@@ -221,32 +373,49 @@ protected:
                     desktop_->spoken().mid(first_).join(QStringLiteral("\n  ")).toLocal8Bit().constData());
     }
 
-    // Waits until Orca has spoken, since the last words heard, a sentence
-    // holding each of `words` (in any order); the next words are looked
-    // for after the last of them.
-    testing::AssertionResult hears(std::initializer_list<const char *> words, int deadlineMs = kDeadlineMs)
+    // Waits until Orca has spoken `sentence` since the last sentences
+    // heard, whatever came before it.
+    testing::AssertionResult hearsAmong(const QString &sentence, int deadlineMs)
     {
         QStringList sentences;
-        qsizetype last = -1;
         const testing::AssertionResult heard = game.waitUntil([&] {
             sentences = desktop_->spoken().mid(heard_);
-            last = -1;
-            for (const char *word : words) {
-                qsizetype at = 0;
-                while (at < sentences.size() && !sentences[at].contains(QString::fromUtf8(word)))
-                    ++at;
-                if (at == sentences.size())
-                    return testing::AssertionFailure() << "not heard: \"" << word << "\"";
-                last = std::max(last, at);
-            }
-            return testing::AssertionSuccess();
+            return sentences.contains(sentence) ? testing::AssertionSuccess()
+                                                : testing::AssertionFailure() << "not heard: " << sentence.toStdString();
         }, deadlineMs);
-        if (!heard)
-            return testing::AssertionFailure()
-                << heard.message() << "\nspoken since the words heard before:\n  "
-                << sentences.join(QStringLiteral("\n  ")).toStdString();
-        heard_ += last + 1;
+        if (heard)
+            heard_ += sentences.indexOf(sentence) + 1;
         return heard;
+    }
+
+    // Waits until Orca has spoken as many sentences as `expected` holds
+    // since the last ones heard; they must be those.
+    testing::AssertionResult hears(const QStringList &expected)
+    {
+        QStringList sentences;
+        const testing::AssertionResult spoke = game.waitUntil([&] {
+            sentences = desktop_->spoken().mid(heard_);
+            // The window's name, which Orca speaks again whenever the
+            // window manager activates the window anew, is no step's.
+            sentences.removeAll(kWindowName);
+            return sentences.size() >= expected.size()
+                ? testing::AssertionSuccess()
+                : testing::AssertionFailure() << sentences.size() << " of " << expected.size() << " sentences spoken";
+        });
+        const auto describe = [&] {
+            return "\nexpected:\n  " + expected.join(QStringLiteral("\n  ")).toStdString() + "\nspoken:\n  "
+                + sentences.join(QStringLiteral("\n  ")).toStdString();
+        };
+        if (!spoke)
+            return testing::AssertionFailure() << spoke.message() << describe();
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            if (!Matches(sentences[i], expected[i]))
+                return testing::AssertionFailure() << "sentence " << i + 1 << " differs" << describe();
+        const QStringList all = desktop_->spoken();
+        for (qsizetype counted = 0; counted < expected.size(); ++heard_)
+            if (all[heard_] != kWindowName)
+                ++counted;
+        return testing::AssertionSuccess();
     }
 
     // Waits until the board shows what `check` accepts. The window manager
@@ -263,28 +432,40 @@ protected:
         });
     }
 
-    static testing::AssertionResult press(const char *keys)
+    static testing::AssertionResult press(const char *key)
     {
-        for (const QString &key : QString::fromLatin1(keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (const QString error = PressKeys(key); !error.isEmpty())
-                return testing::AssertionFailure() << error.toStdString();
+        if (const QString error = PressKeys(QString::fromLatin1(key)); !error.isEmpty())
+            return testing::AssertionFailure() << error.toStdString();
         return testing::AssertionSuccess();
     }
 
     void play(const std::vector<Step> &steps)
     {
         for (const Step &step : steps) {
-            SCOPED_TRACE(std::string("keys ") + step.keys);
-            ASSERT_TRUE(press(step.keys));
-            ASSERT_TRUE(hears({step.heard}));
+            SCOPED_TRACE(std::string("key ") + (step.key ? step.key : "(none)"));
+            if (step.key) {
+                ASSERT_TRUE(press(step.key));
+            }
+            ASSERT_TRUE(hears(step.heard));
         }
     }
 
+    // The panel from "Show list of moves" to "Solution", by Tab.
+    static std::vector<Step> TabToSolution()
+    {
+        const OrcaWording &say = wording();
+        return {{"Tab", {QStringLiteral("Animated moves check box not checked.")}},
+                {"Tab", say.radioButton(QStringLiteral("3 rods"))},
+                {"Tab", {say.button(QStringLiteral("Reset"))}},
+                {"Tab", {say.button(QStringLiteral("Solution"))}}};
+    }
+
+    static inline const QString kWindowName = QStringLiteral("Tower of Hanoi.");
     static ScreenReaderDesktop *desktop_;
     static testing::AssertionResult started_;
     GameWindow game;
     qsizetype first_ = 0; // the sentences spoken before this test
-    qsizetype heard_ = 0; // the sentences spoken before the words looked for
+    qsizetype heard_ = 0; // the sentences spoken before the ones looked for
 };
 
 ScreenReaderDesktop *Orca::desktop_ = nullptr;
@@ -292,61 +473,77 @@ testing::AssertionResult Orca::started_ = testing::AssertionFailure() << "the de
 
 TEST_F(Orca, EveryStepOnTheBoardIsSpokenAndTabLeavesTheBoard)
 {
-    // The first rod key gives the board the focus: Orca names it, and the
-    // pick.
-    ASSERT_TRUE(press("a"));
-    ASSERT_TRUE(hears({"Board.", "A picked, 5 disks, top disk size 1"}));
+    const OrcaWording &say = wording();
     ASSERT_NO_FATAL_FAILURE(play({
-        {"c", "Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1"},
-        {"a", "A picked, 4 disks, top disk size 2"},
-        {"a", "Fehler: A to A, counted as move 2"},
-        {"a", "A picked, 4 disks, top disk size 2"},
-        {"Escape", "A no longer picked"},
+        // The first rod key gives the board the focus: Orca reads it, and
+        // the pick.
+        {"a", Said({say.board(3), say.news(QStringLiteral("A picked, 5 disks, top disk size 1"))})},
+        {"c", say.news(QStringLiteral("Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1"))},
+        {"a", say.news(QStringLiteral("A picked, 4 disks, top disk size 2"))},
+        {"a", say.news(QStringLiteral("Fehler: A to A, counted as move 2"))},
+        {"a", say.news(QStringLiteral("A picked, 4 disks, top disk size 2"))},
+        {"Escape", say.news(QStringLiteral("A no longer picked"))},
         // Tab leaves the board for the first control of the panel;
-        {"Tab", "Show list of moves check box not checked"},
-        {"b", "B is empty, nothing picked"},
+        {"Tab", {QStringLiteral("Show list of moves check box not checked.")}},
+        {"b", Said({say.board(3), say.news(QStringLiteral("B is empty, nothing picked"))})},
         // Shift+Tab for the last.
-        {"shift+Tab", "List of moves"},
+        {"shift+Tab", say.movesList(2)},
     }));
 }
 
 TEST_F(Orca, AGameWonByKeysIsSpokenWithItsMoves)
 {
+    const OrcaWording &say = wording();
     // Three disks, set with the arrow keys in "Disks"; back to "Solution".
+    ASSERT_NO_FATAL_FAILURE(play(TabToSolution()));
     ASSERT_NO_FATAL_FAILURE(play({
-        {"Tab Tab Tab Tab Tab", "Disks text"},
-        {"Down", "New game: 4 disks on rod A, 3 rods"},
-        {"Down", "New game: 3 disks on rod A, 3 rods"},
-        {"shift+Tab", "Solution push button"},
+        {"Tab", say.disksField(5)},
+        {"Down", Said({say.disksChanged(4, true), say.news(QStringLiteral("New game: 4 disks on rod A, 3 rods"))})},
+        {"Down", Said({say.disksChanged(3, false), say.news(QStringLiteral("New game: 3 disks on rod A, 3 rods"))})},
+        {"shift+Tab", {say.button(QStringLiteral("Solution"))}},
     }));
     // The shortest game, move by move.
     ASSERT_NO_FATAL_FAILURE(play({
-        {"a", "A picked, 3 disks, top disk size 1"}, {"c", "Move 1: A to C"},
-        {"a", "A picked, 2 disks, top disk size 2"}, {"b", "Move 2: A to B"},
-        {"c", "C picked, 1 disk, size 1"},           {"b", "Move 3: C to B"},
-        {"a", "A picked, 1 disk, size 3"},           {"c", "Move 4: A to C"},
-        {"b", "B picked, 2 disks, top disk size 1"}, {"a", "Move 5: B to A"},
-        {"b", "B picked, 1 disk, size 2"},           {"c", "Move 6: B to C"},
-        {"a", "A picked, 1 disk, size 1"},
-        {"c", "Move 7: A to C. A: empty. C: 3 disks, top disk size 1. You won in 7 moves (the minimum is 7)"},
+        {"a", Said({say.board(3), say.news(QStringLiteral("A picked, 3 disks, top disk size 1"))})},
+        {"c", say.news(QStringLiteral("Move 1: A to C. A: 2 disks, top disk size 2. C: 1 disk, size 1"))},
+        {"a", say.news(QStringLiteral("A picked, 2 disks, top disk size 2"))},
+        {"b", say.news(QStringLiteral("Move 2: A to B. A: 1 disk, size 3. B: 1 disk, size 2"))},
+        {"c", say.news(QStringLiteral("C picked, 1 disk, size 1"))},
+        {"b", say.news(QStringLiteral("Move 3: C to B. C: empty. B: 2 disks, top disk size 1"))},
+        {"a", say.news(QStringLiteral("A picked, 1 disk, size 3"))},
+        {"c", say.news(QStringLiteral("Move 4: A to C. A: empty. C: 1 disk, size 3"))},
+        {"b", say.news(QStringLiteral("B picked, 2 disks, top disk size 1"))},
+        {"a", say.news(QStringLiteral("Move 5: B to A. B: 1 disk, size 2. A: 1 disk, size 1"))},
+        {"b", say.news(QStringLiteral("B picked, 1 disk, size 2"))},
+        {"c", say.news(QStringLiteral("Move 6: B to C. B: empty. C: 2 disks, top disk size 2"))},
+        {"a", say.news(QStringLiteral("A picked, 1 disk, size 1"))},
+        {"c", Said({say.focusedBoardDescribed(
+                        QStringLiteral("Solved in 7 moves (the minimum is 7): the whole tower stands on rod C. ")
+                        + OrcaWording::kBoardDescription),
+                    say.news(QStringLiteral("Move 7: A to C. A: empty. C: 3 disks, top disk size 1. You won in 7 "
+                                            "moves (the minimum is 7)"))})},
     }));
 }
 
 TEST_F(Orca, ASolveIsSpokenAtItsStartAndItsEndAndWhenEscapeStopsIt)
 {
+    const OrcaWording &say = wording();
     // "Solution" from the keyboard, for the five disks at start.
+    ASSERT_NO_FATAL_FAILURE(play(TabToSolution()));
     ASSERT_NO_FATAL_FAILURE(play({
-        {"Tab Tab Tab Tab", "Solution push button"},
-        {"Return", "Solve started: 5 disks to rod C in 31 moves"},
+        // The button becomes "Stop" while the solve runs.
+        {"Return", Said({say.focusedButtonRenamed(QStringLiteral("Stop")),
+                         say.news(QStringLiteral("Solve started: 5 disks to rod C in 31 moves"))})},
+        {nullptr, Said({say.focusedButtonRenamed(QStringLiteral("Solution")),
+                        say.news(QStringLiteral("Solve ended: the tower stands on rod C after 31 moves"))})},
     }));
-    ASSERT_TRUE(hears({"Solve ended: the tower stands on rod C after 31 moves"}));
 
     // Seven disks, a solve long enough to stop, and Escape once it moves.
     ASSERT_NO_FATAL_FAILURE(play({
-        {"Tab", "Disks text"},
-        {"Up", "New game: 6 disks on rod A, 3 rods"},
-        {"Up", "New game: 7 disks on rod A, 3 rods"},
-        {"shift+Tab", "Solution push button"},
+        {"Tab", say.disksField(5)},
+        {"Up", Said({say.disksChanged(6, true), say.news(QStringLiteral("New game: 6 disks on rod A, 3 rods"))})},
+        {"Up", Said({say.disksChanged(7, false), say.news(QStringLiteral("New game: 7 disks on rod A, 3 rods"))})},
+        {"shift+Tab", {say.button(QStringLiteral("Solution"))}},
     }));
     ASSERT_TRUE(waitForBoard([](const QImage &picture) { return ShowsBoard(picture, Board::Start(7)); }));
     ASSERT_TRUE(press("Return"));
@@ -355,8 +552,10 @@ TEST_F(Orca, ASolveIsSpokenAtItsStartAndItsEndAndWhenEscapeStopsIt)
                                                     : testing::AssertionSuccess();
     }));
     ASSERT_TRUE(press("Escape"));
-    ASSERT_TRUE(hears({"Solve started: 7 disks to rod C in 127 moves"}));
-    ASSERT_TRUE(hears({"Solve stopped after"}));
+    EXPECT_TRUE(hears(Said({say.focusedButtonRenamed(QStringLiteral("Stop")),
+                            say.news(QStringLiteral("Solve started: 7 disks to rod C in 127 moves")),
+                            say.focusedButtonRenamed(QStringLiteral("Solution")),
+                            say.news(QStringLiteral("Solve stopped after {n} moves"))})));
 }
 
 } // namespace

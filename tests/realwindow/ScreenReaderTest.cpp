@@ -6,6 +6,8 @@
 // the focus, and the move is the board's news.
 #include "RealWindowTest.h"
 
+#include "platform/QtVersions.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,6 +111,8 @@ std::vector<QString> RodNames(const Node &board)
         names.push_back(rod.name);
     return names;
 }
+
+constexpr bool kNewsIsANotification = !HANOI_QT_HAS_ANNOUNCEMENTS;
 
 class ScreenReader : public testing::Test {
 protected:
@@ -235,9 +239,12 @@ TEST_F(ScreenReader, EveryControlIsNamedAndTheBoardTellsItsRodsBeforeAndAfterAMo
             // The keys gave the board the focus.
             if (!b->has(QStringLiteral("focused")))
                 return testing::AssertionFailure() << "the board played by keys has not the focus";
-            // The move is the board's latest news.
-            if (!Find(t, QStringLiteral("notification"),
-                      QStringLiteral("Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1")))
+            // The move is the board's latest news, a notification (where Qt
+            // has announcements, the news leaves nothing in the tree; the
+            // Orca suite hears it).
+            if (kNewsIsANotification
+                && !Find(t, QStringLiteral("notification"),
+                         QStringLiteral("Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1")))
                 return testing::AssertionFailure() << "no news of the move";
             return Find(t, QStringLiteral("label"), QStringLiteral("Moves: 1"))
                 ? testing::AssertionSuccess()

@@ -14,6 +14,16 @@ import pyatspi
 MAX_DEPTH = 16
 
 
+# Roles that at-spi2-core renamed: 2.56 (Debian 13) calls a push button
+# "button" (ATSPI_ROLE_BUTTON); 2.46 (Debian 12) "push button". The tests
+# name them as 2.46 does.
+RENAMED_ROLES = {pyatspi.ROLE_PUSH_BUTTON: "push button"}
+
+
+def role_name(role):
+    return RENAMED_ROLES.get(role, role.value_nick.replace("-", " "))
+
+
 def node(accessible, depth):
     states = [pyatspi.stateToString(s) for s in accessible.getState().getStates()]
     children = []
@@ -23,7 +33,7 @@ def node(accessible, depth):
             if child is not None:
                 children.append(node(child, depth + 1))
     return {
-        "role": accessible.getRoleName(),
+        "role": role_name(accessible.getRole()),
         "name": accessible.name,
         "description": accessible.description,
         "states": sorted(states),

@@ -52,6 +52,10 @@ bool IsUserInput(QEvent::Type type)
 // During a wait, the window system keeps the player's input in its queue
 // (ExcludeUserInputEvents); input that was posted as events instead is
 // taken aside here and posted again once the wait is over, in its order.
+// Timers are held the same way: a timer that comes due during the wait is
+// delivered once, after it. (The event loop is not asked to leave timers
+// out, X11ExcludeTimers: Qt 6.8's GLib event dispatcher then reports its
+// timer source ready on every turn, and the wait would never sleep.)
 class InputHold : public QObject {
 public:
     InputHold() { QCoreApplication::instance()->installEventFilter(this); }
@@ -66,6 +70,18 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
+        if (event->type() == QEvent::Timer) {
+            // A repeating timer comes due again while it is held: it is
+            // delivered once.
+            const int id = static_cast<QTimerEvent *>(event)->timerId();
+            const bool held = std::any_of(held_.begin(), held_.end(), [&](const auto &entry) {
+                return entry.first == receiver && entry.second->type() == QEvent::Timer
+                    && static_cast<QTimerEvent *>(entry.second.get())->timerId() == id;
+            });
+            if (!held)
+                held_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+            return true;
+        }
         if (!IsUserInput(event->type()))
             return false;
         held_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
@@ -79,8 +95,8 @@ private:
 // A wake-up of the event loop at a deadline of the steady clock: a timer
 // descriptor of the kernel's, armed for the absolute time, that turns
 // readable then; the event loop watches it as it watches the window
-// system's connection. A QTimer would not do: a wait runs no timer, so as
-// not to run the program's own. libstdc++'s steady clock is
+// system's connection. A QTimer would not do: a wait holds every timer, so
+// as not to run the program's own. libstdc++'s steady clock is
 // CLOCK_MONOTONIC, the descriptor's clock.
 class DeadlineWake {
 public:
@@ -185,8 +201,7 @@ void WaitAnswering(std::int64_t deadline, const std::function<bool()> &arrived)
     // Each turn sleeps until something arrives: the window system, a
     // posted request, a screen reader's call, or the deadline's wake-up.
     while (!arrived() && NowMicroseconds() < deadline)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers
-                                        | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void Pause(std::uint32_t milliseconds)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +51,14 @@ long ThreadWakeUps()
         if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
             total += std::stol(line.substr(line.find(':') + 1));
     return total;
+}
+
+// The processor time the calling thread has used so far, in microseconds.
+std::int64_t ThreadProcessorTime()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::int64_t{used.tv_sec} * 1'000'000 + used.tv_nsec / 1000;
 }
 
 class WaitAnswering : public ::testing::Test {
@@ -114,16 +123,36 @@ TEST_F(WaitAnswering, APassedDeadlineReturnsAtOnceWithoutTouchingTheQueue)
 }
 
 // A wait sleeps through: a long wait with nothing to answer wakes the
-// thread a few times, not once per slice of a fixed length; a request that
-// arrives is answered at once, in the middle of the wait.
+// thread a few times, not once per slice of a fixed length, and takes
+// next to no processor time, also while a timer of the program's comes due
+// again and again (it is held, and runs once after the wait); a request
+// that arrives is answered at once, in the middle of the wait.
 TEST_F(WaitAnswering, SleepsUntilTheDeadlineOrARequest)
 {
     QCoreApplication::processEvents();
-    const long before = ThreadWakeUps();
-    const std::int64_t deadline = platform::NowMicroseconds() + 200'000;
+    long before = ThreadWakeUps();
+    std::int64_t used = ThreadProcessorTime();
+    std::int64_t deadline = platform::NowMicroseconds() + 200'000;
     platform::WaitAnswering(deadline);
     EXPECT_GE(platform::NowMicroseconds(), deadline);
     EXPECT_LE(ThreadWakeUps() - before, 10) << "the wait woke the thread more often than anything asked";
+    EXPECT_LT(ThreadProcessorTime() - used, 20'000) << "the wait kept the processor busy";
+
+    QTimer ticker;
+    int ticks = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    used = ThreadProcessorTime();
+    deadline = platform::NowMicroseconds() + 200'000;
+    platform::WaitAnswering(deadline);
+    EXPECT_GE(platform::NowMicroseconds(), deadline);
+    EXPECT_LT(ThreadProcessorTime() - used, 20'000) << "the wait kept the processor busy while a timer came due";
+    EXPECT_EQ(ticks, 0) << "a timer ran during the wait";
+    // The ten times it came due are delivered once (a tick of its own may
+    // just have come due as well).
+    QCoreApplication::processEvents();
+    EXPECT_GE(ticks, 1) << "the timer that came due during the wait did not run after it";
+    EXPECT_LE(ticks, 2) << "the timer ran once for each time it came due during the wait";
 
     // A request from another thread 50 ms into a wait of a second.
     QObject receiver;

@@ -1,15 +1,19 @@
 #include "platform/Messages.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <dlfcn.h>
+#include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -52,10 +56,6 @@ bool IsUserInput(QEvent::Type type)
 // During a wait, the window system keeps the player's input in its queue
 // (ExcludeUserInputEvents); input that was posted as events instead is
 // taken aside here and posted again once the wait is over, in its order.
-// Timers are held the same way: a timer that comes due during the wait is
-// delivered once, after it. (The event loop is not asked to leave timers
-// out, X11ExcludeTimers: Qt 6.8's GLib event dispatcher then reports its
-// timer source ready on every turn, and the wait would never sleep.)
 class InputHold : public QObject {
 public:
     InputHold() { QCoreApplication::instance()->installEventFilter(this); }
@@ -70,18 +70,6 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (event->type() == QEvent::Timer) {
-            // A repeating timer comes due again while it is held: it is
-            // delivered once.
-            const int id = static_cast<QTimerEvent *>(event)->timerId();
-            const bool held = std::any_of(held_.begin(), held_.end(), [&](const auto &entry) {
-                return entry.first == receiver && entry.second->type() == QEvent::Timer
-                    && static_cast<QTimerEvent *>(entry.second.get())->timerId() == id;
-            });
-            if (!held)
-                held_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
-            return true;
-        }
         if (!IsUserInput(event->type()))
             return false;
         held_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
@@ -95,8 +83,8 @@ private:
 // A wake-up of the event loop at a deadline of the steady clock: a timer
 // descriptor of the kernel's, armed for the absolute time, that turns
 // readable then; the event loop watches it as it watches the window
-// system's connection. A QTimer would not do: a wait holds every timer, so
-// as not to run the program's own. libstdc++'s steady clock is
+// system's connection. A QTimer would not do: a wait runs no timer, so as
+// not to run the program's own. libstdc++'s steady clock is
 // CLOCK_MONOTONIC, the descriptor's clock.
 class DeadlineWake {
 public:
@@ -132,6 +120,76 @@ public:
 private:
     int fd_;
     std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// The sleep of a wait when the event loop runs on GLib's main context (Qt's
+// usual event dispatcher). Asked to leave timers out (X11ExcludeTimers),
+// Qt 6.8's dispatcher reports its timer source ready on every turn, so
+// GLib polls without waiting and the wait would spin; Qt 6.4's reports it
+// idle. For the length of a wait, the main context's poll function is
+// replaced by one that sleeps at most until the wait's deadline whenever
+// GLib would not sleep: it still wakes at once for whatever arrives, since
+// everything that does (the window system, a posted event, a screen
+// reader's call, the deadline's descriptor) makes one of the polled
+// descriptors readable, GLib's own wake-up among them. GLib is reached
+// through the symbols Qt's dispatcher has loaded.
+class GlibPollUntil {
+public:
+    explicit GlibPollUntil(std::int64_t deadline)
+    {
+        const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher || !dispatcher->inherits("QEventDispatcherGlib") || !glib().usable())
+            return;
+        context_ = glib().defaultContext();
+        previous_ = glib().getPollFunc(context_);
+        previousDeadline_ = std::exchange(deadline_, deadline);
+        glib().setPollFunc(context_, &GlibPollUntil::poll);
+    }
+    ~GlibPollUntil()
+    {
+        if (!context_)
+            return;
+        glib().setPollFunc(context_, previous_);
+        deadline_ = previousDeadline_;
+    }
+    GlibPollUntil(const GlibPollUntil &) = delete;
+    GlibPollUntil &operator=(const GlibPollUntil &) = delete;
+
+private:
+    // GLib's GPollFD is laid out as struct pollfd on Unix.
+    using PollFunc = int (*)(pollfd *fds, unsigned nfds, int timeout);
+    struct Glib {
+        void *(*defaultContext)() = nullptr;
+        PollFunc (*getPollFunc)(void *context) = nullptr;
+        void (*setPollFunc)(void *context, PollFunc func) = nullptr;
+        bool usable() const { return defaultContext && getPollFunc && setPollFunc; }
+    };
+    static const Glib &glib()
+    {
+        static const Glib found = [] {
+            Glib g;
+            g.defaultContext = reinterpret_cast<void *(*)()>(dlsym(RTLD_DEFAULT, "g_main_context_default"));
+            g.getPollFunc = reinterpret_cast<PollFunc (*)(void *)>(dlsym(RTLD_DEFAULT, "g_main_context_get_poll_func"));
+            g.setPollFunc = reinterpret_cast<void (*)(void *, PollFunc)>(dlsym(RTLD_DEFAULT, "g_main_context_set_poll_func"));
+            return g;
+        }();
+        return found;
+    }
+
+    // GLib's timeout: milliseconds, -1 for none. A timeout of 0 (some
+    // source is ready without anything to read) or none becomes the time
+    // left until the deadline; a shorter one stays.
+    static int poll(pollfd *fds, unsigned nfds, int timeout)
+    {
+        const std::int64_t left = (deadline_ - NowMicroseconds() + 999) / 1000;
+        const int untilDeadline = static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX));
+        return ::poll(fds, nfds, timeout > 0 ? std::min(timeout, untilDeadline) : untilDeadline);
+    }
+
+    static inline std::int64_t deadline_ = 0;
+    void *context_ = nullptr;
+    PollFunc previous_ = nullptr;
+    std::int64_t previousDeadline_ = 0;
 };
 
 // The throttle of ProcessMessagesSometimes, in microseconds of the pace
@@ -198,10 +256,12 @@ void WaitAnswering(std::int64_t deadline, const std::function<bool()> &arrived)
         return;
     }
     const InputHold hold;
+    const GlibPollUntil sleep(deadline);
     // Each turn sleeps until something arrives: the window system, a
     // posted request, a screen reader's call, or the deadline's wake-up.
     while (!arrived() && NowMicroseconds() < deadline)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers
+                                        | QEventLoop::WaitForMoreEvents);
 }
 
 void Pause(std::uint32_t milliseconds)

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -249,6 +251,69 @@ void BM_MoveLoad(benchmark::State &state, bool animated)
 }
 BENCHMARK_CAPTURE(BM_MoveLoad, Flight, true)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK_CAPTURE(BM_MoveLoad, Pause, false)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The window shown and left alone, no solve running, for a second of its
+// event loop: the process's wake-ups a second (the second's end, a timer,
+// is one; a focused edit's blinking cursor two more) and its processor
+// share. It starts once the window's placement has stopped watching for a
+// frame (3 s where no window manager frames it).
+void BM_Idle(benchmark::State &state)
+{
+    auto w = makeWindow(5, false, 20, true, false, true);
+    {
+        QEventLoop settle;
+        QTimer::singleShot(3500, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+    double wall = 0;
+    double processor = 0;
+    long wakeUps = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double startProcessor = processorSeconds();
+        const long startWakeUps = processWakeUps();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        wakeUps += processWakeUps() - startWakeUps;
+        processor += processorSeconds() - startProcessor;
+        wall += seconds(Clock::now() - start);
+    }
+    state.counters["wakeups_per_s"] = static_cast<double>(wakeUps) / wall;
+    state.counters["cpu_share"] = processor / wall;
+}
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Escape pressed 150 ms into a solve's first move, in its pause (delay
+// factor 20: 400 ms) or in its flight: the time from the key, given to
+// the window as the window system gives it, to "Solution" on the button
+// (the solve has stopped and unwound).
+void BM_EscapeLatency(benchmark::State &state, bool animated)
+{
+    double worst = 0;
+    for (auto _ : state) {
+        auto w = makeWindow(5, false, 20, animated, false, true);
+        auto *solution = control<QPushButton>(*w, "Button2");
+        w->activateWindow();
+        QWidget *target = w.get();
+        std::atomic<std::int64_t> pressedAt{0};
+        std::thread player([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            pressedAt = Clock::now().time_since_epoch().count();
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+        });
+        clickSolution(*w);
+        const auto stopped = Clock::now();
+        player.join();
+        worst = std::max(worst, seconds(stopped - Clock::time_point(Clock::duration(pressedAt.load()))));
+        if (solution->text() != QLatin1String("Solution") || MoveCount > 2)
+            state.SkipWithError("Escape did not stop the solve in its first move");
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+BENCHMARK_CAPTURE(BM_EscapeLatency, Pause, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_EscapeLatency, Flight, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A whole animated move through the move step, as in the middle of a
 // solve: five disks, the smallest flying from A to C and back, each flight

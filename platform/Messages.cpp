@@ -2,6 +2,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QEvent>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -53,18 +56,137 @@ bool IsUserInput(QEvent::Type type)
     }
 }
 
+// The calls of assistive tools (AT-SPI, over the accessibility bus) that
+// act on the window: an action (a button's press, a check box's toggle), a
+// value set, a selection, an edit, a focus grab. During a wait they are
+// held, like the player's clicks, and run once the wait is over; what only
+// reads is answered at once. Qt answers AT-SPI with one D-Bus object
+// (its adaptor, registered under kTreePath on the connection named
+// "a11y"), called on this thread; this object takes its place there and
+// hands it every call, the held ones later, each answered when it has run.
+class AssistiveCallHold : public QDBusVirtualObject {
+public:
+    // Takes the adaptor's place once the accessibility bus is connected;
+    // cheap when it already has (it is asked at the start of every wait).
+    static void StandIn()
+    {
+        const QDBusConnection bus(QString::fromLatin1(kConnection));
+        if (!bus.isConnected())
+            return;
+        QObject *registered = bus.objectRegisteredAt(QString::fromLatin1(kTreePath));
+        if (!registered || registered == instance_)
+            return;
+        auto *adaptor = qobject_cast<QDBusVirtualObject *>(registered);
+        if (!adaptor)
+            return;
+        if (!instance_)
+            instance_ = new AssistiveCallHold(QCoreApplication::instance());
+        instance_->adaptor_ = adaptor;
+        QDBusConnection connection = bus;
+        connection.unregisterObject(QString::fromLatin1(kTreePath), QDBusConnection::UnregisterNode);
+        if (!connection.registerVirtualObject(QString::fromLatin1(kTreePath), instance_, QDBusConnection::SubPath))
+            connection.registerVirtualObject(QString::fromLatin1(kTreePath), adaptor, QDBusConnection::SubPath);
+    }
+
+    // A wait begins or ends; at the end of the outermost one the held calls
+    // are handed on, in their order, at the next turn of the event loop (a
+    // wait that follows at once holds them again).
+    static void WaitBegins() { ++waits_; }
+    static void WaitEnds()
+    {
+        if (--waits_ > 0 || !instance_ || instance_->held_.empty())
+            return;
+        QMetaObject::invokeMethod(instance_, [] { instance_->handOnHeld(); }, Qt::QueuedConnection);
+    }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (!adaptor_)
+            return false;
+        if (waits_ > 0 && Acts(message)) {
+            held_.push_back({message, connection.name()});
+            return true;
+        }
+        return adaptor_->handleMessage(message, connection);
+    }
+
+    QString introspect(const QString &path) const override
+    {
+        return adaptor_ ? adaptor_->introspect(path) : QString();
+    }
+
+private:
+    static constexpr const char *kConnection = "a11y";
+    static constexpr const char *kTreePath = "/org/a11y/atspi/accessible";
+
+    explicit AssistiveCallHold(QObject *parent) { setParent(parent); }
+
+    struct Held {
+        QDBusMessage message;
+        QString connection;
+    };
+
+    void handOnHeld()
+    {
+        std::vector<Held> calls;
+        calls.swap(held_);
+        for (const Held &call : calls)
+            if (!handleMessage(call.message, QDBusConnection(call.connection)))
+                QDBusConnection(call.connection)
+                    .send(call.message.createErrorReply(QDBusError::UnknownMethod, call.message.member()));
+    }
+
+    // Whether a call changes something rather than reads it.
+    static bool Acts(const QDBusMessage &message)
+    {
+        static const QString atspi = QStringLiteral("org.a11y.atspi.");
+        const QString interface = message.interface();
+        const QString member = message.member();
+        if (interface == QLatin1String("org.freedesktop.DBus.Properties"))
+            return member == QLatin1String("Set");
+        if (!interface.startsWith(atspi))
+            return false;
+        const QStringView kind = QStringView(interface).mid(atspi.size());
+        if (kind == QLatin1String("Action"))
+            return member == QLatin1String("DoAction");
+        if (kind == QLatin1String("Value") || kind == QLatin1String("EditableText"))
+            return !member.startsWith(QLatin1String("Get"));
+        if (kind == QLatin1String("Selection") || kind == QLatin1String("Table"))
+            return member.contains(QLatin1String("Select"));
+        if (kind == QLatin1String("Text"))
+            return member.startsWith(QLatin1String("Set")) || member == QLatin1String("AddSelection")
+                || member == QLatin1String("RemoveSelection");
+        if (kind == QLatin1String("Component"))
+            return member == QLatin1String("GrabFocus") || member.startsWith(QLatin1String("Set"))
+                || member.startsWith(QLatin1String("ScrollTo"));
+        return false;
+    }
+
+    static inline AssistiveCallHold *instance_ = nullptr;
+    static inline int waits_ = 0;
+    QPointer<QDBusVirtualObject> adaptor_;
+    std::vector<Held> held_;
+};
+
 // During a wait, the window system keeps the player's input in its queue
 // (ExcludeUserInputEvents); input that was posted as events instead is
 // taken aside here and posted again once the wait is over, in its order.
+// So are the calls of assistive tools that act (AssistiveCallHold).
 class InputHold : public QObject {
 public:
-    InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+    InputHold()
+    {
+        AssistiveCallHold::StandIn();
+        AssistiveCallHold::WaitBegins();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~InputHold() override
     {
         QCoreApplication::instance()->removeEventFilter(this);
         for (auto &[receiver, event] : held_)
             if (receiver)
                 QCoreApplication::postEvent(receiver, event.release());
+        AssistiveCallHold::WaitEnds();
     }
 
 protected:

@@ -125,7 +125,7 @@ TEST_F(WaitAnswering, APassedDeadlineReturnsAtOnceWithoutTouchingTheQueue)
 // A wait sleeps through: a long wait with nothing to answer wakes the
 // thread a few times, not once per slice of a fixed length, and takes
 // next to no processor time, also while a timer of the program's comes due
-// again and again (it is held, and runs once after the wait); a request
+// again and again (it waits, and runs once after the wait); a request
 // that arrives is answered at once, in the middle of the wait.
 TEST_F(WaitAnswering, SleepsUntilTheDeadlineOrARequest)
 {

@@ -17,6 +17,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -172,6 +176,144 @@ double processorSeconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+// The wake-ups of the process so far: every thread's times to sleep and
+// be woken, and to be taken off the processor (the kernel's counts).
+long processWakeUps()
+{
+    long total = 0;
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    }
+    return total;
+}
+
+// Counts the paints of a widget: the pictures it gave the screen.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// What a flight and a pause cost the machine, as the player sees them on
+// the screen this runs on: five disks, the smallest disk's moves (A to C
+// and back), animated, or drawn at once with the delay factor 20 (a pause
+// of 400 ms). Per second of the move: the pictures the paint box gave the
+// screen, the process's processor share and its threads' wake-ups; the
+// pace of a flight in milliseconds per pixel.
+void BM_MoveLoad(benchmark::State &state, bool animated)
+{
+    auto w = makeWindow(5, false, 20, animated, false, true);
+    SolveOptions options;
+    options.disks = 5;
+    options.animated = animated;
+    options.delayFactor = 20;
+    SolveContext context = MakeSolveContext(w->gameView(), options);
+    const int pixels = FlightPath(context.Geometry.columnSpacing, 1, 5, 3, 1, DiskCount, DiskHeight).frames() - 1;
+    Idle = false;
+    ExecuteMove(context, 1, 3);
+    PaintCount paints(&board(*w));
+    double wall = 0;
+    double processor = 0;
+    long wakeUps = 0;
+    bool back = true;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double startProcessor = processorSeconds();
+        const long startWakeUps = processWakeUps();
+        ExecuteMove(context, back ? 3 : 1, back ? 1 : 3);
+        wakeUps += processWakeUps() - startWakeUps;
+        processor += processorSeconds() - startProcessor;
+        wall += seconds(Clock::now() - start);
+        back = !back;
+    }
+    Idle = true;
+    const double moves = static_cast<double>(state.iterations());
+    state.counters["pictures_per_s"] = paints.count / wall;
+    state.counters["cpu_share"] = processor / wall;
+    state.counters["wakeups_per_s"] = static_cast<double>(wakeUps) / wall;
+    if (animated)
+        state.counters["ms_per_pixel"] = wall * 1e3 / (moves * pixels);
+}
+BENCHMARK_CAPTURE(BM_MoveLoad, Flight, true)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK_CAPTURE(BM_MoveLoad, Pause, false)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The window shown and left alone, no solve running, for a second of its
+// event loop: the process's wake-ups a second (the second's end, a timer,
+// is one; a focused edit's blinking cursor two more) and its processor
+// share. It starts once the window's placement has stopped watching for a
+// frame (3 s where no window manager frames it).
+void BM_Idle(benchmark::State &state)
+{
+    auto w = makeWindow(5, false, 20, true, false, true);
+    {
+        QEventLoop settle;
+        QTimer::singleShot(3500, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+    double wall = 0;
+    double processor = 0;
+    long wakeUps = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double startProcessor = processorSeconds();
+        const long startWakeUps = processWakeUps();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        wakeUps += processWakeUps() - startWakeUps;
+        processor += processorSeconds() - startProcessor;
+        wall += seconds(Clock::now() - start);
+    }
+    state.counters["wakeups_per_s"] = static_cast<double>(wakeUps) / wall;
+    state.counters["cpu_share"] = processor / wall;
+}
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Escape pressed 150 ms into a solve's first move, in its pause (delay
+// factor 20: 400 ms) or in its flight: the time from the key, given to
+// the window as the window system gives it, to "Solution" on the button
+// (the solve has stopped and unwound).
+void BM_EscapeLatency(benchmark::State &state, bool animated)
+{
+    double worst = 0;
+    for (auto _ : state) {
+        auto w = makeWindow(5, false, 20, animated, false, true);
+        auto *solution = control<QPushButton>(*w, "Button2");
+        w->activateWindow();
+        QWidget *target = w.get();
+        std::atomic<std::int64_t> pressedAt{0};
+        std::thread player([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            pressedAt = Clock::now().time_since_epoch().count();
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+        });
+        clickSolution(*w);
+        const auto stopped = Clock::now();
+        player.join();
+        worst = std::max(worst, seconds(stopped - Clock::time_point(Clock::duration(pressedAt.load()))));
+        if (solution->text() != QLatin1String("Solution") || MoveCount > 2)
+            state.SkipWithError("Escape did not stop the solve in its first move");
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+BENCHMARK_CAPTURE(BM_EscapeLatency, Pause, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_EscapeLatency, Flight, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A whole animated move through the move step, as in the middle of a
 // solve: five disks, the smallest flying from A to C and back, each flight

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -13,11 +14,17 @@ std::uint32_t GetTickCount();
 std::int64_t NowMicroseconds();
 
 // Waits until NowMicroseconds() reaches `deadline` (at once if it has).
-// Meanwhile the desktop is answered about once a millisecond: repaints,
-// the window manager, screen readers. Timers do not run, and the user's
-// clicks and keys wait for the next ProcessMessages: nothing the player
-// does happens in the middle of what the caller is showing.
+// The thread sleeps until the deadline or until something arrives, and
+// what arrives is answered at once: repaints, the window manager, screen
+// readers. Timers do not run, and the user's clicks and keys, and what an
+// assistive tool does (an action, a value set, a selection: AT-SPI calls
+// that act), wait for the next ProcessMessages: nothing the player does
+// happens in the middle of what the caller is showing.
 void WaitAnswering(std::int64_t deadline);
+
+// The same wait, which also ends as soon as `arrived()` holds; it is asked
+// each time the thread wakes, after what woke it has been answered.
+void WaitAnswering(std::int64_t deadline, const std::function<bool()> &arrived);
 
 // A pause of `milliseconds`, waiting as WaitAnswering does.
 void Pause(std::uint32_t milliseconds);

@@ -3,12 +3,22 @@
 # benchmark offscreen at scale 1, the drawing benchmarks (named
 # ".../scale:N") again at the screen scale 2 (QT_SCALE_FACTOR), and the
 # animated move and a whole animated solve at scales 1 and 2 on an X server
-# (Xvfb), where each frame also goes to the screen. Arguments go to one offscreen run of the program
-# instead, e.g. --scale=1.5 --benchmark_filter=Frame.
+# (Xvfb), where each frame also goes to the screen, with what a flight and
+# a pause cost the machine (MoveLoad) and what the idle window costs
+# (Idle), which also run on a headless weston, and the time from Escape in
+# a pause or a flight to "Solution" on the button (EscapeLatency; on
+# weston the window is never active, so Escape reaches no shortcut).
+# Arguments go to one offscreen run of the program instead, e.g.
+# --scale=1.5 --benchmark_filter=Frame. HANOI_BENCH names another build of
+# the benchmark program to run (one of an older commit, to compare), which
+# is then not built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build-release.sh hanoi-bench
-bench=build/release/bench/hanoi-bench
+bench=${HANOI_BENCH:-}
+if [[ -z $bench ]]; then
+    scripts/build-release.sh hanoi-bench
+    bench=build/release/bench/hanoi-bench
+fi
 if (($#)); then
     QT_QPA_PLATFORM=offscreen exec "$bench" "$@"
 fi
@@ -16,5 +26,16 @@ QT_QPA_PLATFORM=offscreen "$bench"
 QT_QPA_PLATFORM=offscreen "$bench" --scale=2 --benchmark_filter=/scale:
 for scale in 1 2; do
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 2560x1600x24" \
-        "$bench" --scale="$scale" --benchmark_filter='Animated(Move|Solve5)'
+        "$bench" --scale="$scale" --benchmark_filter='Animated(Move|Solve5)|MoveLoad|Idle|EscapeLatency'
 done
+# A flight's and a pause's cost on Wayland: a headless weston at output
+# scale 2, the way the Wayland tests run it.
+runtime=$(mktemp -d)
+XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --width=1920 --height=1200 \
+    --scale=2 --socket=hanoi-bench --idle-time=0 >"$runtime/weston.log" 2>&1 &
+weston=$!
+for _ in $(seq 50); do [[ -S $runtime/hanoi-bench ]] && break; sleep 0.1; done
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=hanoi-bench QT_QPA_PLATFORM=wayland \
+    "$bench" --benchmark_filter='MoveLoad|Idle' || true
+kill "$weston"
+rm -rf "$runtime"

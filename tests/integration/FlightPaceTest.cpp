@@ -1,7 +1,8 @@
 // The pace of an animated move, told by the program's clock: the disk
-// moves one logical pixel a millisecond along its path, a late frame shows
-// the position due by then (never one that is late), and the last frame
-// shows the disk at rest in its place.
+// moves one logical pixel a millisecond along its path, the screen gets one
+// frame per refresh (the offscreen screen's 60 Hz), each the position due
+// by then (never one that is late), and the last frame shows the disk at
+// rest in its place.
 #include "../support/PaceClocks.h"
 #include "WindowEventsSupport.h"
 
@@ -18,6 +19,8 @@ namespace {
 // levels over the tallest tower (heights 90 to 128), across from x 203 to
 // 609, down to level 1 (height 18): 39 + 407 + 111 frames, 556 steps.
 constexpr std::int64_t kFirstMovePathMs = 556;
+// One refresh of a 60 Hz screen.
+constexpr std::int64_t kRefreshUs = 1'000'000 / 60;
 
 struct PaceCase {
     const char *name;
@@ -56,7 +59,7 @@ TEST_P(FlightPace, TheDiskTakesOneMillisecondAPixelWhateverAFrameCosts)
 
     const std::int64_t took = afterFirstMove - before;
     EXPECT_GE(took, kFirstMovePathMs * 1000) << "faster than a pixel a millisecond";
-    EXPECT_LE(took, kFirstMovePathMs * 1000 + 4 * c.frameCostUs + 1000) << "the disk fell behind its pace";
+    EXPECT_LE(took, kFirstMovePathMs * 1000 + kRefreshUs + 4 * c.frameCostUs + 1000) << "the disk fell behind its pace";
     EXPECT_GE(framesOfFirstMove, c.fewestFrames);
     EXPECT_LE(framesOfFirstMove, c.mostFrames);
 }
@@ -64,16 +67,14 @@ TEST_P(FlightPace, TheDiskTakesOneMillisecondAPixelWhateverAFrameCosts)
 INSTANTIATE_TEST_SUITE_P(
     Machines, FlightPace,
     ::testing::Values(
-        // Frames cost nothing: every position of the path is shown, each a
-        // millisecond after the one before (the two corners show no change).
-        PaceCase{"FastFrames", 0, 555, 557},
-        // Frames take 0.3 ms: the pace still waits for each position.
-        PaceCase{"QuickFrames", 300, 555, 557},
-        // Frames take 2.5 ms: every second or third position is shown.
-        PaceCase{"SlowFrames", 2500, 556 / 3, 556 / 2 + 1},
+        // Frames cost nothing: one a refresh, the first at once and the
+        // last on the first refresh once the path is done.
+        PaceCase{"FastFrames", 0, 556 / 17 + 1, 556 / 16 + 2},
+        // Frames take 2.5 ms: still one a refresh.
+        PaceCase{"SlowFrames", 2500, 556 / 17 + 1, 556 / 16 + 2},
         // Frames take 40 ms, as on a screen that holds each picture back:
-        // about fourteen pictures, the last the disk at rest.
-        PaceCase{"VerySlowFrames", 40'000, 556 / 40 - 1, 556 / 40 + 2}),
+        // one picture every third refresh or so, the last the disk at rest.
+        PaceCase{"VerySlowFrames", 40'000, 556 / 50 - 1, 556 / 40 + 2}),
     [](const auto &p) { return std::string(p.param.name); });
 
 } // namespace

@@ -225,12 +225,18 @@ void BM_MoveLoad(benchmark::State &state, bool animated)
     SolveContext context = MakeSolveContext(w->gameView(), options);
     const int pixels = FlightPath(context.Geometry.columnSpacing, 1, 5, 3, 1, DiskCount, DiskHeight).frames() - 1;
     Idle = false;
+    // Two moves before the measured ones, as in the middle of a solve: the
+    // window's second picture is the first to find the buffer the window
+    // system still shows, and on Wayland Qt then makes a second buffer and
+    // copies the whole window into it, once (Qt 6.8 through its thread
+    // pool). The measured moves come after that.
     ExecuteMove(context, 1, 3);
+    ExecuteMove(context, 3, 1);
     PaintCount paints(&board(*w));
     double wall = 0;
     double processor = 0;
     long wakeUps = 0;
-    bool back = true;
+    bool back = false;
     for (auto _ : state) {
         const auto start = Clock::now();
         const double startProcessor = processorSeconds();

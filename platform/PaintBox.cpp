@@ -42,11 +42,50 @@ QRect PaintBox::screenArea(const QRect &changed) const
     return changed.adjusted(-1, -1, 1, 1).intersected(rect());
 }
 
+void PaintBox::addPending(const QRect &rect)
+{
+    int best = 0;
+    qint64 bestGrowth = -1;
+    for (int i = 0; i < pendingCount_; ++i) {
+        QRect &box = pending_[static_cast<std::size_t>(i)];
+        // Touching or overlapping: one box, as before.
+        if (box.adjusted(-1, -1, 1, 1).intersects(rect)) {
+            box = box.united(rect);
+            return;
+        }
+        const QRect joined = box.united(rect);
+        const qint64 growth = qint64{joined.width()} * joined.height() - qint64{box.width()} * box.height();
+        if (bestGrowth < 0 || growth < bestGrowth) {
+            bestGrowth = growth;
+            best = i;
+        }
+    }
+    if (pendingCount_ < kPendingBoxes) {
+        pending_[static_cast<std::size_t>(pendingCount_++)] = rect;
+        return;
+    }
+    QRect &box = pending_[static_cast<std::size_t>(best)];
+    box = box.united(rect);
+}
+
+QRegion PaintBox::takePending()
+{
+    QRegion areas;
+    for (int i = 0; i < pendingCount_; ++i) {
+        const QRect area = screenArea(pending_[static_cast<std::size_t>(i)]);
+        areas += area;
+        drawnSincePaint_ = drawnSincePaint_.united(area);
+    }
+    pendingCount_ = 0;
+    drawnAreas_ += areas;
+    return areas;
+}
+
 void PaintBox::surfaceChanged(const QRect &rect)
 {
     if (painting_)
         return; // drawn as part of the paint under way
-    pending_ = pending_.isNull() ? rect : pending_.united(rect);
+    addPending(rect);
     if (!updateQueued_) {
         updateQueued_ = true;
         QMetaObject::invokeMethod(this, &PaintBox::requestUpdate, Qt::QueuedConnection);
@@ -56,22 +95,16 @@ void PaintBox::surfaceChanged(const QRect &rect)
 void PaintBox::requestUpdate()
 {
     updateQueued_ = false;
-    if (pending_.isNull())
+    if (pendingCount_ == 0)
         return;
-    const QRect area = screenArea(pending_);
-    drawnSincePaint_ = drawnSincePaint_.united(area);
-    update(area);
-    pending_ = QRect();
+    update(takePending());
 }
 
 void PaintBox::showNow()
 {
-    if (!pending_.isNull()) {
-        drawnSincePaint_ = drawnSincePaint_.united(screenArea(pending_));
-        pending_ = QRect();
-    }
-    if (!drawnSincePaint_.isNull())
-        repaint(drawnSincePaint_);
+    takePending();
+    if (!drawnAreas_.isEmpty())
+        repaint(drawnAreas_);
 }
 
 bool PaintBox::followScreenScale()
@@ -82,7 +115,8 @@ bool PaintBox::followScreenScale()
     surface_ = QImage(screen.deviceSize(size()), QImage::Format_RGB32);
     surface_.fill(0xFFFFFFFFu);
     canvas_.setGrid(screen);
-    pending_ = QRect();
+    pendingCount_ = 0;
+    drawnAreas_ = QRegion();
     drawnSincePaint_ = QRect();
     emit scaleChanged();
     return true;
@@ -103,7 +137,11 @@ void PaintBox::paintEvent(QPaintEvent *event)
     // So does a move to a screen of another scale (Qt has no event for it).
     // A held picture is shown as it is.
     const bool rescaled = !held_ && followScreenScale();
-    const bool systemRequest = rescaled || !drawnSincePaint_.united(pending_).contains(event->rect());
+    QRect drawn = drawnSincePaint_;
+    for (int i = 0; i < pendingCount_; ++i)
+        drawn = drawn.united(pending_[static_cast<std::size_t>(i)]);
+    const bool systemRequest = rescaled || !drawn.contains(event->rect());
+    drawnAreas_ = QRegion();
     drawnSincePaint_ = QRect();
     if (systemRequest && !held_) {
         painting_ = true;

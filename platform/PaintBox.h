@@ -13,7 +13,10 @@
 #include "platform/Canvas.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
+
+#include <array>
 
 namespace platform {
 
@@ -66,12 +69,23 @@ private:
 
     QImage surface_;
     Canvas canvas_;
-    // Drawn but not yet handed to Qt: kept as one bounding box, because the
-    // solver's quick path draws a million small rectangles a second.
-    QRect pending_;
+    // Drawn but not yet handed to Qt: a few bounding boxes, a changed
+    // rectangle joining the one it touches or the one it grows least,
+    // because the solver's quick path draws a million small rectangles a
+    // second. Apart, a move's two places (the old one wiped, the new one
+    // drawn) reach the window as two short areas, not one tall box: the
+    // window system's backing store copies what changed from one buffer
+    // to the next, and Qt 6.8 hands a copy taller than 95 device rows to
+    // its thread pool, waking a thread for every 64 rows.
+    void addPending(const QRect &rect);
+    QRegion takePending();
+    static constexpr int kPendingBoxes = 4;
+    std::array<QRect, kPendingBoxes> pending_{};
+    int pendingCount_ = 0;
     bool updateQueued_ = false;
-    // Handed to Qt but not yet painted, also as one bounding box: a paint
-    // request inside it is one of ours.
+    // Handed to Qt but not yet painted, as the areas asked for and as one
+    // bounding box: a paint request inside the box is one of ours.
+    QRegion drawnAreas_;
     QRect drawnSincePaint_;
     bool painting_ = false;
     bool held_ = false;

@@ -1,6 +1,7 @@
 // The solver's quick path on the screen: a silent solve keeps the starting
 // picture until a paint request, delay factor 0 shows each move without
-// rendering the whole board.
+// rendering the whole board, a paused move repaints its disk's two places
+// and not the levels between them.
 #include "WindowEventsSupport.h"
 
 #include "drawing/Images.h"
@@ -16,6 +17,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -83,6 +85,50 @@ TEST_F(WindowEvents, ZeroDelayShowsEachMoveWithoutRenderingTheBoard)
     Board tower;
     tower[3] = StartBoard(5)[1];
     EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, tower, 5), "");
+}
+
+// Every rectangle of every paint of the board between the solve's first
+// move and its last, but for the whole board's (the start's rendering,
+// shown in the first pause; the end's).
+class PaintAreas : public QObject {
+public:
+    PaintAreas(QWidget *widget, int moves) : moves_(moves) { widget->installEventFilter(this); }
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !Idle && MoveCount > 0 && MoveCount < moves_)
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+                if (rect != static_cast<QWidget *>(watched)->rect())
+                    rects.push_back(rect);
+        return false;
+    }
+
+private:
+    int moves_;
+};
+
+// Three disks, delay factor 20 (a pause after each move): the first move
+// takes the smallest disk from the third level of A to the first of C.
+// The window system copies each repainted area from buffer to buffer, so
+// the wiped and the drawn place reach it as areas of one level each, not
+// as one box over the levels between.
+TEST_F(WindowEvents, PausedMoveRepaintsOnlyTheDisksPlaces)
+{
+    showWindow();
+    SetUpSolve(ui, false, 3, 20, false);
+    QCoreApplication::processEvents();
+    PaintAreas paints(ui.PB1, 7);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+
+    EXPECT_EQ(MoveCount, 7);
+    ASSERT_FALSE(paints.rects.empty()) << "no move reached the screen";
+    for (const QRect &rect : paints.rects)
+        EXPECT_LE(rect.height(), DiskHeight + 3) << "a repaint over several levels: " << rect.y() << "+" << rect.height();
+    Board tower;
+    tower[3] = StartBoard(3)[1];
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, tower, 3), "");
 }
 
 } // namespace

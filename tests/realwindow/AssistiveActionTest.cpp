@@ -25,14 +25,7 @@ class AssistiveAction : public RealWindowTest, public testing::WithParamInterfac
 protected:
     void SetUp() override
     {
-        // The accessibility bus of this D-Bus session; a program finds it
-        // once it is running.
-        const QStringList call{QStringLiteral("call"),          QStringLiteral("--session"),
-                               QStringLiteral("--dest"),        QStringLiteral("org.a11y.Bus"),
-                               QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"),
-                               QStringLiteral("--method"),      QStringLiteral("org.a11y.Bus.GetAddress")};
-        const ToolResult bus = RunTool(QStringLiteral("gdbus"), call);
-        ASSERT_TRUE(bus.ok()) << bus.describe(QStringLiteral("gdbus"), call).toStdString();
+        ASSERT_TRUE(StartAccessibilityBus());
         // As on a desktop where a screen reader runs.
         game.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         RealWindowTest::SetUp();

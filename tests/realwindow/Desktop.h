@@ -111,6 +111,11 @@ void Pause(int ms);
 // Starts openbox on the test's screen and waits until it has taken it.
 testing::AssertionResult StartWindowManager(QProcess &manager);
 
+// Starts the accessibility bus of this D-Bus session (at-spi2-core's bus
+// launcher starts it when asked for its address); programs find it once it
+// runs.
+testing::AssertionResult StartAccessibilityBus();
+
 // Ends a process the test started, if it still runs: asked first, then
 // killed.
 void StopProcess(QProcess &process);

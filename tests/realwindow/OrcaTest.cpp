@@ -227,14 +227,8 @@ public:
         if (testing::AssertionResult started = StartWindowManager(windowManager_); !started)
             return started;
 
-        // The accessibility bus, which programs find once it runs.
-        if (testing::AssertionResult done = run(QStringLiteral("gdbus"),
-                                                {QStringLiteral("call"), QStringLiteral("--session"),
-                                                 QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
-                                                 QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"),
-                                                 QStringLiteral("--method"), QStringLiteral("org.a11y.Bus.GetAddress")});
-            !done)
-            return done;
+        if (testing::AssertionResult started = StartAccessibilityBus(); !started)
+            return started;
 
         // Orca writes its debug log through a buffer of its own, so that a
         // file holds a sentence only once more has followed; to a terminal

@@ -234,8 +234,11 @@ git clone --quiet --no-hardlinks ${branch:+--branch "$branch"} "$repo" "$root$ch
 [ -n "$branch" ] || git -C "$root$checkout" checkout --quiet "$(git -C "$repo" rev-parse HEAD)"
 echo "=== cloned $(git -C "$root$checkout" log -1 --format='%h %s') (${branch:-detached})"
 
-# The virtual display, on this machine: the root has no X server.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# The virtual display, on this machine: the root has no X server. Like a
+# desktop's X server (display managers start theirs so), it does not reset
+# when its last client leaves: the check's own looks for the window come
+# and go, and a program that connects during a reset finds no server.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 1 100); do
     [ -s "$work/display" ] && break

@@ -4,18 +4,10 @@
 #include "platform/Messages.h"
 #include "platform/NumberFormat.h"
 #include "platform/PaintBox.h"
-#include "solver/GameView.h"
-
-#include <QAbstractButton>
 
 namespace hanoi {
 
-bool FourRods(const SolveView &view)
-{
-    return view.R2->isChecked();
-}
-
-SolveContext MakeSolveContext(const SolveView &view, const SolveOptions &options)
+SolveContext MakeSolveContext(const GameView &view, const SolveOptions &options)
 {
     SolveContext context;
     context.Window = view;

@@ -2,36 +2,13 @@
 // and what its delay factor asks of the moves.
 #pragma once
 
+#include "display/GameView.h"
 #include "drawing/Geometry.h"
 #include "puzzle/State.h"
 
 #include <cstdint>
 
-class QAbstractButton;
-class QLabel;
-
-namespace platform {
-class ListBox;
-class PaintBox;
-} // namespace platform
-
 namespace hanoi {
-
-// The controls that show the game, and the button that tells how many rods
-// are in play: the only ones the solver reads, draws on or writes to.
-struct SolveView {
-    platform::PaintBox *PB1 = nullptr;
-    QAbstractButton *R2 = nullptr; // "4 ": checked while four rods are in play
-    platform::ListBox *lb2 = nullptr;
-    QLabel *L7 = nullptr;   // minimum number of moves
-    QLabel *p2L5 = nullptr; // moves
-    QLabel *L4 = nullptr;   // elapsed time
-    QLabel *L9 = nullptr;   // part of the minimum, in percent
-};
-
-// Whether four rods are in play: asked of the rod-count buttons each time
-// it matters, since the player may change it while a solve runs.
-bool FourRods(const SolveView &view);
 
 // What the player chose for a solve, read from the controls as it starts.
 struct SolveOptions {
@@ -46,7 +23,7 @@ constexpr int kMinDelayFactor = -1;
 constexpr int kMaxDelayFactor = 20;
 
 struct SolveContext {
-    SolveView Window;
+    GameView Window;
     bool Animated = false;
     std::int32_t DelayFactor = 0;
     // The board as the solve draws it; its column spacing and base line
@@ -60,7 +37,7 @@ struct SolveContext {
 // The context of a solve with these options on these controls, for the rod
 // count in play now, its clocks not yet started. The solve run, the tests
 // and the benchmarks all make theirs here.
-SolveContext MakeSolveContext(const SolveView &view, const SolveOptions &options);
+SolveContext MakeSolveContext(const GameView &view, const SolveOptions &options);
 
 // What the delay factor means for moves that are not animated.
 // Three rods with a negative delay factor draw nothing at all; four rods

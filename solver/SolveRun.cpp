@@ -3,14 +3,14 @@
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "puzzle/State.h"
-#include "solver/GameView.h"
+#include "display/GameView.h"
 #include "solver/Sequences.h"
 
 #include <string_view>
 
 namespace hanoi {
 
-void RunSolve(const SolveView &view, const SolveOptions &options, const SolveReport &report)
+void RunSolve(const GameView &view, const SolveOptions &options, const SolveReport &report)
 {
     if (!Idle)
         return;

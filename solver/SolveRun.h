@@ -29,6 +29,6 @@ using SolveReport = std::function<void(bool running)>;
 // Sets up the starting position from the options, solves it, then shows
 // the final counters and the board as the solve left it. Returns when the
 // solve has ended, completed or stopped. Starts nothing unless Idle.
-void RunSolve(const SolveView &view, const SolveOptions &options, const SolveReport &report);
+void RunSolve(const GameView &view, const SolveOptions &options, const SolveReport &report);
 
 } // namespace hanoi

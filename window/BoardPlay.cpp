@@ -4,13 +4,13 @@
 #include "platform/PaintBox.h"
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
-#include "solver/GameView.h"
+#include "display/GameView.h"
 #include "window/BoardAccessibility.h"
 #include "window/Layout.h"
 
 namespace hanoi {
 
-BoardPlay::BoardPlay(const SolveView &view, BoardAnnouncer &announcer, const QString &help, QObject *parent)
+BoardPlay::BoardPlay(const GameView &view, BoardAnnouncer &announcer, const QString &help, QObject *parent)
     : QObject(parent)
     , view_(view)
     , announcer_(announcer)

@@ -23,7 +23,7 @@ class BoardPlay : public QObject {
 public:
     // Plays on the controls of `view`; tells screen readers through
     // `announcer`, with `help` as the board's instructions.
-    BoardPlay(const SolveView &view, BoardAnnouncer &announcer, const QString &help, QObject *parent);
+    BoardPlay(const GameView &view, BoardAnnouncer &announcer, const QString &help, QObject *parent);
 
     // A click on the board at column x: the rod whose zone holds x, or no
     // rod.
@@ -48,7 +48,7 @@ public:
 private:
     bool fourRods() const { return FourRods(view_); }
 
-    SolveView view_;
+    GameView view_;
     BoardAnnouncer &announcer_;
     QString help_;
     bool solvedSinceReset_ = false;

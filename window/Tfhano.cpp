@@ -7,7 +7,7 @@
 #include "platform/UpDown.h"
 #include "platform/WindowPlacement.h"
 #include "puzzle/State.h"
-#include "solver/GameView.h"
+#include "display/GameView.h"
 #include "solver/SolveRun.h"
 #include "window/BoardAccessibility.h"
 #include "window/BoardKeys.h"

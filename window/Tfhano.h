@@ -39,7 +39,7 @@ public:
     // unwinding) or waiting for older ones to unwind before it starts.
     bool solveActive() const;
     // The controls the game is shown on, as the solver gets them.
-    const SolveView &gameView() const { return view_; }
+    const GameView &gameView() const { return view_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -99,7 +99,7 @@ private:
     QLineEdit *Edit2;                // the delay factor, shown and typed
     platform::UpDown *UpDown2;       // the delay factor
 
-    SolveView view_;                 // the controls the game is shown on
+    GameView view_;                 // the controls the game is shown on
     BoardPlay *play_ = nullptr;      // clicks and keys on the board
     SolveLifecycle *solves_ = nullptr;
     bool activated_ = false;         // the first activation has run

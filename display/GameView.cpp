@@ -1,4 +1,4 @@
-#include "solver/GameView.h"
+#include "display/GameView.h"
 
 #include "drawing/BoardRenderer.h"
 #include "platform/Label.h"
@@ -7,9 +7,16 @@
 #include "puzzle/Counters.h"
 #include "puzzle/Reset.h"
 
+#include <QAbstractButton>
+
 namespace hanoi {
 
-void ResetGame(const SolveView &view, int disks)
+bool FourRods(const GameView &view)
+{
+    return view.R2->isChecked();
+}
+
+void ResetGame(const GameView &view, int disks)
 {
     NewGame(FourRods(view), disks);
     view.lb2->clear();
@@ -17,12 +24,12 @@ void ResetGame(const SolveView &view, int disks)
     ShowGameBoard(view);
 }
 
-void ShowGameBoard(const SolveView &view)
+void ShowGameBoard(const GameView &view)
 {
     ShowBoard(*view.PB1, FourRods(view));
 }
 
-void ShowMoveCount(const SolveView &view)
+void ShowMoveCount(const GameView &view)
 {
     platform::SetCaption(view.p2L5, MoveCountText());
     platform::SetCaption(view.L9, PercentOfMinimumText());

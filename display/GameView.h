@@ -1,0 +1,44 @@
+// The game as the player sees it: the controls it is shown on, a new game
+// set up on them, the board's picture and the move counters. The player's
+// own play and the solves both show the game through these.
+#pragma once
+
+class QAbstractButton;
+class QLabel;
+
+namespace platform {
+class ListBox;
+class PaintBox;
+} // namespace platform
+
+namespace hanoi {
+
+// The controls that show the game, and the button that tells how many rods
+// are in play: the only ones the game's play and its solves read, draw on
+// or write to.
+struct GameView {
+    platform::PaintBox *PB1 = nullptr;
+    QAbstractButton *R2 = nullptr; // "4 ": checked while four rods are in play
+    platform::ListBox *lb2 = nullptr;
+    QLabel *L7 = nullptr;   // minimum number of moves
+    QLabel *p2L5 = nullptr; // moves
+    QLabel *L4 = nullptr;   // elapsed time
+    QLabel *L9 = nullptr;   // part of the minimum, in percent
+};
+
+// Whether four rods are in play: asked of the rod-count buttons each time
+// it matters, since the player may change it while a solve runs.
+bool FourRods(const GameView &view);
+
+// Sets up a new game of `disks` disks on the rods in play (NewGame), shows
+// its minimum number of moves, empties the list of moves and paints the
+// board.
+void ResetGame(const GameView &view, int disks);
+
+// Renders the board for the rods in play and shows it.
+void ShowGameBoard(const GameView &view);
+
+// Writes the move count and its share of the minimum.
+void ShowMoveCount(const GameView &view);
+
+} // namespace hanoi

@@ -16,17 +16,17 @@ bool FourRods(const GameView &view)
     return view.R2->isChecked();
 }
 
-void ResetGame(const GameView &view, int disks)
+void ResetGame(const GameView &view, bool fourRods, int disks)
 {
-    NewGame(FourRods(view), disks);
+    NewGame(fourRods, disks);
     view.lb2->clear();
     platform::SetCaption(view.L7, MinMovesText(MinMoves));
-    ShowGameBoard(view);
+    ShowGameBoard(view, fourRods);
 }
 
-void ShowGameBoard(const GameView &view)
+void ShowGameBoard(const GameView &view, bool fourRods)
 {
-    ShowBoard(*view.PB1, FourRods(view));
+    ShowBoard(*view.PB1, fourRods);
 }
 
 void ShowMoveCount(const GameView &view)

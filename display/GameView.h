@@ -26,17 +26,19 @@ struct GameView {
     QLabel *L9 = nullptr;   // part of the minimum, in percent
 };
 
-// Whether four rods are in play: asked of the rod-count buttons each time
-// it matters, since the player may change it while a solve runs.
+// Whether four rods are in play, as the rod-count buttons say now. Each
+// event asks once, as it begins, and hands the answer to what it calls:
+// nothing can change the buttons while one event is handled, except the
+// events a solve lets in while it runs.
 bool FourRods(const GameView &view);
 
-// Sets up a new game of `disks` disks on the rods in play (NewGame), shows
+// Sets up a new game of `disks` disks on `fourRods` rods (NewGame), shows
 // its minimum number of moves, empties the list of moves and paints the
 // board.
-void ResetGame(const GameView &view, int disks);
+void ResetGame(const GameView &view, bool fourRods, int disks);
 
-// Renders the board for the rods in play and shows it.
-void ShowGameBoard(const GameView &view);
+// Renders the board for `fourRods` rods and shows it.
+void ShowGameBoard(const GameView &view, bool fourRods);
 
 // Writes the move count and its share of the minimum.
 void ShowMoveCount(const GameView &view);

@@ -7,13 +7,13 @@
 
 namespace hanoi {
 
-SolveContext MakeSolveContext(const GameView &view, const SolveOptions &options)
+SolveContext MakeSolveContext(const GameView &view, bool fourRods, const SolveOptions &options)
 {
     SolveContext context;
     context.Window = view;
     context.Animated = options.animated;
     context.DelayFactor = options.delayFactor;
-    context.Geometry = GeometryFor(FourRods(view), view.PB1->width(), view.PB1->height());
+    context.Geometry = GeometryFor(fourRods, view.PB1->width(), view.PB1->height());
     context.ListMoves = options.listMoves;
     return context;
 }

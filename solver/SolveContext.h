@@ -34,10 +34,15 @@ struct SolveContext {
     bool ListMoves = false;
 };
 
-// The context of a solve with these options on these controls, for the rod
-// count in play now, its clocks not yet started. The solve run, the tests
-// and the benchmarks all make theirs here.
-SolveContext MakeSolveContext(const GameView &view, const SolveOptions &options);
+// The context of a solve with these options on these controls, on
+// `fourRods` rods, its clocks not yet started. The solve run, the tests and
+// the benchmarks all make theirs here.
+SolveContext MakeSolveContext(const GameView &view, bool fourRods, const SolveOptions &options);
+// The same for the rod count the buttons show now.
+inline SolveContext MakeSolveContext(const GameView &view, const SolveOptions &options)
+{
+    return MakeSolveContext(view, FourRods(view), options);
+}
 
 // What the delay factor means for moves that are not animated.
 // Three rods with a negative delay factor draw nothing at all; four rods

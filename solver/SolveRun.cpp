@@ -10,20 +10,19 @@
 
 namespace hanoi {
 
-void RunSolve(const GameView &view, const SolveOptions &options, const SolveReport &report)
+void RunSolve(const GameView &view, bool fourRods, const SolveOptions &options, const SolveReport &report)
 {
     if (!Idle)
         return;
     // Each solve has its own context: a solve started while an older one
     // unwinds must not disturb the older one's clocks. It is made for the
-    // rod count in play now; a change of it while the solve runs stops the
-    // solve and sets up a new game.
-    SolveContext context = MakeSolveContext(view, options);
-    const bool fourRods = context.Geometry.rods == 4;
+    // rod count in play at the start; a change of it while the solve runs
+    // stops the solve and sets up a new game.
+    SolveContext context = MakeSolveContext(view, fourRods, options);
 
-    ResetGame(view, options.disks);
+    ResetGame(view, fourRods, options.disks);
     const int n = DiskCount;
-    ShowGameBoard(view);
+    ShowGameBoard(view, fourRods);
     view.lb2->clear();
     Idle = false;
     report(true);
@@ -41,10 +40,10 @@ void RunSolve(const GameView &view, const SolveOptions &options, const SolveRepo
         SolveThreeRods(context, n);
 
     RefreshCounters(context);
-    // The board as it stands now, for the rods in play now: the player may
-    // have chosen the other rod count, or started and finished another
-    // solve, while this one ran.
-    ShowGameBoard(view);
+    // The board as it stands now, for the rods in play now, asked anew: the
+    // player may have chosen the other rod count, or started and finished
+    // another solve, while this one ran.
+    ShowGameBoard(view, FourRods(view));
     Idle = true;
     report(false);
 }

@@ -26,9 +26,11 @@ constexpr int kMaxListedDisks = 18;
 // to start) and false once it has ended (Idle is true again).
 using SolveReport = std::function<void(bool running)>;
 
-// Sets up the starting position from the options, solves it, then shows
-// the final counters and the board as the solve left it. Returns when the
-// solve has ended, completed or stopped. Starts nothing unless Idle.
-void RunSolve(const GameView &view, const SolveOptions &options, const SolveReport &report);
+// Sets up the starting position from the options on `fourRods` rods, the
+// rod count the solve's start found, solves it, then shows the final
+// counters and the board as the solve left it, for the rods in play by
+// then. Returns when the solve has ended, completed or stopped. Starts
+// nothing unless Idle.
+void RunSolve(const GameView &view, bool fourRods, const SolveOptions &options, const SolveReport &report);
 
 } // namespace hanoi

@@ -4,7 +4,6 @@
 #include "platform/PaintBox.h"
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
-#include "display/GameView.h"
 #include "window/BoardAccessibility.h"
 #include "window/Layout.h"
 
@@ -26,18 +25,20 @@ BoardPlay::BoardPlay(const GameView &view, BoardAnnouncer &announcer, const QStr
 
 void BoardPlay::clickAt(int x)
 {
-    clickRod(HitRod(fourRods(), view_.PB1->width(), x));
+    const bool fourRods = FourRods(view_);
+    clickRod(HitRod(fourRods, view_.PB1->width(), x), fourRods);
 }
 
 void BoardPlay::rodKey(int rod)
 {
-    if (rod <= RodsInPlay(fourRods()))
-        clickRod(rod);
+    const bool fourRods = FourRods(view_);
+    if (rod <= RodsInPlay(fourRods))
+        clickRod(rod, fourRods);
 }
 
-void BoardPlay::clickRod(int rod)
+void BoardPlay::clickRod(int rod, bool fourRods)
 {
-    const ClickOutcome outcome = ClickRod(fourRods(), rod);
+    const ClickOutcome outcome = ClickRod(fourRods, rod);
     if (outcome.kind == ClickOutcome::Kind::Ignored)
         return;
     view_.PB1->setFocus(Qt::OtherFocusReason);
@@ -46,33 +47,34 @@ void BoardPlay::clickRod(int rod)
         ShowMoveCount(view_);
     }
     if (outcome.kind == ClickOutcome::Kind::Legal)
-        wonInMoves_ = !solvedSinceReset_ && TowerOnLastRod(fourRods()) ? MoveCount : 0;
-    ShowGameBoard(view_);
-    announce();
-    announcer_.tell(ClickNews(outcome, fourRods(), wonInMoves_));
+        wonInMoves_ = !solvedSinceReset_ && TowerOnLastRod(fourRods) ? MoveCount : 0;
+    ShowGameBoard(view_, fourRods);
+    publishReport(fourRods);
+    announcer_.tell(ClickNews(outcome, fourRods, wonInMoves_));
 }
 
 void BoardPlay::dropPick()
 {
-    const int picked = PickedRod(fourRods());
+    const bool fourRods = FourRods(view_);
+    const int picked = PickedRod(fourRods);
     if (!DropPick())
         return;
-    ShowGameBoard(view_);
-    announce();
+    ShowGameBoard(view_, fourRods);
+    publishReport(fourRods);
     if (picked != 0)
         announcer_.tell(DropNews(picked));
 }
 
-void BoardPlay::gameReset()
+void BoardPlay::gameReset(bool fourRods)
 {
     solvedSinceReset_ = false;
     wonInMoves_ = 0;
     // A solve still unwinding belongs to the game before.
     solving_ = false;
-    announce();
+    publishReport(fourRods);
     // The first game is there when the window opens: nothing to tell.
     if (gameSetUp_)
-        announcer_.tell(NewGameNews(fourRods()));
+        announcer_.tell(NewGameNews(fourRods));
     gameSetUp_ = true;
 }
 
@@ -81,7 +83,7 @@ void BoardPlay::solveBegun()
     solvedSinceReset_ = true;
     wonInMoves_ = 0;
     solving_ = true;
-    announcer_.tell(SolveStartNews(fourRods()));
+    announcer_.tell(SolveStartNews(FourRods(view_)));
 }
 
 void BoardPlay::solveRunning(bool running)
@@ -89,12 +91,17 @@ void BoardPlay::solveRunning(bool running)
     if (running || !solving_)
         return;
     solving_ = false;
-    announcer_.tell(SolveEndNews(fourRods()));
+    announcer_.tell(SolveEndNews(FourRods(view_)));
 }
 
 void BoardPlay::announce()
 {
-    announcer_.publish(ReportBoard(fourRods(), help_, wonInMoves_));
+    publishReport(FourRods(view_));
+}
+
+void BoardPlay::publishReport(bool fourRods)
+{
+    announcer_.publish(ReportBoard(fourRods, help_, wonInMoves_));
 }
 
 } // namespace hanoi

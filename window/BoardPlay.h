@@ -4,10 +4,12 @@
 // reset; and what screen readers are told of the board, with the news of
 // each step and of each solve. The board takes the focus when it is played
 // (a click or a rod key), never from Tab, so that a screen reader follows
-// the player there; Tab leaves it for the panel's controls.
+// the player there; Tab leaves it for the panel's controls. Each event
+// asks the rod count once, as it begins, and every step of it plays on that
+// count.
 #pragma once
 
-#include "solver/SolveContext.h"
+#include "display/GameView.h"
 
 #include <QObject>
 #include <QString>
@@ -30,13 +32,13 @@ public:
     void clickAt(int x);
     // A rod's key: a click on that rod, if the rod is in play.
     void rodKey(int rod);
-    // One click on rod `rod`, or on none (0).
-    void clickRod(int rod);
+    // One click on rod `rod`, or on none (0), with `fourRods` rods in play.
+    void clickRod(int rod, bool fourRods);
     // Forgets the pick, if there is one, and shows it.
     void dropPick();
 
-    // A new game was set up.
-    void gameReset();
+    // A new game was set up on `fourRods` rods.
+    void gameReset(bool fourRods);
     // A solve has begun: a tower it builds is no win of the player's.
     void solveBegun();
     // Whether a solve runs, as the "Solution" button shows it; a solve that
@@ -46,7 +48,8 @@ public:
     void announce();
 
 private:
-    bool fourRods() const { return FourRods(view_); }
+    // The same, for `fourRods` rods in play.
+    void publishReport(bool fourRods);
 
     GameView view_;
     BoardAnnouncer &announcer_;

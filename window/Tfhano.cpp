@@ -169,13 +169,14 @@ void Tfhano::D1Click()
     // A solve that runs or waits to start is only asked to stop.
     if (solves_->stop())
         return;
-    ResetGame(view_, UpDown1->Position());
-    play_->gameReset();
+    const bool fourRods = FourRods(view_);
+    ResetGame(view_, fourRods, UpDown1->Position());
+    play_->gameReset(fourRods);
 }
 
 void Tfhano::PB1Paint()
 {
-    ShowGameBoard(view_);
+    ShowGameBoard(view_, FourRods(view_));
 }
 
 void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)
@@ -207,7 +208,9 @@ SolveLifecycle::Run Tfhano::solveRun()
                                    .animated = CB1->isChecked(),
                                    .delayFactor = UpDown2->Position(),
                                    .listMoves = c12->isChecked()};
-        RunSolve(view_, options, report);
+        // The rod count goes with the options: the solve is set up and
+        // starts on the count found here.
+        RunSolve(view_, FourRods(view_), options, report);
     };
 }
 

@@ -18,8 +18,8 @@ int EraseStripLeft(const BoardGeometry &g, int rod)
 std::unique_ptr<platform::Bitmap> MakeEraseStrip(const BoardGeometry &g, int rod, const platform::PixelGrid &grid)
 {
     const int middle = g.halfWidthLimit;
-    auto strip = std::make_unique<platform::Bitmap>(2 * middle + 2, kFullDiskHeight + 1,
-                                                    platform::PixelGrid(grid.scale(), QPoint(EraseStripLeft(g, rod), 0)));
+    const platform::PixelGrid stripGrid(grid.scale(), QPoint(EraseStripLeft(g, rod), 0));
+    auto strip = std::make_unique<platform::Bitmap>(2 * middle + 2, kFullDiskHeight + 1, stripGrid);
     // The outline's top and bottom rows fall outside the image, however
     // far into the next logical row the screen's scale makes them reach.
     const int beyond = strip->grid().outlineReach(1);

@@ -90,11 +90,11 @@ struct FlightPath {
 };
 
 // The frames of one flight, shown one after the other, each as DrawFrame
-// shows it. Two frames of a flight differ only where the
-// disk was and where it is, and where the disk moved by a pixel only along
-// its edges that moved: every frame is rendered and shown only there. The
-// screen shows each frame pixel for pixel as the whole frame, at a cost
-// that does not grow with the size of the board.
+// shows it. Two frames of a flight differ only where the disk was and where
+// it is, and where the disk moved by a pixel only along its edges that
+// moved: every frame is rendered and shown only there. The screen shows
+// each frame pixel for pixel as the whole frame, at a cost that does not
+// grow with the size of the board.
 //
 // The first frame of a flight is rendered and shown whole, unless the
 // board image and the paint box still hold the last frame of the flight

@@ -135,7 +135,7 @@ void BM_AnimationFrame(benchmark::State &state)
     auto w = makeWindow(5, false, 2, true, false, true);
     bareMove(1, 3); // disk 5 stored at its new place, as before the first frame
     int x = 203;
-    Flight flight(board(*w), false, 3, 1);
+    Flight flight(board(*w), GeometryFor(false, board(*w).width(), board(*w).height()), 3, 1);
     for (auto _ : state) {
         flight.showFrame(x, 128);
         x = x < 609 ? x + 1 : 203;

@@ -38,6 +38,13 @@ QRect FlyingDiskArea(const BoardGeometry &g, int rod, int level, int x, int heig
     return DiskArea(g, Rods[rod][level], x, height);
 }
 
+void DrawFrame(platform::PaintBox &paintBox, const BoardGeometry &g, int rod, int level, int x, int height)
+{
+    RenderAnimationFrame(BoardBitmap->canvas(), g, rod, level, x, height);
+    paintBox.canvas().Draw(0, 0, *BoardBitmap);
+    paintBox.showNow();
+}
+
 namespace {
 
 BoardGeometry BoardImageGeometry(bool fourRods)
@@ -46,23 +53,16 @@ BoardGeometry BoardImageGeometry(bool fourRods)
     return GeometryFor(fourRods, board.width(), board.height());
 }
 
-void drawFrame(platform::PaintBox &paintBox, bool fourRods, int rod, int level, int x, int height)
-{
-    RenderAnimationFrame(BoardBitmap->canvas(), BoardImageGeometry(fourRods), rod, level, x, height);
-    paintBox.canvas().Draw(0, 0, *BoardBitmap);
-    paintBox.showNow();
-}
-
 } // namespace
 
 void DrawAnimationFrame(platform::PaintBox &paintBox, int rod, int level, int x, int height)
 {
-    drawFrame(paintBox, false, rod, level, x, height);
+    DrawFrame(paintBox, BoardImageGeometry(false), rod, level, x, height);
 }
 
 void DrawAnimationFrame4(platform::PaintBox &paintBox, int rod, int level, int x, int height)
 {
-    drawFrame(paintBox, true, rod, level, x, height);
+    DrawFrame(paintBox, BoardImageGeometry(true), rod, level, x, height);
 }
 
 namespace {
@@ -127,9 +127,9 @@ ChangedParts DiskChange(const QRect &before, const QRect &after, int reach)
 
 } // namespace
 
-Flight::Flight(platform::PaintBox &paintBox, bool fourRods, int rod, int level)
+Flight::Flight(platform::PaintBox &paintBox, const BoardGeometry &g, int rod, int level)
     : paintBox_(paintBox)
-    , geometry_(BoardImageGeometry(fourRods))
+    , geometry_(g)
     , rod_(rod)
     , level_(level)
 {
@@ -146,7 +146,7 @@ void Flight::showFrame(int x, int height)
     const QRect disk = FlyingDiskArea(geometry_, rod_, level_, x, height);
     const QRect selection = SelectionFrameArea(geometry_);
     if (disk.isNull() || !StillShown(lastFlightFrame, paintBox_)) {
-        renderWhole(x, height);
+        DrawFrame(paintBox_, geometry_, rod_, level_, x, height);
     } else if (shownDisk_.isNull()) {
         // The first frame after the flight before: only the selection frame
         // may have moved.
@@ -159,11 +159,6 @@ void Flight::showFrame(int x, int height)
     shownDisk_ = disk;
     lastFlightFrame = {BoardBitmap.get(), &paintBox_, BoardBitmap->canvas().lastChange(),
                        paintBox_.canvas().lastChange(), selection};
-}
-
-void Flight::renderWhole(int x, int height)
-{
-    (geometry_.rods == 4 ? DrawAnimationFrame4 : DrawAnimationFrame)(paintBox_, rod_, level_, x, height);
 }
 
 void Flight::render(int x, int height, const QRect *changed, int count)

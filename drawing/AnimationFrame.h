@@ -19,9 +19,13 @@ namespace hanoi {
 // changes while one is set.
 void RenderAnimationFrame(platform::Canvas &canvas, const BoardGeometry &g, int rod, int level, int x, int height);
 
-// Render into BoardBitmap for three or four rods, then copy to the paint box
-// and bring it to the screen without waiting for a paint event.
+// Renders the frame for the board `g` describes, its rod count included,
+// into BoardBitmap, then copies it to the paint box and brings it to the
+// screen without waiting for a paint event.
+void DrawFrame(platform::PaintBox &paintBox, const BoardGeometry &g, int rod, int level, int x, int height);
+// DrawFrame for three rods, on the board image's geometry.
 void DrawAnimationFrame(platform::PaintBox &paintBox, int rod, int level, int x, int height);
+// DrawFrame for four rods, on the board image's geometry.
 void DrawAnimationFrame4(platform::PaintBox &paintBox, int rod, int level, int x, int height);
 
 // The pixels the disk at (rod, level) covers when drawn at (x, height).
@@ -85,12 +89,12 @@ struct FlightPath {
     int endHeight;
 };
 
-// The frames of one flight, shown one after the other, each as
-// DrawAnimationFrame shows it. Two frames of a flight differ only where the
-// disk was and where it is, and where the disk moved by a pixel only along
-// its edges that moved: every frame is rendered and shown only there. The
-// screen shows each frame pixel for pixel as the whole frame, at a cost
-// that does not grow with the size of the board.
+// The frames of one flight, shown one after the other, each as DrawFrame
+// shows it. Two frames of a flight differ only where the disk was and where
+// it is, and where the disk moved by a pixel only along its edges that
+// moved: every frame is rendered and shown only there. The screen shows
+// each frame pixel for pixel as the whole frame, at a cost that does not
+// grow with the size of the board.
 //
 // The first frame of a flight is rendered and shown whole, unless the
 // board image and the paint box still hold the last frame of the flight
@@ -100,8 +104,9 @@ struct FlightPath {
 // into BoardBitmap or onto the paint box between two frames of a flight.
 class Flight {
 public:
-    // The paint box's picture is held while the flight lasts.
-    Flight(platform::PaintBox &paintBox, bool fourRods, int rod, int level);
+    // A flight on the board `g` describes, drawn into BoardBitmap and onto
+    // the paint box, whose picture is held while the flight lasts.
+    Flight(platform::PaintBox &paintBox, const BoardGeometry &g, int rod, int level);
     ~Flight();
     Flight(const Flight &) = delete;
     Flight &operator=(const Flight &) = delete;
@@ -112,7 +117,6 @@ private:
     // Renders the frame into the board image within the parts that
     // changed only, and shows those parts.
     void render(int x, int height, const QRect *changed, int count);
-    void renderWhole(int x, int height);
 
     platform::PaintBox &paintBox_;
     BoardGeometry geometry_;

@@ -91,9 +91,7 @@ void DrawSelectionFrame(platform::Canvas &c, const BoardGeometry &g)
     c.pen() = {platform::clBlack, 1};
 }
 
-namespace {
-
-void paintBoard(platform::Canvas &c, const BoardGeometry &g)
+void PaintBoard(platform::Canvas &c, const BoardGeometry &g)
 {
     // Whiten everything from the top down to 50 rows below the base line.
     c.setBrushColor(platform::clWhite);
@@ -109,25 +107,15 @@ void paintBoard(platform::Canvas &c, const BoardGeometry &g)
     DrawSelectionFrame(c, g);
 }
 
-} // namespace
-
-void PaintThreeRods(platform::Canvas &c, int width, int height)
-{
-    paintBoard(c, GeometryFor(false, width, height));
-}
-
 void PaintFourRods(platform::Canvas &c, int width, int height)
 {
-    paintBoard(c, GeometryFor(true, width, height));
+    PaintBoard(c, GeometryFor(true, width, height));
 }
 
 void RenderBoard(platform::Canvas &c, bool fourRods, int width, int height)
 {
     FitDiskHeight(height);
-    if (fourRods)
-        PaintFourRods(c, width, height);
-    else
-        PaintThreeRods(c, width, height);
+    PaintBoard(c, GeometryFor(fourRods, width, height));
 }
 
 void ShowBoard(platform::PaintBox &paintBox, bool fourRods)

@@ -19,8 +19,10 @@ void FitDiskHeight(int paintBoxHeight);
 // Fits DiskHeight, then draws the board for the rod count into the canvas.
 void RenderBoard(platform::Canvas &canvas, bool fourRods, int width, int height);
 
-// The drawing steps after the fitting, one form per rod count.
-void PaintThreeRods(platform::Canvas &canvas, int width, int height);
+// The drawing steps after the fitting, for the board `g` describes, its
+// rod count included.
+void PaintBoard(platform::Canvas &canvas, const BoardGeometry &g);
+// The four-rod form of PaintBoard, for a paint box of this size.
 void PaintFourRods(platform::Canvas &canvas, int width, int height);
 
 // Renders the board into BoardBitmap and copies it onto the paint box; does

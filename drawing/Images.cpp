@@ -1,7 +1,6 @@
 #include "drawing/Images.h"
 
 #include "drawing/BoardRenderer.h"
-#include "drawing/Geometry.h"
 
 namespace hanoi {
 
@@ -9,39 +8,38 @@ std::unique_ptr<platform::Bitmap> BoardBitmap;
 EraseStripSet<3> EraseStrip;
 EraseStripSet<4> EraseStrip4;
 
-int EraseStripCentre(bool fourRods)
+int EraseStripLeft(const BoardGeometry &g, int rod)
 {
-    return HalfWidthLimit(fourRods);
+    // The strip's middle column is as far from its left edge as the widest
+    // disk could reach from the rod's centre.
+    return rod * g.columnSpacing - g.halfWidthLimit;
 }
 
-std::unique_ptr<platform::Bitmap> MakeEraseStrip(bool fourRods, int left, const platform::PixelGrid &grid)
+std::unique_ptr<platform::Bitmap> MakeEraseStrip(const BoardGeometry &g, int rod, const platform::PixelGrid &grid)
 {
-    const int centre = EraseStripCentre(fourRods);
-    auto strip = std::make_unique<platform::Bitmap>(2 * centre + 2, kFullDiskHeight + 1,
-                                                    platform::PixelGrid(grid.scale(), QPoint(left, 0)));
+    const int middle = g.halfWidthLimit;
+    const platform::PixelGrid stripGrid(grid.scale(), QPoint(EraseStripLeft(g, rod), 0));
+    auto strip = std::make_unique<platform::Bitmap>(2 * middle + 2, kFullDiskHeight + 1, stripGrid);
     // The outline's top and bottom rows fall outside the image, however
     // far into the next logical row the screen's scale makes them reach.
     const int beyond = strip->grid().outlineReach(1);
-    DrawRod(strip->canvas(), centre, -beyond, strip->height() + 1 + beyond);
+    DrawRod(strip->canvas(), middle, -beyond, strip->height() + 1 + beyond);
     return strip;
 }
 
-const platform::Bitmap &EraseStripFor(bool fourRods, int rod)
+const platform::Bitmap &EraseStripFor(const BoardGeometry &g, int rod)
 {
-    return fourRods ? *EraseStrip4[static_cast<std::size_t>(rod - 1)] : *EraseStrip[static_cast<std::size_t>(rod - 1)];
+    const auto slot = static_cast<std::size_t>(rod - 1);
+    return g.rods == 4 ? *EraseStrip4[slot] : *EraseStrip[slot];
 }
 
 namespace {
 
 template <std::size_t RodCount>
-void MakeStrips(EraseStripSet<RodCount> &strips, int paintBoxWidth, const platform::PixelGrid &grid)
+void MakeStrips(EraseStripSet<RodCount> &strips, const BoardGeometry &g, const platform::PixelGrid &grid)
 {
-    const bool fourRods = RodCount == 4;
-    const int spacing = ColumnSpacing(fourRods, paintBoxWidth);
-    for (std::size_t i = 0; i < RodCount; ++i) {
-        const int rod = static_cast<int>(i) + 1;
-        strips[i] = MakeEraseStrip(fourRods, rod * spacing - EraseStripCentre(fourRods), grid);
-    }
+    for (std::size_t i = 0; i < RodCount; ++i)
+        strips[i] = MakeEraseStrip(g, static_cast<int>(i) + 1, grid);
 }
 
 } // namespace
@@ -49,17 +47,15 @@ void MakeStrips(EraseStripSet<RodCount> &strips, int paintBoxWidth, const platfo
 void MakeImages(int paintBoxWidth, int paintBoxHeight, const platform::PixelGrid &grid)
 {
     BoardBitmap = std::make_unique<platform::Bitmap>(paintBoxWidth, paintBoxHeight, grid);
-    MakeStrips(EraseStrip, paintBoxWidth, grid);
-    MakeStrips(EraseStrip4, paintBoxWidth, grid);
+    MakeStrips(EraseStrip, GeometryFor(false, paintBoxWidth, paintBoxHeight), grid);
+    MakeStrips(EraseStrip4, GeometryFor(true, paintBoxWidth, paintBoxHeight), grid);
 }
 
 void ReleaseImages()
 {
     BoardBitmap.reset();
-    for (auto &strip : EraseStrip)
-        strip.reset();
-    for (auto &strip : EraseStrip4)
-        strip.reset();
+    EraseStrip = {};
+    EraseStrip4 = {};
 }
 
 bool ImagesExist()

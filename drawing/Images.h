@@ -4,6 +4,7 @@
 // scale), released when it closes.
 #pragma once
 
+#include "drawing/Geometry.h"
 #include "platform/Canvas.h"
 
 #include <array>
@@ -32,15 +33,16 @@ void MakeImages(int paintBoxWidth, int paintBoxHeight, const platform::PixelGrid
 void ReleaseImages();
 bool ImagesExist();
 
-// The erase strip of a rod count: one level high, as wide as the widest
-// disk, showing the cross-section of a rod (black, seven columns of rod
-// colour, black) in its middle and white elsewhere. Laid with its middle
-// on a rod's centre it covers the rod's columns exactly. `left` is the
-// board column where it is laid, `grid` the board's pixel grid.
-std::unique_ptr<platform::Bitmap> MakeEraseStrip(bool fourRods, int left = 0, const platform::PixelGrid &grid = {});
-// The strip of a rod count for laying at rod `rod`, as made by MakeImages.
-const platform::Bitmap &EraseStripFor(bool fourRods, int rod);
-// How far left of a rod's centre its strip begins.
-int EraseStripCentre(bool fourRods);
+// The erase strip of the board `g` describes, for laying at rod `rod`: one
+// level high, as wide as the widest disk, showing the cross-section of a
+// rod (black, seven columns of rod colour, black) in its middle and white
+// elsewhere. Laid with its middle on the rod's centre it covers the rod's
+// columns exactly. `grid` is the board's pixel grid.
+std::unique_ptr<platform::Bitmap> MakeEraseStrip(const BoardGeometry &g, int rod, const platform::PixelGrid &grid = {});
+// The strip for laying at rod `rod` of the board `g` describes, as made by
+// MakeImages.
+const platform::Bitmap &EraseStripFor(const BoardGeometry &g, int rod);
+// The board column where the strip of rod `rod` begins.
+int EraseStripLeft(const BoardGeometry &g, int rod);
 
 } // namespace hanoi

@@ -13,9 +13,9 @@ namespace hanoi {
 
 void AnimateMove(SolveContext &context, int from, int to, const AppliedMove &move)
 {
-    const int level = move.t + 1;
-    Flight flight(*context.Window.PB1, context.Geometry.rods == 4, to, level);
-    const FlightPath path(context.Geometry.columnSpacing, from, move.k, to, level, DiskCount, DiskHeight);
+    Flight flight(*context.Window.PB1, context.Geometry, to, move.toLevel);
+    const FlightPath path(context.Geometry.columnSpacing, from, move.fromLevel, to, move.toLevel, DiskCount,
+                          DiskHeight);
     platform::ScreenPace screen(*context.Window.PB1);
 
     // Frame i is due i steps of the pace after the first; the screen shows
@@ -46,17 +46,15 @@ void QuickMove(SolveContext &context, int from, int to, const AppliedMove &move)
 {
     platform::Canvas &canvas = context.Window.PB1->canvas();
     const BoardGeometry &g = context.Geometry;
-    const bool fourRods = g.rods == 4;
-    const platform::Bitmap &strip = EraseStripFor(fourRods, from);
+    const platform::Bitmap &strip = EraseStripFor(g, from);
 
     // Wipe the disk from its old place: background and rod, stretched to
     // the height of one level.
-    const int left = from * g.columnSpacing - EraseStripCentre(fourRods);
-    const int top = g.baseLine - move.k * DiskHeight - 1;
-    canvas.StretchDraw(QRect(left, top, strip.width(), DiskHeight + 1), strip);
+    const int top = g.baseLine - move.fromLevel * DiskHeight - 1;
+    canvas.StretchDraw(QRect(EraseStripLeft(g, from), top, strip.width(), DiskHeight + 1), strip);
 
     // Draw it at the new place, exactly where the board renderer puts it.
-    DrawDisk(canvas, g, move.d, to * g.columnSpacing, (move.t + 1) * DiskHeight);
+    DrawDisk(canvas, g, move.disk, to * g.columnSpacing, move.toLevel * DiskHeight);
 
     if (const std::uint32_t pause = PauseMs(context))
         platform::Pause(pause);

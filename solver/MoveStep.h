@@ -7,12 +7,13 @@
 
 namespace hanoi {
 
-// What a move did: the disk counts of the source and target rods before
-// it, and the disk it moved.
+// What a move did: the disk it moved, the level of the source rod it left
+// (the rod's count before the move) and the level of the target rod it
+// now rests at (the rod's count after the move).
 struct AppliedMove {
-    int k;
-    int t;
-    int d;
+    int disk;
+    int fromLevel;
+    int toLevel;
 };
 
 // Moves the top disk of `from` onto `to` on the board and counts the move;
@@ -20,13 +21,13 @@ struct AppliedMove {
 inline AppliedMove ApplyMove(int from, int to)
 {
     ++MoveCount;
-    const int k = Rods[from][0];
-    const int t = Rods[to][0];
-    const int d = Rods[from][k];
-    Rods[to][t + 1] = d;
-    Rods[from][0] = k - 1;
-    Rods[to][0] = t + 1;
-    return {k, t, d};
+    const int fromLevel = Rods[from][0];
+    const int toLevel = Rods[to][0] + 1;
+    const int disk = Rods[from][fromLevel];
+    Rods[to][toLevel] = disk;
+    Rods[from][0] = fromLevel - 1;
+    Rods[to][0] = toLevel;
+    return {disk, fromLevel, toLevel};
 }
 
 // Moves the top n disks of `from` onto `to` as a tower, in the order they

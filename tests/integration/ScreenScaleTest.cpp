@@ -71,10 +71,10 @@ protected:
     int fly(bool fourRods, int from, int to)
     {
         const AppliedMove move = ApplyMove(from, to);
-        const int level = move.t + 1;
-        const FlightPath path(GeometryFor(fourRods, kBoardWidth, kBoardHeight).columnSpacing, from, move.k, to, level,
-                              DiskCount, DiskHeight);
-        Flight flight(*ui.PB1, fourRods, to, level);
+        const int level = move.toLevel;
+        const BoardGeometry g = GeometryFor(fourRods, kBoardWidth, kBoardHeight);
+        const FlightPath path(g.columnSpacing, from, move.fromLevel, to, level, DiskCount, DiskHeight);
+        Flight flight(*ui.PB1, g, to, level);
         int frames = 0;
         bool differs = false;
         path.forEach([&](int x, int height) {

@@ -56,7 +56,7 @@ TEST_F(EraseStripTest, AreRodCrossSections)
     EXPECT_EQ(BoardBitmap->image().pixel(W - 1, H - 1), 0xFFFFFFFFu);
 
     for (const StripCase s : {StripCase{false, 202, 96}, StripCase{true, 162, 76}}) {
-        const Bitmap &strip = EraseStripFor(s.fourRods, 1);
+        const Bitmap &strip = EraseStripFor(geometry(s.fourRods), 1);
         ASSERT_EQ(strip.width(), s.width);
         ASSERT_EQ(strip.height(), 19);
         EXPECT_TRUE(SamePixels(strip, Picture(strip.image().size(), [&](int x, int) { return stripPixel(s, x); })))
@@ -78,7 +78,7 @@ TEST_F(EraseStripTest, WipesALevelAtAnyDiskHeight)
             const int centre = 2 * geometry(s.fourRods).columnSpacing; // rod B, empty
             const int left = centre - (s.fourRods ? 80 : 100);
             const int top = 564 - rows; // over the lowest level
-            board->canvas().StretchDraw(QRect(left, top, s.width, rows), EraseStripFor(s.fourRods, 2));
+            board->canvas().StretchDraw(QRect(left, top, s.width, rows), EraseStripFor(geometry(s.fourRods), 2));
             SCOPED_TRACE(std::to_string(rows) + (s.fourRods ? " rows, four rods" : " rows, three rods"));
             EXPECT_TRUE(SamePixels(board->image().copy(left, top, s.width, rows),
                                    Picture(QSize(s.width, rows), [&](int x, int) { return stripPixel(s, x); })));

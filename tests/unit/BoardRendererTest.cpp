@@ -8,11 +8,15 @@
 #include "puzzle/Reset.h"
 #include "puzzle/State.h"
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace hanoi::test {
 namespace {
@@ -23,30 +27,45 @@ using platform::Rgb;
 
 class BoardRendererTest : public BoardTest {
 protected:
-    // The rod letters alone, drawn as the board draws them, for comparison.
-    static std::unique_ptr<Bitmap> lettersAlone(bool fourRods)
-    {
-        const BoardGeometry g = geometry(fourRods);
-        auto image = std::make_unique<Bitmap>(W, H);
-        image->canvas().setFont(QStringLiteral("Verdana"), 16);
-        image->canvas().setBrushClear();
-        for (int r = 1; r <= g.rods; ++r)
-            image->canvas().TextOut(r * g.columnSpacing - 7, g.baseLine + 25, QString(QLatin1Char(RodLetter(r))));
-        return image;
-    }
-
     // Rows from the plate's bottom edge down to the cleared area's last row
-    // hold nothing but the letters.
+    // hold the rod letters and nothing else: under each rod its letter in
+    // Verdana of 16 points (21 pixels), its character cell's top-left corner
+    // 7 columns left of the rod's centre and 25 rows below the base line,
+    // so its ink fills exactly the font's tight bounds of that letter there.
+    // No two letters look alike.
     static void expectLetterRows(const Bitmap &board, bool fourRods)
     {
-        const auto letters = lettersAlone(fourRods);
+        const BoardGeometry g = geometry(fourRods);
+        QFont font(QStringLiteral("Verdana"));
+        font.setPixelSize(21);
+        const QFontMetrics metrics(font);
         const QRect rows(0, 584, W, 31);
-        int ink = 0;
+        std::vector<QRect> letters;
+        for (int r = 1; r <= g.rods; ++r) {
+            SCOPED_TRACE(std::string("letter ") + RodLetter(r));
+            const QPoint cell(r * g.columnSpacing - 7, g.baseLine + 25);
+            const QRect ink = metrics.tightBoundingRect(QString(QLatin1Char(RodLetter(r))))
+                                  .translated(cell + QPoint(0, metrics.ascent()));
+            ASSERT_GE(ink.width(), 8);
+            ASSERT_TRUE(rows.contains(ink));
+            // The ink near the rod reaches every side of the bounds and no
+            // further.
+            QRect found;
+            for (int y = rows.top(); y <= rows.bottom(); ++y)
+                for (int x = ink.left() - 5; x <= ink.right() + 5; ++x)
+                    if (PixelAt(board, x, y) != kWhite)
+                        found = found.united(QRect(x, y, 1, 1));
+            EXPECT_EQ(found, ink);
+            for (const QRect &earlier : letters)
+                EXPECT_NE(board.image().copy(earlier), board.image().copy(ink)) << "looks like an earlier letter";
+            letters.push_back(ink);
+        }
+        int stray = 0;
         for (int y = rows.top(); y <= rows.bottom(); ++y)
             for (int x = 0; x < W; ++x)
-                ink += PixelAt(*letters, x, y) != kWhite;
-        ASSERT_GT(ink, 60 * geometry(fourRods).rods) << "the letters are missing from the rows checked";
-        EXPECT_TRUE(SamePixels(board.image().copy(rows), letters->image().copy(rows))) << "letter rows";
+                stray += PixelAt(board, x, y) != kWhite
+                    && std::none_of(letters.begin(), letters.end(), [&](const QRect &l) { return l.contains(x, y); });
+        EXPECT_EQ(stray, 0) << "ink outside the letters";
     }
 
     // The visible parts of a rod that carries `disks` disks of height DH
@@ -130,10 +149,13 @@ TEST_F(BoardRendererTest, ThreeRodsThreeDisks)
     EXPECT_EQ(c.brush().color, Rgb(102, 102, 153));
 }
 
+// Drawn by the four-rod form itself, after the fitting.
 TEST_F(BoardRendererTest, FourRodsThreeDisks)
 {
     NewGame(true, 3);
-    const auto board = render(true);
+    auto board = std::make_unique<Bitmap>(W, H);
+    FitDiskHeight(H);
+    PaintFourRods(board->canvas(), W, H);
     const Bitmap &b = *board;
 
     // Rods at 163, 326, 489, 652.

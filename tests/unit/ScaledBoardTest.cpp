@@ -169,12 +169,12 @@ TEST_F(ScaledBoard, AtWholeScalesFramesAndStripsAreBlocksOfTheirPixels)
     MakeImages(W, H);
     std::vector<std::unique_ptr<Bitmap>> ones;
     for (const bool fourRods : {false, true})
-        ones.push_back(MakeEraseStrip(fourRods));
+        ones.push_back(MakeEraseStrip(geometry(fourRods), 1));
     MakeImages(W, H, PixelGrid(n));
     for (const bool fourRods : {false, true}) {
         for (int rod = 1; rod <= (fourRods ? 4 : 3); ++rod) {
             const Bitmap &one = *ones[fourRods ? 1 : 0];
-            const Bitmap &strip = EraseStripFor(fourRods, rod);
+            const Bitmap &strip = EraseStripFor(geometry(fourRods), rod);
             ASSERT_EQ(strip.image().size(), one.image().size() * n);
             int wrong = 0;
             for (int y = 0; y < strip.image().height(); ++y)
@@ -337,10 +337,9 @@ TEST_P(ScaledStrips, WipeADiskToTheBoardWithoutIt)
                 const int level = Rods[rod][0];
                 const auto board = renderAt(fourRods, GetParam());
                 const BoardGeometry g = geometry(fourRods);
-                const int left = rod * g.columnSpacing - EraseStripCentre(fourRods);
                 const int top = g.baseLine - level * DiskHeight - 1;
-                const Bitmap &strip = EraseStripFor(fourRods, rod);
-                board->canvas().StretchDraw(QRect(left, top, strip.width(), DiskHeight + 1), strip);
+                const Bitmap &strip = EraseStripFor(g, rod);
+                board->canvas().StretchDraw(QRect(EraseStripLeft(g, rod), top, strip.width(), DiskHeight + 1), strip);
 
                 --Rods[rod][0];
                 const auto without = renderAt(fourRods, GetParam());

@@ -288,8 +288,8 @@ BENCHMARK_CAPTURE(BM_MoveLoad, Pause, false)->Unit(benchmark::kMillisecond)->Ite
 // The window shown and left alone, no solve running, for a second of its
 // event loop: the process's wake-ups a second (the second's end, a timer,
 // is one; a focused edit's blinking cursor two more) and its processor
-// share. It starts once the window's placement has stopped watching for a
-// frame (3 s where no window manager frames it).
+// share. It starts three and a half seconds after the window is shown, when
+// the work of its start is long over.
 void BM_Idle(benchmark::State &state)
 {
     auto w = makeWindow(5, false, 20, true, false, true);

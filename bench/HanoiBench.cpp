@@ -209,6 +209,59 @@ protected:
     }
 };
 
+// What moves through the move step cost, summed over the measured ones.
+struct MoveCosts {
+    double wall = 0;          // seconds
+    double processor = 0;     // seconds the process spent on the processor
+    long wakeUps = 0;         // the process's threads' wake-ups
+    int pictures = 0;         // the pictures the paint box gave the screen
+    int pixelsPerFlight = 0;  // the length of each move's flight path
+    double moves = 0;
+
+    double msPerPixel() const { return wall * 1e3 / (moves * pixelsPerFlight); }
+};
+
+// The smallest of five disks moved through the move step from A to C and
+// back, as in the middle of a solve, on a shown window, animated or not,
+// with that delay factor: `warmUpMoves` first, then one a benchmark
+// iteration, each measured on its own.
+MoveCosts measureShuttledMoves(benchmark::State &state, bool animated, int delayFactor, int warmUpMoves)
+{
+    auto w = makeWindow(5, false, delayFactor, animated, false, true);
+    SolveOptions options;
+    options.disks = 5;
+    options.animated = animated;
+    options.delayFactor = delayFactor;
+    SolveContext context = MakeSolveContext(w->gameView(), options);
+    MoveCosts costs;
+    // Either way the path runs between the fifth level of A and the first
+    // of C: the same length.
+    costs.pixelsPerFlight =
+        FlightPath(context.Geometry.columnSpacing, 1, 5, 3, 1, DiskCount, DiskHeight).frames() - 1;
+    bool back = false;
+    auto move = [&] {
+        ExecuteMove(context, back ? 3 : 1, back ? 1 : 3);
+        back = !back;
+    };
+    Idle = false;
+    for (int i = 0; i < warmUpMoves; ++i)
+        move();
+    PaintCount paints(&board(*w));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double startProcessor = processorSeconds();
+        const long startWakeUps = processWakeUps();
+        move();
+        costs.wakeUps += processWakeUps() - startWakeUps;
+        costs.processor += processorSeconds() - startProcessor;
+        costs.wall += seconds(Clock::now() - start);
+    }
+    Idle = true;
+    costs.pictures = paints.count;
+    costs.moves = static_cast<double>(state.iterations());
+    return costs;
+}
+
 // What a flight and a pause cost the machine, as the player sees them on
 // the screen this runs on: five disks, the smallest disk's moves (A to C
 // and back), animated, or drawn at once with the delay factor 20 (a pause
@@ -217,43 +270,17 @@ protected:
 // pace of a flight in milliseconds per pixel.
 void BM_MoveLoad(benchmark::State &state, bool animated)
 {
-    auto w = makeWindow(5, false, 20, animated, false, true);
-    SolveOptions options;
-    options.disks = 5;
-    options.animated = animated;
-    options.delayFactor = 20;
-    SolveContext context = MakeSolveContext(w->gameView(), options);
-    const int pixels = FlightPath(context.Geometry.columnSpacing, 1, 5, 3, 1, DiskCount, DiskHeight).frames() - 1;
-    Idle = false;
     // Two moves before the measured ones, as in the middle of a solve: the
     // window's second picture is the first to find the buffer the window
     // system still shows, and on Wayland Qt then makes a second buffer and
     // copies the whole window into it, once (Qt 6.8 through its thread
     // pool). The measured moves come after that.
-    ExecuteMove(context, 1, 3);
-    ExecuteMove(context, 3, 1);
-    PaintCount paints(&board(*w));
-    double wall = 0;
-    double processor = 0;
-    long wakeUps = 0;
-    bool back = false;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const double startProcessor = processorSeconds();
-        const long startWakeUps = processWakeUps();
-        ExecuteMove(context, back ? 3 : 1, back ? 1 : 3);
-        wakeUps += processWakeUps() - startWakeUps;
-        processor += processorSeconds() - startProcessor;
-        wall += seconds(Clock::now() - start);
-        back = !back;
-    }
-    Idle = true;
-    const double moves = static_cast<double>(state.iterations());
-    state.counters["pictures_per_s"] = paints.count / wall;
-    state.counters["cpu_share"] = processor / wall;
-    state.counters["wakeups_per_s"] = static_cast<double>(wakeUps) / wall;
+    const MoveCosts costs = measureShuttledMoves(state, animated, 20, 2);
+    state.counters["pictures_per_s"] = costs.pictures / costs.wall;
+    state.counters["cpu_share"] = costs.processor / costs.wall;
+    state.counters["wakeups_per_s"] = static_cast<double>(costs.wakeUps) / costs.wall;
     if (animated)
-        state.counters["ms_per_pixel"] = wall * 1e3 / (moves * pixels);
+        state.counters["ms_per_pixel"] = costs.msPerPixel();
 }
 BENCHMARK_CAPTURE(BM_MoveLoad, Flight, true)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK_CAPTURE(BM_MoveLoad, Pause, false)->Unit(benchmark::kMillisecond)->Iterations(4);
@@ -261,8 +288,8 @@ BENCHMARK_CAPTURE(BM_MoveLoad, Pause, false)->Unit(benchmark::kMillisecond)->Ite
 // The window shown and left alone, no solve running, for a second of its
 // event loop: the process's wake-ups a second (the second's end, a timer,
 // is one; a focused edit's blinking cursor two more) and its processor
-// share. It starts once the window's placement has stopped watching for a
-// frame (3 s where no window manager frames it).
+// share. It starts three and a half seconds after the window is shown, when
+// the work of its start is long over.
 void BM_Idle(benchmark::State &state)
 {
     auto w = makeWindow(5, false, 20, true, false, true);
@@ -328,31 +355,10 @@ BENCHMARK_CAPTURE(BM_EscapeLatency, Flight, true)->Unit(benchmark::kMillisecond)
 // wall time the process spent on the processor (the aim: a third at most).
 void BM_AnimatedMove(benchmark::State &state)
 {
-    auto w = makeWindow(5, false, 2, true, false, true);
-    SolveOptions options;
-    options.disks = 5;
-    options.animated = true;
-    SolveContext context = MakeSolveContext(w->gameView(), options);
-    // Either way the path runs between the fifth level of A and the first
-    // of C: the same length.
-    const int pixels = FlightPath(context.Geometry.columnSpacing, 1, 5, 3, 1, DiskCount, DiskHeight).frames() - 1;
-    Idle = false;
-    ExecuteMove(context, 1, 3); // the solve's first flight, which starts on a whole frame
-    double wall = 0;
-    double processor = 0;
-    bool back = true;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const double startProcessor = processorSeconds();
-        ExecuteMove(context, back ? 3 : 1, back ? 1 : 3);
-        processor += processorSeconds() - startProcessor;
-        wall += seconds(Clock::now() - start);
-        back = !back;
-    }
-    Idle = true;
-    const double moves = static_cast<double>(state.iterations());
-    state.counters["ms_per_pixel"] = wall * 1e3 / (moves * pixels);
-    state.counters["cpu_share"] = processor / wall;
+    // One move first: the solve's first flight, which starts on a whole frame.
+    const MoveCosts costs = measureShuttledMoves(state, true, 0, 1);
+    state.counters["ms_per_pixel"] = costs.msPerPixel();
+    state.counters["cpu_share"] = costs.processor / costs.wall;
 }
 
 // A whole animated solve of five disks (31 moves) through the "Solution"

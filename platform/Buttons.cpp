@@ -23,64 +23,43 @@ bool IsSpace(const QKeyEvent &event)
     return event.key() == Qt::Key_Space || event.key() == Qt::Key_Select;
 }
 
-// The press of a key that clicks `button`: it clicks once per press, and a
-// held key's repeats do nothing. The space bar's release does nothing
-// either: Qt clicks on the release, and on X11 a held key's repeats can
-// reach it as pairs of a release and a press, not marked as repeats, so
-// every repeat would click (a solve started by the key would be stopped by
-// the first).
-void ClickOncePerPress(QAbstractButton &button, QKeyEvent &event)
-{
-    if (!IsKeyRepeat(event))
-        button.click();
-    event.accept();
-}
-
 } // namespace
 
-PushButton::PushButton(const QString &text, QWidget *parent)
-    : QPushButton(text, parent)
+template <typename QtButton, ClickKeys keys>
+OncePerPressButton<QtButton, keys>::OncePerPressButton(const QString &text, QWidget *parent)
+    : QtButton(text, parent)
 {
     WatchKeyRepeats();
 }
 
-void PushButton::keyPressEvent(QKeyEvent *event)
+// A click key clicks on its press, once: a held key's repeats do nothing.
+// Its release does nothing either: Qt clicks on the space bar's release,
+// and on X11 a held key's repeats can reach it as pairs of a release and a
+// press, not marked as repeats, so every repeat would click (a solve
+// started by the key would be stopped by the first).
+template <typename QtButton, ClickKeys keys>
+void OncePerPressButton<QtButton, keys>::keyPressEvent(QKeyEvent *event)
 {
-    if (IsPlainEnter(*event) || IsSpace(*event))
-        ClickOncePerPress(*this, *event);
-    else
-        QPushButton::keyPressEvent(event);
+    if (IsSpace(*event) || (keys == ClickKeys::SpaceBarAndEnter && IsPlainEnter(*event))) {
+        if (!IsKeyRepeat(*event))
+            this->click();
+        event->accept();
+    } else {
+        QtButton::keyPressEvent(event);
+    }
 }
 
-void PushButton::keyReleaseEvent(QKeyEvent *event)
+template <typename QtButton, ClickKeys keys>
+void OncePerPressButton<QtButton, keys>::keyReleaseEvent(QKeyEvent *event)
 {
     if (IsSpace(*event))
         event->accept(); // the press has clicked
     else
-        QPushButton::keyReleaseEvent(event);
+        QtButton::keyReleaseEvent(event);
 }
 
-CheckBox::CheckBox(const QString &text, QWidget *parent)
-    : QCheckBox(text, parent)
-{
-    WatchKeyRepeats();
-}
-
-void CheckBox::keyPressEvent(QKeyEvent *event)
-{
-    if (IsSpace(*event))
-        ClickOncePerPress(*this, *event);
-    else
-        QCheckBox::keyPressEvent(event);
-}
-
-void CheckBox::keyReleaseEvent(QKeyEvent *event)
-{
-    if (IsSpace(*event))
-        event->accept(); // the press has clicked
-    else
-        QCheckBox::keyReleaseEvent(event);
-}
+template class OncePerPressButton<QPushButton, ClickKeys::SpaceBarAndEnter>;
+template class OncePerPressButton<QCheckBox, ClickKeys::SpaceBar>;
 
 RadioButton::RadioButton(const QString &text, QWidget *parent)
     : QRadioButton(text, parent)

@@ -11,26 +11,43 @@
 
 namespace platform {
 
-class PushButton : public QPushButton {
-    Q_OBJECT
+// The keys that click a button once per press.
+enum class ClickKeys {
+    SpaceBar,         // the space bar (and Select), as a check box has
+    SpaceBarAndEnter, // and Enter, from either keyboard, as a push button has
+};
+
+// A Qt button that its click keys click once per press, however long the
+// key is held; every other key is left to Qt.
+template <typename QtButton, ClickKeys keys>
+class OncePerPressButton : public QtButton {
 public:
-    PushButton(const QString &text, QWidget *parent);
+    OncePerPressButton(const QString &text, QWidget *parent);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 };
 
-class CheckBox : public QCheckBox {
+extern template class OncePerPressButton<QPushButton, ClickKeys::SpaceBarAndEnter>;
+extern template class OncePerPressButton<QCheckBox, ClickKeys::SpaceBar>;
+
+// A push button that Enter and the space bar click.
+class PushButton : public OncePerPressButton<QPushButton, ClickKeys::SpaceBarAndEnter> {
     Q_OBJECT
 public:
-    CheckBox(const QString &text, QWidget *parent);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
+    using OncePerPressButton::OncePerPressButton;
 };
 
+// A check box that the space bar clicks.
+class CheckBox : public OncePerPressButton<QCheckBox, ClickKeys::SpaceBar> {
+    Q_OBJECT
+public:
+    using OncePerPressButton::OncePerPressButton;
+};
+
+// A radio button whose arrow keys check the next or previous button of its
+// group; its other keys are Qt's.
 class RadioButton : public QRadioButton {
     Q_OBJECT
 public:

@@ -3,11 +3,12 @@
 #include "platform/WindowPlacement.h"
 
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
+#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,11 +18,6 @@
 namespace platform {
 
 namespace {
-
-// How often and how long to look for the frame a window manager puts
-// around the window after it is shown.
-constexpr int kFramePollMs = 20;
-constexpr int kFramePolls = 150;
 
 QString &StartScreenName()
 {
@@ -36,7 +32,13 @@ int CentredStart(int start, int length, int outer)
     return start + std::max(0, (length - outer) / 2);
 }
 
-// Watches the window's first show, then looks for its frame.
+// Watches the window from its first showing for the frame a window
+// manager puts around it, and centres the window, frame included, once
+// framed. A window manager frames a window by taking it into a window of
+// its own and moving or mapping it there, so the frame is looked at
+// whenever the window system reports the window moved, resized, exposed or
+// activated; the watch ends with the first frame, or with the first such
+// report after kFrameWaitMs. Nothing runs between the reports.
 class FrameWatch : public QObject {
 public:
     explicit FrameWatch(QWidget &window)
@@ -49,35 +51,62 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &window_ && event->type() == QEvent::Show) {
-            window_.removeEventFilter(this);
-            startPolling();
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched == &window_ && !handle_)
+                startWatching();
+            break;
+        case QEvent::Expose:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (handle_)
+                lookForFrame();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    void startPolling()
+    // The native window exists from the first showing on.
+    void startWatching()
     {
-        auto *poll = new QTimer(this);
-        poll->setInterval(kFramePollMs);
-        connect(poll, &QTimer::timeout, this, [this, poll] {
-            const QSize outer = window_.frameGeometry().size();
-            const bool framed = outer != window_.size();
-            // A frame larger than the room left for it puts the window at
-            // the area's top-left corner, where most of it shows.
-            if (framed && window_.windowHandle() && window_.screen())
-                window_.windowHandle()->setFramePosition(CentredIn(window_.screen()->availableGeometry(), outer));
-            if (framed || --pollsLeft_ <= 0) {
-                poll->stop();
-                deleteLater();
-            }
-        });
-        poll->start();
+        handle_ = window_.windowHandle();
+        if (handle_)
+            handle_->installEventFilter(this);
+        deadline_.setRemainingTime(kFrameWaitMs);
+    }
+
+    void lookForFrame()
+    {
+        if (deadline_.hasExpired()) {
+            stop();
+            return;
+        }
+        const QSize outer = window_.frameGeometry().size();
+        if (outer == window_.size() || !window_.screen())
+            return;
+        QWindow *handle = handle_;
+        stop(); // before the move, which is reported too
+        // A frame larger than the room left for it puts the window at the
+        // area's top-left corner, where most of it shows.
+        handle->setFramePosition(CentredIn(window_.screen()->availableGeometry(), outer));
+    }
+
+    void stop()
+    {
+        window_.removeEventFilter(this);
+        if (handle_)
+            handle_->removeEventFilter(this);
+        handle_ = nullptr;
+        deleteLater();
     }
 
     QWidget &window_;
-    int pollsLeft_ = kFramePolls;
+    QPointer<QWindow> handle_; // the window's native window while watched
+    QDeadlineTimer deadline_;
 };
 
 } // namespace

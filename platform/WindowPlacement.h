@@ -56,10 +56,17 @@ void OpenWindowsOn(const QString &screenName);
 // The screen a new window opens on, by the rule above; null without any.
 QScreen *ScreenForNewWindow();
 
+// How long after the window's first showing a window manager's frame is
+// still centred with it, in milliseconds: a window manager started with
+// the desktop session after the game (a game started at log-in) frames it
+// well within this. A frame that comes later leaves the window where the
+// window manager puts it.
+inline constexpr qint64 kFrameWaitMs = 30000;
+
 // Puts `window` on the screen it is to open on, centred on that screen's
 // available area by its client area now, and again, frame included, once a
-// window manager has framed it after it is first shown. Call once, before
-// the window is first shown.
+// window manager has framed it within kFrameWaitMs of its first showing.
+// Call once, before the window is first shown.
 void KeepCentredOnceFramed(QWidget &window);
 
 } // namespace platform

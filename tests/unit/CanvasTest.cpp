@@ -18,18 +18,10 @@
 
 namespace {
 
-using hanoi::test::Box;
-using hanoi::test::PixelAt;
-using hanoi::test::PixelIs;
-using hanoi::test::Picture;
-using hanoi::test::SamePixels;
+using namespace hanoi::test; // the pictures' helpers and colours
 using platform::Bitmap;
 using platform::Color;
 using platform::Rgb;
-
-using hanoi::test::kBackground;
-using hanoi::test::kFill;
-using hanoi::test::kPen;
 
 TEST(CanvasSettings, PenAndBrushPersistAndBrushColourMakesClearBrushSolid)
 {

@@ -121,31 +121,32 @@ TEST(MinimumMoves, AreTheOptimalSplitNumbersForEveryDiskCount)
     }
 }
 
-TEST_F(NewGameTest, ThreeRodsFillRodAAndClearBAndCButLeaveRodD)
-{
-    scribbleOnRods();
-    MoveCount = 17;
-    NewGame(false, 5);
-    EXPECT_TRUE(towerOnRodA(5));
-    EXPECT_TRUE(rodEmpty(2));
-    EXPECT_TRUE(rodEmpty(3));
-    for (int k = 0; k < kSlots; ++k)
-        ASSERT_EQ(Rods[4][k], 94) << "rod D slot " << k << " was touched";
-    EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(MinMoves, 31.0);
-}
+// A game after a finished one: the tower on rod A, the other rods in play
+// cleared, the counters zeroed. Three rods leave rod D as it was.
+struct ClearCase {
+    bool fourRods;
+    int disks;
+    double minMoves; // expected
+};
 
-TEST_F(NewGameTest, FourRodsClearEveryRod)
+TEST_F(NewGameTest, FillsRodAAndClearsTheOtherRodsInPlay)
 {
-    scribbleOnRods();
-    MoveCount = 3;
-    NewGame(true, 7);
-    EXPECT_TRUE(towerOnRodA(7));
-    EXPECT_TRUE(rodEmpty(2));
-    EXPECT_TRUE(rodEmpty(3));
-    EXPECT_TRUE(rodEmpty(4));
-    EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(MinMoves, 25.0);
+    for (const ClearCase &c : {ClearCase{false, 5, 31.0}, ClearCase{true, 7, 25.0}}) {
+        SCOPED_TRACE(c.fourRods ? "four rods" : "three rods");
+        scribbleOnRods();
+        MoveCount = 17;
+        NewGame(c.fourRods, c.disks);
+        EXPECT_TRUE(towerOnRodA(c.disks));
+        EXPECT_TRUE(rodEmpty(2));
+        EXPECT_TRUE(rodEmpty(3));
+        if (c.fourRods)
+            EXPECT_TRUE(rodEmpty(4));
+        else
+            for (int k = 0; k < kSlots; ++k)
+                ASSERT_EQ(Rods[4][k], 94) << "rod D slot " << k << " was touched";
+        EXPECT_EQ(MoveCount, 0);
+        EXPECT_EQ(MinMoves, c.minMoves);
+    }
 }
 
 // Four rods, then three, then four again: rod D keeps its disks while three

@@ -17,21 +17,11 @@
 
 namespace {
 
-using hanoi::test::ColorName;
-using hanoi::test::PixelAt;
-using hanoi::test::Picture;
-using hanoi::test::SamePixels;
+using namespace hanoi::test; // the pictures' helpers and colours
 using platform::Bitmap;
 using platform::Color;
 using platform::PixelGrid;
 using platform::Rgb;
-
-using hanoi::test::kBackground;
-using hanoi::test::kFill;
-using hanoi::test::kPen;
-
-using hanoi::test::kScreenScales;
-using hanoi::test::ScaleName;
 
 class Scaled : public ::testing::TestWithParam<double> {
 protected:

@@ -33,18 +33,26 @@ std::string NameOf(const char *description)
     return name;
 }
 
+// A case of a table: a description, which names it, and what it checks.
+template <typename Case>
+concept DescribedCase = requires(const Case &c) { c.description; };
+
+template <DescribedCase Case>
+std::ostream &operator<<(std::ostream &os, const Case &c)
+{
+    return os << c.description;
+}
+
+// A parameterised test's name: its case's description.
+const auto kNameOfCase = [](const auto &info) { return NameOf(info.param.description); };
+
 struct FitCase {
-    const char *desktop;
+    const char *description; // the desktop
     FitScreen screen;
     double scale; // expected
 };
 
-std::ostream &operator<<(std::ostream &os, const FitCase &c)
-{
-    return os << c.desktop;
-}
-
-class FitScale : public ::testing::TestWithParam<FitCase> {};
+using FitScale = ::testing::TestWithParam<FitCase>;
 
 TEST_P(FitScale, WindowComesAtTheScaleThatFitsWithRoomForFrameAndPanel)
 {
@@ -68,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"a part of a device pixel does not count", {{1920, 1200.75}, 3.0, 3.0, true}, (1200.0 - 144) / 684},
         FitCase{"800 x 600 at 2: never below 1", {{800, 600}, 2.0, 2.0, true}, 1.0},
         FitCase{"a program's scale below 1 is kept", {{640, 480}, 0.75, 1.0, true}, 0.75}),
-    [](const auto &p) { return NameOf(p.param.desktop); });
+    kNameOfCase);
 
 // Qt rounds the scaled window to whole device pixels: at the scale chosen
 // the window and its room fit, and one device pixel more in height would
@@ -97,18 +105,13 @@ TEST(FitOnEveryScreen, LargestScaleAtWhichTheRoundedWindowAndItsRoomFit)
 }
 
 struct CentreCase {
-    const char *what;
+    const char *description;
     QRect area;
     QSize outer;
     QPoint topLeft; // expected
 };
 
-std::ostream &operator<<(std::ostream &os, const CentreCase &c)
-{
-    return os << c.what;
-}
-
-class CentreOnArea : public ::testing::TestWithParam<CentreCase> {};
+using CentreOnArea = ::testing::TestWithParam<CentreCase>;
 
 TEST_P(CentreOnArea, WindowIsCentredOnTheAreaOrAtItsStart)
 {
@@ -124,6 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
         CentreCase{"an odd pixel left over goes right and below", {0, 0, 101, 101}, {10, 10}, {45, 45}},
         CentreCase{"wider than the area: at its left", {0, 0, 800, 600}, {1008, 500}, {0, 50}},
         CentreCase{"larger than the area: at its top-left corner", {100, 50, 800, 600}, {1008, 684}, {100, 50}}),
-    [](const auto &p) { return NameOf(p.param.what); });
+    kNameOfCase);
 
 } // namespace

@@ -138,6 +138,13 @@ protected:
 
 using RodKeyCase = std::tuple<Focus, bool /*fourRods*/>;
 
+// The name of a case of a focus or key and a rod count, "<name>_FourRods".
+template <typename Case>
+std::string NameAndRods(const ::testing::TestParamInfo<Case> &p)
+{
+    return std::string(NameOf(std::get<0>(p.param))) + (std::get<1>(p.param) ? "_FourRods" : "_ThreeRods");
+}
+
 class RodKeys : public BoardKeys, public ::testing::WithParamInterface<RodKeyCase> {
 protected:
     // Four disks and four moves made with the mouse: A holds disk 1, B disk
@@ -227,16 +234,11 @@ TEST_P(RodKeys, ActAsAClickAtTheCentreOfTheRodExceptInAnEdit)
         }
 }
 
-std::string RodKeyCaseName(const ::testing::TestParamInfo<RodKeyCase> &p)
-{
-    return std::string(NameOf(std::get<0>(p.param))) + (std::get<1>(p.param) ? "_FourRods" : "_ThreeRods");
-}
-
 INSTANTIATE_TEST_SUITE_P(NoSolve, RodKeys,
                          ::testing::Combine(::testing::Values(Focus::CheckBox, Focus::RodButton, Focus::Button,
                                                               Focus::List, Focus::DiskEdit, Focus::DelayEdit),
                                             ::testing::Bool()),
-                         RodKeyCaseName);
+                         NameAndRods<RodKeyCase>);
 
 // The keys are found where the player looks: a tooltip on the board.
 TEST_F(BoardKeys, TheBoardsTooltipNamesTheKeys)
@@ -453,16 +455,11 @@ TEST_P(KeysDuringASolve, RodKeysLeaveItEscapeStopsItCtrlQClosesAfterIt)
     }
 }
 
-std::string SolveKeyCaseName(const ::testing::TestParamInfo<SolveKeyCase> &p)
-{
-    return std::string(NameOf(std::get<0>(p.param))) + (std::get<1>(p.param) ? "_FourRods" : "_ThreeRods");
-}
-
 INSTANTIATE_TEST_SUITE_P(Solve, KeysDuringASolve,
                          ::testing::Combine(::testing::Values(SolveKey::LowerA, SolveKey::UpperLast, SolveKey::DigitB,
                                                               SolveKey::KeypadLast, SolveKey::Escape, SolveKey::Quit),
                                             ::testing::Bool()),
-                         SolveKeyCaseName);
+                         NameAndRods<SolveKeyCase>);
 
 // A start that waits for the solves below it to unwind reads as running:
 // Escape drops it as "Stop" does, and no solve starts afterwards.

@@ -4,6 +4,7 @@
 // do nothing with three rods. Escape stops a solve as "Stop" does, or drops
 // the pick; Ctrl+Q closes the window as its close button does.
 #include "../support/PaceClocks.h"
+#include "SolveCases.h"
 #include "WindowEventsSupport.h"
 
 #include "../support/XKeyboard.h"
@@ -499,22 +500,12 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
 // ---------------------------------------------------------------------------
 // A whole game from the keyboard
 
-void Solution(int n, int from, int to, int via, std::vector<std::pair<int, int>> &moves)
-{
-    if (n == 0)
-        return;
-    Solution(n - 1, from, via, to, moves);
-    moves.emplace_back(from, to);
-    Solution(n - 1, via, to, from, moves);
-}
-
 TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
 {
     // The window as it starts: five disks, three rods, the focus on "Show
     // list of moves".
     ASSERT_EQ(QApplication::focusWidget(), ui.c12);
-    std::vector<std::pair<int, int>> moves;
-    Solution(5, 1, 3, 2, moves);
+    const std::vector<std::pair<int, int>> moves = ThreeRodSolution(5);
     const Form forms[] = {Form::Lower, Form::Digit, Form::Upper, Form::Keypad};
     QAccessibleInterface *board = QAccessible::queryAccessibleInterface(ui.PB1);
     ASSERT_NE(board, nullptr);

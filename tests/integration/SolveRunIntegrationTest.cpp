@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,7 @@ struct StopButtonCase {
     bool fourRods;
     int disks;
     int delayFactor;
+    bool turnAtEveryStep; // a quick solve gives the event loop a turn at each step
 };
 
 void PrintTo(const StopButtonCase &c, std::ostream *os) { *os << c.name; }
@@ -154,7 +156,9 @@ class StopButton : public SolveRun, public ::testing::WithParamInterface<StopBut
 TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
 {
     const StopButtonCase &c = GetParam();
-    const test::TurnAtEveryChance turns; // the click lands inside even a small quick solve
+    std::optional<test::TurnAtEveryChance> turns;
+    if (c.turnAtEveryStep)
+        turns.emplace(); // the click lands inside even a small quick solve
     prepare(c.fourRods, c.disks, c.delayFactor, true);
     std::int64_t movesAtStop = -1;
     const bool acted = solveWith([&] {
@@ -182,7 +186,8 @@ TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, StopButton,
-                         ::testing::Values(StopButtonCase{"ThreeRods", false, 10, -1}, StopButtonCase{"FourRods", true, 36, 0}),
+                         ::testing::Values(StopButtonCase{"ThreeRods", false, 10, -1, true},
+                                           StopButtonCase{"FourRods", true, 36, 0, false}),
                          [](const auto &p) { return p.param.name; });
 
 // With a positive delay factor every move pauses. A click on "Stop" that

@@ -4,11 +4,11 @@
 
 namespace hanoi {
 
-SolveLifecycle::SolveLifecycle(QObject *parent)
+SolveLifecycle::SolveLifecycle(QObject *parent, int boardReportMs)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("solveLifecycle"));
-    boardWatch_.setInterval(kBoardReportMs);
+    boardWatch_.setInterval(boardReportMs);
     connect(&boardWatch_, &QTimer::timeout, this, &SolveLifecycle::boardReportDue);
 }
 

@@ -30,7 +30,9 @@ public:
     // often.
     static constexpr int kBoardReportMs = 250;
 
-    explicit SolveLifecycle(QObject *parent = nullptr);
+    // `boardReportMs` is the period of the board's reports while solves
+    // run; the window keeps kBoardReportMs.
+    explicit SolveLifecycle(QObject *parent = nullptr, int boardReportMs = kBoardReportMs);
 
     // A solve is on the stack (running, or stopped and unwinding), or waits
     // to start.

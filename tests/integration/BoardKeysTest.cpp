@@ -4,6 +4,7 @@
 // do nothing with three rods. Escape stops a solve as "Stop" does, or drops
 // the pick; Ctrl+Q closes the window as its close button does.
 #include "../support/PaceClocks.h"
+#include "SolveCases.h"
 #include "WindowEventsSupport.h"
 
 #include "../support/XKeyboard.h"
@@ -138,6 +139,13 @@ protected:
 
 using RodKeyCase = std::tuple<Focus, bool /*fourRods*/>;
 
+// The name of a case of a focus or key and a rod count, "<name>_FourRods".
+template <typename Case>
+std::string NameAndRods(const ::testing::TestParamInfo<Case> &p)
+{
+    return std::string(NameOf(std::get<0>(p.param))) + (std::get<1>(p.param) ? "_FourRods" : "_ThreeRods");
+}
+
 class RodKeys : public BoardKeys, public ::testing::WithParamInterface<RodKeyCase> {
 protected:
     // Four disks and four moves made with the mouse: A holds disk 1, B disk
@@ -227,16 +235,11 @@ TEST_P(RodKeys, ActAsAClickAtTheCentreOfTheRodExceptInAnEdit)
         }
 }
 
-std::string RodKeyCaseName(const ::testing::TestParamInfo<RodKeyCase> &p)
-{
-    return std::string(NameOf(std::get<0>(p.param))) + (std::get<1>(p.param) ? "_FourRods" : "_ThreeRods");
-}
-
 INSTANTIATE_TEST_SUITE_P(NoSolve, RodKeys,
                          ::testing::Combine(::testing::Values(Focus::CheckBox, Focus::RodButton, Focus::Button,
                                                               Focus::List, Focus::DiskEdit, Focus::DelayEdit),
                                             ::testing::Bool()),
-                         RodKeyCaseName);
+                         NameAndRods<RodKeyCase>);
 
 // The keys are found where the player looks: a tooltip on the board.
 TEST_F(BoardKeys, TheBoardsTooltipNamesTheKeys)
@@ -453,16 +456,11 @@ TEST_P(KeysDuringASolve, RodKeysLeaveItEscapeStopsItCtrlQClosesAfterIt)
     }
 }
 
-std::string SolveKeyCaseName(const ::testing::TestParamInfo<SolveKeyCase> &p)
-{
-    return std::string(NameOf(std::get<0>(p.param))) + (std::get<1>(p.param) ? "_FourRods" : "_ThreeRods");
-}
-
 INSTANTIATE_TEST_SUITE_P(Solve, KeysDuringASolve,
                          ::testing::Combine(::testing::Values(SolveKey::LowerA, SolveKey::UpperLast, SolveKey::DigitB,
                                                               SolveKey::KeypadLast, SolveKey::Escape, SolveKey::Quit),
                                             ::testing::Bool()),
-                         SolveKeyCaseName);
+                         NameAndRods<SolveKeyCase>);
 
 // A start that waits for the solves below it to unwind reads as running:
 // Escape drops it as "Stop" does, and no solve starts afterwards.
@@ -502,22 +500,12 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
 // ---------------------------------------------------------------------------
 // A whole game from the keyboard
 
-void Solution(int n, int from, int to, int via, std::vector<std::pair<int, int>> &moves)
-{
-    if (n == 0)
-        return;
-    Solution(n - 1, from, via, to, moves);
-    moves.emplace_back(from, to);
-    Solution(n - 1, via, to, from, moves);
-}
-
 TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
 {
     // The window as it starts: five disks, three rods, the focus on "Show
     // list of moves".
     ASSERT_EQ(QApplication::focusWidget(), ui.c12);
-    std::vector<std::pair<int, int>> moves;
-    Solution(5, 1, 3, 2, moves);
+    const std::vector<std::pair<int, int>> moves = ThreeRodSolution(5);
     const Form forms[] = {Form::Lower, Form::Digit, Form::Upper, Form::Keypad};
     QAccessibleInterface *board = QAccessible::queryAccessibleInterface(ui.PB1);
     ASSERT_NE(board, nullptr);

@@ -30,25 +30,6 @@
 namespace hanoi::itest {
 namespace {
 
-enum class Interruption {
-    Reset,
-    Stop,
-    ThreeRods,
-    FourRods,
-    MoreDisks,
-    FewerDisks,
-    LongerDelay,
-    ShorterDelay,
-    AnimatedBox,
-    ListBox,
-    BoardClick,
-    ListClick,
-    Close,
-    RodKey,
-    EscapeKey,
-    QuitKey,
-};
-
 enum class Mode { Animated, Quick, Paused, Undrawn };
 
 struct ModeSetting {
@@ -77,37 +58,39 @@ ModeSetting SettingOf(Mode mode)
     return {"Undrawn", false, -1, false, kDisksMovedAtOnce + 3};
 }
 
-const char *NameOf(Interruption i)
-{
-    switch (i) {
-    case Interruption::Reset: return "Reset";
-    case Interruption::Stop: return "Stop";
-    case Interruption::ThreeRods: return "ThreeRodButton";
-    case Interruption::FourRods: return "FourRodButton";
-    case Interruption::MoreDisks: return "MoreDisks";
-    case Interruption::FewerDisks: return "FewerDisks";
-    case Interruption::LongerDelay: return "LongerDelay";
-    case Interruption::ShorterDelay: return "ShorterDelay";
-    case Interruption::AnimatedBox: return "AnimatedCheckBox";
-    case Interruption::ListBox: return "ListCheckBox";
-    case Interruption::BoardClick: return "BoardClick";
-    case Interruption::ListClick: return "ListClick";
-    case Interruption::Close: return "Close";
-    case Interruption::RodKey: return "RodKey";
-    case Interruption::EscapeKey: return "EscapeKey";
-    case Interruption::QuitKey: return "CtrlQ";
-    }
-    return "?";
-}
-
 // How the solve ends after the interruption.
 enum class Ending { Completed, Stopped, NewGame };
+
+class InterruptedSolve;
+
+// One thing the player does to the window while a solve runs: a click on a
+// control, a key, the close button; and how the solve of a three- or
+// four-rod game ends after it.
+struct Interruption {
+    const char *name;
+    void (*act)(InterruptedSolve &test, bool fourRods);
+    Ending (*ending)(const WindowControls &ui, bool fourRods);
+    // Once the solve has unwound, the window closes.
+    bool closesWindow = false;
+};
+
+void PrintTo(const Interruption &i, std::ostream *os) { *os << i.name; }
+
+constexpr Ending AlwaysStopped(const WindowControls &, bool) { return Ending::Stopped; }
+constexpr Ending AlwaysCompleted(const WindowControls &, bool) { return Ending::Completed; }
+// The button of the rods in play changes nothing; the other one starts a
+// new game.
+template <bool kFourRodButton>
+constexpr Ending RodButtonEnding(const WindowControls &, bool fourRods)
+{
+    return fourRods == kFourRodButton ? Ending::Completed : Ending::NewGame;
+}
 
 using Case = std::tuple<Interruption, bool /*fourRods*/, Mode>;
 
 std::string CaseName(const ::testing::TestParamInfo<Case> &info)
 {
-    return std::string(NameOf(std::get<0>(info.param))) + (std::get<1>(info.param) ? "_FourRods_" : "_ThreeRods_")
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_FourRods_" : "_ThreeRods_")
         + SettingOf(std::get<2>(info.param)).name;
 }
 
@@ -123,92 +106,13 @@ protected:
     // on a real clock; here each of its steps gives the loop a turn.
     const test::TurnAtEveryChance turns_;
 
-    // Does to the window what the player does: a click on a control, or
-    // the close button.
-    void interrupt(Interruption what, bool fourRods)
-    {
-        switch (what) {
-        case Interruption::Reset:
-            QTest::mouseClick(ui.Button1, Qt::LeftButton);
-            break;
-        case Interruption::Stop:
-            QTest::mouseClick(ui.Button2, Qt::LeftButton);
-            break;
-        case Interruption::ThreeRods:
-            QTest::mouseClick(ui.R1, Qt::LeftButton);
-            break;
-        case Interruption::FourRods:
-            QTest::mouseClick(ui.R2, Qt::LeftButton);
-            break;
-        case Interruption::MoreDisks:
-            QTest::mouseClick(ui.UpDown1->upButton(), Qt::LeftButton);
-            break;
-        case Interruption::FewerDisks:
-            QTest::mouseClick(ui.UpDown1->downButton(), Qt::LeftButton);
-            break;
-        case Interruption::LongerDelay:
-            QTest::mouseClick(ui.UpDown2->upButton(), Qt::LeftButton);
-            break;
-        case Interruption::ShorterDelay:
-            QTest::mouseClick(ui.UpDown2->downButton(), Qt::LeftButton);
-            break;
-        case Interruption::AnimatedBox:
-            QTest::mouseClick(ui.CB1, Qt::LeftButton);
-            break;
-        case Interruption::ListBox:
-            QTest::mouseClick(ui.c12, Qt::LeftButton);
-            break;
-        case Interruption::BoardClick:
-            clickBoard(RodX(fourRods, 1));
-            break;
-        case Interruption::ListClick:
-            QTest::mouseClick(ui.lb2->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
-            break;
-        case Interruption::Close:
-            w->close();
-            break;
-        case Interruption::RodKey:
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
-            break;
-        case Interruption::EscapeKey:
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            break;
-        case Interruption::QuitKey:
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
-            break;
-        }
-    }
+public:
+    // What the table's actions reach: the window, its controls, the board.
+    Tfhano &window() { return *w; }
+    const WindowControls &controls() const { return ui; }
+    void clickRod(bool fourRods, int rod) { clickBoard(RodX(fourRods, rod)); }
 
-    // What the interruption does to a solve of this game.
-    Ending endingOf(Interruption what, bool fourRods) const
-    {
-        switch (what) {
-        case Interruption::ThreeRods:
-            return fourRods ? Ending::NewGame : Ending::Completed;
-        case Interruption::FourRods:
-            return fourRods ? Ending::Completed : Ending::NewGame;
-        case Interruption::ShorterDelay:
-            // A step at the limit is no step at all.
-            return ui.UpDown2->Position() == ui.UpDown2->minimum() ? Ending::Completed : Ending::Stopped;
-        case Interruption::Reset:
-        case Interruption::Stop:
-        case Interruption::MoreDisks:
-        case Interruption::FewerDisks:
-        case Interruption::LongerDelay:
-        case Interruption::Close:
-        case Interruption::EscapeKey:
-        case Interruption::QuitKey:
-            return Ending::Stopped;
-        case Interruption::AnimatedBox:
-        case Interruption::ListBox:
-        case Interruption::BoardClick:
-        case Interruption::ListClick:
-        case Interruption::RodKey:
-            break;
-        }
-        return Ending::Completed;
-    }
-
+protected:
     WorkingDirectory folder_;
 };
 
@@ -219,7 +123,7 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
     SetUpSolve(ui, fourRods, setting.disks, setting.delayFactor, setting.list);
     SetChecked(ui.CB1, setting.animated);
     showActiveWindow(); // the window's keys work while it is the active one
-    const Ending ending = endingOf(what, fourRods);
+    const Ending ending = what.ending(ui, fourRods);
     const int rods = fourRods ? 4 : 3;
 
     bool interrupted = false;
@@ -231,7 +135,7 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
         movesBefore = MoveCount;
         minimumBefore = MinMoves;
         interrupted = true;
-        interrupt(what, fourRods);
+        what.act(*this, fourRods);
         return true;
     });
     QTest::mouseClick(ui.Button2, Qt::LeftButton);
@@ -269,25 +173,52 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
         break;
     }
 
-    if (what == Interruption::Close || what == Interruption::QuitKey) {
-        // Once the solve has unwound, the window closes.
+    if (what.closesWindow) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(w->isVisible());
         EXPECT_FALSE(ImagesExist());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryControl, InterruptedSolve,
-    ::testing::Combine(::testing::Values(Interruption::Reset, Interruption::Stop, Interruption::ThreeRods,
-                                         Interruption::FourRods, Interruption::MoreDisks, Interruption::FewerDisks,
-                                         Interruption::LongerDelay, Interruption::ShorterDelay,
-                                         Interruption::AnimatedBox, Interruption::ListBox, Interruption::BoardClick,
-                                         Interruption::ListClick, Interruption::Close, Interruption::RodKey,
-                                         Interruption::EscapeKey, Interruption::QuitKey),
-                       ::testing::Bool(),
-                       ::testing::Values(Mode::Animated, Mode::Quick, Mode::Paused, Mode::Undrawn)),
-    CaseName);
+void ClickControl(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+const Interruption kInterruptions[] = {
+    {"Reset", [](InterruptedSolve &t, bool) { ClickControl(t.controls().Button1); }, AlwaysStopped},
+    {"Stop", [](InterruptedSolve &t, bool) { ClickControl(t.controls().Button2); }, AlwaysStopped},
+    {"ThreeRodButton", [](InterruptedSolve &t, bool) { ClickControl(t.controls().R1); }, RodButtonEnding<false>},
+    {"FourRodButton", [](InterruptedSolve &t, bool) { ClickControl(t.controls().R2); }, RodButtonEnding<true>},
+    {"MoreDisks", [](InterruptedSolve &t, bool) { ClickControl(t.controls().UpDown1->upButton()); }, AlwaysStopped},
+    {"FewerDisks", [](InterruptedSolve &t, bool) { ClickControl(t.controls().UpDown1->downButton()); },
+     AlwaysStopped},
+    {"LongerDelay", [](InterruptedSolve &t, bool) { ClickControl(t.controls().UpDown2->upButton()); },
+     AlwaysStopped},
+    {"ShorterDelay", [](InterruptedSolve &t, bool) { ClickControl(t.controls().UpDown2->downButton()); },
+     // A step at the limit is no step at all.
+     [](const WindowControls &ui, bool) {
+         return ui.UpDown2->Position() == ui.UpDown2->minimum() ? Ending::Completed : Ending::Stopped;
+     }},
+    {"AnimatedCheckBox", [](InterruptedSolve &t, bool) { ClickControl(t.controls().CB1); }, AlwaysCompleted},
+    {"ListCheckBox", [](InterruptedSolve &t, bool) { ClickControl(t.controls().c12); }, AlwaysCompleted},
+    {"BoardClick", [](InterruptedSolve &t, bool fourRods) { t.clickRod(fourRods, 1); }, AlwaysCompleted},
+    {"ListClick",
+     [](InterruptedSolve &t, bool) {
+         QTest::mouseClick(t.controls().lb2->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+     },
+     AlwaysCompleted},
+    {"Close", [](InterruptedSolve &t, bool) { t.window().close(); }, AlwaysStopped, true},
+    {"RodKey", [](InterruptedSolve &, bool) { PressKey(Qt::Key_A); }, AlwaysCompleted},
+    {"EscapeKey", [](InterruptedSolve &, bool) { PressKey(Qt::Key_Escape); }, AlwaysStopped},
+    {"CtrlQ", [](InterruptedSolve &, bool) { PressKey(Qt::Key_Q, Qt::ControlModifier); }, AlwaysStopped, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryControl, InterruptedSolve,
+                         ::testing::Combine(::testing::ValuesIn(kInterruptions), ::testing::Bool(),
+                                            ::testing::Values(Mode::Animated, Mode::Quick, Mode::Paused, Mode::Undrawn)),
+                         CaseName);
 
 // The other rod count and a new solve in one turn of the event loop, while
 // a solve runs: the new solve runs inside the old one, and the old one's

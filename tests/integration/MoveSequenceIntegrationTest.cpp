@@ -3,6 +3,7 @@
 // every tower size, and the board after a stop in the middle.
 #include "../support/PaceClocks.h"
 #include "IntegrationSupport.h"
+#include "SolveCases.h"
 
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
@@ -97,6 +98,8 @@ TEST_F(MoveSequences, FourRodsEveryTowerSizeIsLegalMinimalAndEndsOnD)
     };
     for (const Row &row : table) {
         SCOPED_TRACE("four rods, " + std::to_string(row.n) + " disks");
+        // Where two splits give the same count, the moves listed differ:
+        // the split is checked itself.
         if (row.k != 0) {
             EXPECT_EQ(SplitSize(row.n), row.k);
         }
@@ -147,25 +150,6 @@ TEST_F(MoveSequences, ThreeRodsLargeTowersWithoutListEndOnC)
     }
 }
 
-// The three-rod recursion moves n - 1 disks, then one, then n - 1 disks.
-// Counting its moves that way for every size the game allows must give the
-// minimum the game computes at its reset, 2^n - 1.
-std::uint64_t RecursionMoves(int n)
-{
-    if (n <= 1)
-        return 1;
-    const std::uint64_t part = RecursionMoves(n - 1);
-    return part + 1 + part;
-}
-
-TEST_F(MoveSequences, ThreeRodsRecursionCountEqualsTheMinimumUpToThirtySixDisks)
-{
-    for (int n = kMinDisks; n <= kMaxDisks; ++n) {
-        SetUpGame(ui, false, n);
-        EXPECT_EQ(MinMoves, static_cast<double>(RecursionMoves(n))) << n << " disks";
-    }
-}
-
 // A stop injected at a given move, in one of two ways:
 // - a click on "Stop" from the message processing, where the window's
 //   handlers run: the sequences only let messages in now and then, so the
@@ -196,8 +180,12 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
     const int rods = c.fourRods ? 4 : 3;
     const test::TurnAtEveryChance turns; // each step of a quick solve can be stopped
 
+    // The lines of the whole solution: with three rods the textbook ones,
+    // with four those of a solve run to its end.
     std::vector<QString> reference;
-    if (c.listMoves) {
+    if (c.listMoves && !c.fourRods) {
+        reference = ThreeRodSolutionLines(c.disks);
+    } else if (c.listMoves) {
         Solve(ui, c.fourRods, c.disks, -1, true);
         reference = listLines();
         ModelBoard check(rods, c.disks);

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -33,6 +34,26 @@
 namespace hanoi::itest {
 namespace {
 
+// Clicks "Solution"; `look` runs once from the solve's first processing of
+// events after a move. The three-rod solve of `disks` disks runs to its end
+// and leaves the tower on C, on the screen too.
+void SolveLookingOnce(const WindowControls &ui, int disks, const std::function<void()> &look)
+{
+    WhileProcessing actor([&] {
+        if (Idle || MoveCount == 0)
+            return false;
+        look();
+        return true;
+    });
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+
+    ASSERT_TRUE(actor.done()) << "the solve never let events in";
+    EXPECT_EQ(MoveCount, (std::int64_t{1} << disks) - 1);
+    Board tower;
+    tower[3] = StartBoard(disks)[1];
+    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, tower, disks), "");
+}
+
 TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
 {
     showWindow();
@@ -41,9 +62,7 @@ TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
     const QImage start = ui.PB1->surface().copy();
     ASSERT_EQ(PictureMismatch(start, false, StartBoard(18), 18), "");
 
-    WhileProcessing actor([&] {
-        if (Idle || MoveCount == 0)
-            return false;
+    SolveLookingOnce(ui, 18, [&] {
         const Board now = CurrentBoard();
         EXPECT_NE(now, StartBoard(18));
         EXPECT_EQ(ComparePixels(ui.PB1->surface(), start).first, "") << "a silent solve drew on the screen";
@@ -51,15 +70,7 @@ TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
         EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, now, 18), "") << "after the paint request";
         EXPECT_EQ(CurrentBoard(), now);
         EXPECT_FALSE(Idle) << "painting stopped the solve";
-        return true;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
-
-    ASSERT_TRUE(actor.done()) << "the solve never let events in";
-    EXPECT_EQ(MoveCount, 262143);
-    Board tower;
-    tower[3] = StartBoard(18)[1];
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, tower, 18), "");
 }
 
 TEST_F(WindowEvents, ZeroDelayShowsEachMoveWithoutRenderingTheBoard)
@@ -68,23 +79,13 @@ TEST_F(WindowEvents, ZeroDelayShowsEachMoveWithoutRenderingTheBoard)
     SetUpSolve(ui, false, 5, 0, false);
     QCoreApplication::processEvents();
 
-    WhileProcessing actor([&] {
-        if (Idle || MoveCount == 0)
-            return false;
+    SolveLookingOnce(ui, 5, [&] {
         const Board now = CurrentBoard();
         EXPECT_NE(now, StartBoard(5));
         EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, now, 5), "") << "after move " << MoveCount;
         EXPECT_EQ(PictureMismatch(BoardBitmap->image(), false, StartBoard(5), 5), "")
             << "the board image was rendered during the solve";
-        return true;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
-
-    ASSERT_TRUE(actor.done()) << "the solve never let events in";
-    EXPECT_EQ(MoveCount, 31);
-    Board tower;
-    tower[3] = StartBoard(5)[1];
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, tower, 5), "");
 }
 
 // Every rectangle of every paint of the board between the solve's first

@@ -2,6 +2,7 @@
 // the list: the file's bytes, the cases that write nothing, a symbolic link
 // in the way, and the error boxes when the file cannot be written.
 #include "IntegrationSupport.h"
+#include "SolveCases.h"
 
 #include "platform/ListBox.h"
 #include "platform/UpDown.h"
@@ -19,6 +20,7 @@
 #include <QDateTime>
 #include <QHelpEvent>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -147,27 +149,16 @@ TEST_F(SaveList, AllMovesOfAnEighteenDiskSolve)
     ASSERT_EQ(ui.lb2->count(), 262143u);
     ClickListLine(ui.lb2);
 
+    // Line i is its number, a tab, "X to Y" and CR LF: the whole solution.
+    QByteArray expected;
+    for (const QString &line : ThreeRodSolutionLines(18))
+        expected += line.toLatin1() + "\r\n";
     const QByteArray bytes = ReadAll(filePath());
-    // Line i is its number, a tab, "X to Y" and CR LF.
-    qint64 expectedSize = 0;
-    for (int i = 1; i <= 262143; ++i)
-        expectedSize += QByteArray::number(i).size() + 1 + 6 + 2;
-    EXPECT_EQ(bytes.size(), expectedSize);
-    EXPECT_TRUE(bytes.startsWith("1\tA to B\r\n2\tA to C\r\n"));
-    EXPECT_TRUE(bytes.endsWith("262142\tA to C\r\n262143\tB to C\r\n"));
-
-    // Every line ends in CR LF and the lines are the legal solution.
-    ASSERT_TRUE(bytes.endsWith("\r\n"));
-    const QList<QByteArray> parts = bytes.chopped(1).split('\n');
-    std::vector<QString> lines;
-    lines.reserve(static_cast<std::size_t>(parts.size()));
-    for (const QByteArray &part : parts) {
-        ASSERT_TRUE(part.endsWith('\r'));
-        lines.push_back(QString::fromLatin1(part.chopped(1)));
-    }
-    ModelBoard model(3, 18);
-    EXPECT_EQ(ReplayFault(lines, model), "");
-    EXPECT_EQ(lines.size(), 262143u);
+    EXPECT_EQ(bytes.size(), expected.size());
+    const auto [saved, solution] = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(saved == bytes.end() && solution == expected.end())
+        << "the file differs from the solution at byte " << saved - bytes.begin() << ": "
+        << bytes.mid(saved - bytes.begin(), 20).toStdString();
 }
 
 TEST_F(SaveList, SymbolicLinkIsReplacedAndItsTargetKept)

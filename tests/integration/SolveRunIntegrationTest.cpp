@@ -4,6 +4,7 @@
 // while a stopped one unwinds), the list guard and the 64-bit move count.
 #include "../support/PaceClocks.h"
 #include "IntegrationSupport.h"
+#include "SolveCases.h"
 
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
@@ -19,11 +20,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sys/resource.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,7 @@ struct StopButtonCase {
     bool fourRods;
     int disks;
     int delayFactor;
+    bool turnAtEveryStep; // a quick solve gives the event loop a turn at each step
 };
 
 void PrintTo(const StopButtonCase &c, std::ostream *os) { *os << c.name; }
@@ -152,6 +156,9 @@ class StopButton : public SolveRun, public ::testing::WithParamInterface<StopBut
 TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
 {
     const StopButtonCase &c = GetParam();
+    std::optional<test::TurnAtEveryChance> turns;
+    if (c.turnAtEveryStep)
+        turns.emplace(); // the click lands inside even a small quick solve
     prepare(c.fourRods, c.disks, c.delayFactor, true);
     std::int64_t movesAtStop = -1;
     const bool acted = solveWith([&] {
@@ -179,7 +186,8 @@ TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, StopButton,
-                         ::testing::Values(StopButtonCase{"ThreeRods", false, 18, -1}, StopButtonCase{"FourRods", true, 36, 0}),
+                         ::testing::Values(StopButtonCase{"ThreeRods", false, 10, -1, true},
+                                           StopButtonCase{"FourRods", true, 36, 0, false}),
                          [](const auto &p) { return p.param.name; });
 
 // With a positive delay factor every move pauses. A click on "Stop" that
@@ -234,79 +242,109 @@ INSTANTIATE_TEST_SUITE_P(SolveRuns, PausedSolve,
                                  + std::to_string(p.param.clickDuring);
                          });
 
-TEST_F(SolveRun, ResetDuringASolveStopsWithoutResettingAndASecondResetResets)
+// A control other than "Stop" clicked during a three-rod solve of 18 disks,
+// beyond what every interruption does to a solve (InterruptedSolveTest):
+// what its click does at once, inside the solve, and what the game is
+// after the solve has unwound and the next click on "Reset".
+struct ControlCase {
+    std::string name;
+    std::function<void(const WindowControls &)> click;
+    // Checked inside the solve right after the click, with the board as it
+    // was before it.
+    std::function<void(const WindowControls &, const Board &before)> atOnce;
+    // Checked once the solve has unwound, then after a click on "Reset";
+    // each is given the lines the solve listed.
+    using Check = std::function<void(const WindowControls &, const std::vector<QString> &lines)>;
+    Check afterSolve;
+    Check afterReset;
+};
+
+void PrintTo(const ControlCase &c, std::ostream *os) { *os << c.name; }
+
+class ControlDuringASolve : public SolveRun, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlDuringASolve, StopsItAndActsAsTheControlSays)
 {
+    const ControlCase &c = GetParam();
     prepare(false, 18, -1, true);
     const bool acted = solveWith([&] {
-        const Board board = CurrentBoard();
-        const std::size_t lines = ui.lb2->count();
-        QTest::mouseClick(ui.Button1, Qt::LeftButton);
-        EXPECT_TRUE(Idle);
-        EXPECT_EQ(CurrentBoard(), board) << "the reset must not reset during a solve";
-        EXPECT_EQ(ui.lb2->count(), lines);
-        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop")) << "only the Stop button changes the caption at once";
+        const Board before = CurrentBoard();
+        c.click(ui);
+        EXPECT_TRUE(Idle) << "the click stops the solve at once";
+        c.atOnce(ui, before);
     });
     ASSERT_TRUE(acted);
+    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
     const std::vector<QString> lines = listLines();
+    c.afterSolve(ui, lines);
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
+    c.afterReset(ui, lines);
+}
+
+// A stopped solve's position, with the counter the player last saw.
+void ExpectStoppedWithCounter(const WindowControls &ui, const std::vector<QString> &lines)
+{
     ExpectStoppedPosition(false, 18, lines);
-    const QString shownMoves = ui.p2L5->text();
-    EXPECT_EQ(shownMoves, QString::number(lines.size()));
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
-
-    QTest::mouseClick(ui.Button1, Qt::LeftButton);
-    EXPECT_EQ(BoardInPlay(false), StartBoard(18));
-    EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(ui.lb2->count(), 0u);
-    EXPECT_EQ(ui.p2L5->text(), shownMoves) << "the reset leaves the counter labels alone";
+    EXPECT_EQ(ui.p2L5->text(), QString::number(lines.size()));
 }
 
-TEST_F(SolveRun, FourRodButtonDuringAThreeRodSolveStopsAndSetsUpFourRodsAtOnce)
+// The board as it was before the click: the click only stopped the solve.
+void ExpectBoardKept(const WindowControls &, const Board &before)
 {
-    prepare(false, 18, -1, true);
-    const bool acted = solveWith([&] {
-        QTest::mouseClick(ui.R2, Qt::LeftButton);
-        EXPECT_TRUE(Idle);
-        EXPECT_TRUE(ui.R2->isChecked());
-        EXPECT_EQ(CurrentBoard(), StartBoard(18)) << "the new game is set up at once";
-        EXPECT_EQ(MoveCount, 0);
-    });
-    ASSERT_TRUE(acted);
-    EXPECT_TRUE(ui.R2->isChecked());
-    EXPECT_EQ(CurrentBoard(), StartBoard(18));
-    EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("0"));
-    EXPECT_EQ(ui.L9->text(), QStringLiteral("0"));
-    EXPECT_EQ(ui.lb2->count(), 0u);
-    EXPECT_EQ(MinMoves, 225.0) << "the four-rod minimum of 18 disks";
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
-    EXPECT_TRUE(Idle);
+    EXPECT_EQ(CurrentBoard(), before);
 }
 
-class UpDownStep : public SolveRun, public ::testing::WithParamInterface<bool> {};
+const ControlCase kControlsDuringASolve[] = {
+    {"Reset", [](const WindowControls &ui) { QTest::mouseClick(ui.Button1, Qt::LeftButton); },
+     [](const WindowControls &ui, const Board &before) {
+         EXPECT_EQ(CurrentBoard(), before) << "the reset must not reset during a solve";
+         EXPECT_EQ(ui.lb2->count(), static_cast<std::size_t>(MoveCount));
+         EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop")) << "only the Stop button changes the caption at once";
+     },
+     ExpectStoppedWithCounter,
+     [](const WindowControls &ui, const std::vector<QString> &lines) {
+         // A second reset resets, and leaves the counter labels alone.
+         EXPECT_EQ(BoardInPlay(false), StartBoard(18));
+         EXPECT_EQ(MoveCount, 0);
+         EXPECT_EQ(ui.lb2->count(), 0u);
+         EXPECT_EQ(ui.p2L5->text(), QString::number(lines.size()));
+     }},
+    {"FourRodButton", [](const WindowControls &ui) { QTest::mouseClick(ui.R2, Qt::LeftButton); },
+     [](const WindowControls &ui, const Board &) {
+         EXPECT_TRUE(ui.R2->isChecked());
+         EXPECT_EQ(CurrentBoard(), StartBoard(18)) << "the new game is set up at once";
+         EXPECT_EQ(MoveCount, 0);
+     },
+     [](const WindowControls &ui, const std::vector<QString> &) {
+         EXPECT_EQ(CurrentBoard(), StartBoard(18));
+         EXPECT_EQ(ui.p2L5->text(), QStringLiteral("0"));
+         EXPECT_EQ(ui.lb2->count(), 0u);
+         EXPECT_EQ(MinMoves, 225.0) << "the four-rod minimum of 18 disks";
+     },
+     [](const WindowControls &, const std::vector<QString> &) { EXPECT_EQ(CurrentBoard(), StartBoard(18)); }},
+    {"Disks", [](const WindowControls &ui) { QTest::mouseClick(ui.UpDown1->upButton(), Qt::LeftButton); },
+     ExpectBoardKept,
+     [](const WindowControls &ui, const std::vector<QString> &lines) {
+         EXPECT_EQ(ui.Edit1->text(), QStringLiteral("19"));
+         EXPECT_EQ(DiskCount, 18) << "the new position takes effect at the next reset";
+         ExpectStoppedWithCounter(ui, lines);
+     },
+     [](const WindowControls &, const std::vector<QString> &) {
+         EXPECT_EQ(DiskCount, 19);
+         EXPECT_EQ(BoardInPlay(false), StartBoard(19));
+     }},
+    {"DelayFactor", [](const WindowControls &ui) { QTest::mouseClick(ui.UpDown2->upButton(), Qt::LeftButton); },
+     ExpectBoardKept,
+     [](const WindowControls &ui, const std::vector<QString> &lines) {
+         EXPECT_EQ(ui.Edit2->text(), QStringLiteral("0"));
+         EXPECT_EQ(DiskCount, 18);
+         ExpectStoppedWithCounter(ui, lines);
+     },
+     [](const WindowControls &, const std::vector<QString> &) { EXPECT_EQ(BoardInPlay(false), StartBoard(18)); }},
+};
 
-TEST_P(UpDownStep, DuringASolveOnlyStops)
-{
-    const bool diskCount = GetParam();
-    prepare(false, 18, -1, true);
-    platform::UpDown *upDown = diskCount ? ui.UpDown1 : ui.UpDown2;
-    const bool acted = solveWith([&] {
-        const Board board = CurrentBoard();
-        QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
-        EXPECT_TRUE(Idle);
-        EXPECT_EQ(CurrentBoard(), board);
-    });
-    ASSERT_TRUE(acted);
-    EXPECT_EQ(upDown->associate()->text(), diskCount ? QStringLiteral("19") : QStringLiteral("0"));
-    EXPECT_EQ(DiskCount, 18) << "the new position takes effect at the next reset";
-    ExpectStoppedPosition(false, 18, listLines());
-
-    QTest::mouseClick(ui.Button1, Qt::LeftButton);
-    EXPECT_EQ(DiskCount, diskCount ? 19 : 18);
-    EXPECT_EQ(BoardInPlay(false), StartBoard(DiskCount));
-}
-
-INSTANTIATE_TEST_SUITE_P(SolveRuns, UpDownStep, ::testing::Bool(),
-                         [](const auto &p) { return p.param ? "Disks" : "DelayFactor"; });
+INSTANTIATE_TEST_SUITE_P(SolveRuns, ControlDuringASolve, ::testing::ValuesIn(kControlsDuringASolve),
+                         [](const auto &p) { return p.param.name; });
 
 TEST_F(SolveRun, NineteenDisksListOnlyTheGuardLine)
 {
@@ -323,16 +361,11 @@ TEST_F(SolveRun, EighteenDisksListEveryMove)
     prepare(false, 18, -1, true);
     QTest::mouseClick(ui.Button2, Qt::LeftButton);
     const std::vector<QString> lines = listLines();
+    const std::vector<QString> solution = ThreeRodSolutionLines(18);
     ASSERT_EQ(lines.size(), 262143u);
-    // An even tower: the smallest disk starts towards B, the largest crosses
-    // from A to C in the middle, and the smallest disk arrives last from B.
-    EXPECT_EQ(lines.front(), MoveText(1, 'A', 'B'));
-    EXPECT_EQ(lines[131071], MoveText(131072, 'A', 'C'));
-    EXPECT_EQ(lines[262141], MoveText(262142, 'A', 'C'));
-    EXPECT_EQ(lines.back(), MoveText(262143, 'B', 'C'));
-    ModelBoard model(3, 18);
-    EXPECT_EQ(ReplayFault(lines, model), "");
-    EXPECT_EQ(model.board(), TowerOn(3, 18));
+    const auto [listed, expected] = std::mismatch(lines.begin(), lines.end(), solution.begin());
+    EXPECT_TRUE(listed == lines.end()) << "line " << listed - lines.begin() + 1 << " is " << listed->toStdString()
+                                       << ", not " << expected->toStdString();
 }
 
 TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)

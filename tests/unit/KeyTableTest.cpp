@@ -1,5 +1,6 @@
-// The table of the board's keys: each rod's keys name that rod alone, and
-// no key both closes the window and acts on a rod.
+// The table of the board's keys: no key both closes the window and acts on
+// a rod, nor names two rods. What each key does is driven through the window
+// in tests/integration/BoardKeysTest.cpp.
 #include "puzzle/State.h"
 #include "window/BoardKeys.h"
 
@@ -7,17 +8,6 @@
 
 namespace hanoi {
 namespace {
-
-TEST(KeyTable, EachRodHasItsLetterInBothCasesAndItsDigit)
-{
-    const char *const expected[] = {"", "A|Shift+A|1", "B|Shift+B|2", "C|Shift+C|3", "D|Shift+D|4"};
-    for (int rod = 1; rod <= kMaxRods; ++rod) {
-        QStringList keys;
-        for (const QKeySequence &key : RodKeys(rod))
-            keys << key.toString(QKeySequence::PortableText);
-        EXPECT_EQ(keys.join(QLatin1Char('|')).toStdString(), expected[rod]);
-    }
-}
 
 TEST(KeyTable, NoKeyServesTwoPurposes)
 {

@@ -179,17 +179,25 @@ TEST_F(SolveLifecycleTest, ACloseWaitsForTheStackToUnwindAndNoSolveStartsMeanwhi
 
 TEST_F(SolveLifecycleTest, TheBoardIsReportedNowAndThenWhileASolveRuns)
 {
+    // A short period of reports, so that a few of them pass in moments.
+    constexpr int kPeriodMs = 5;
+    SolveLifecycle quick(nullptr, kPeriodMs);
+    QSignalSpy quickReports(&quick, &SolveLifecycle::boardReportDue);
     int duringRun = 0;
-    lifecycle.startOrStop(fakeRun([&] {
-        const int before = reports.count();
-        // Three report periods of events, as a solve lets them in.
-        QTest::qWait(3 * SolveLifecycle::kBoardReportMs);
-        duringRun = reports.count() - before;
-    }));
+    quick.startOrStop([&](const SolveReport &report) {
+        Idle = false;
+        report(true);
+        const int before = quickReports.count();
+        // Events let in as a solve lets them in, until the timer reports.
+        EXPECT_TRUE(quickReports.wait(100 * kPeriodMs)) << "no report while the solve ran";
+        duringRun = quickReports.count() - before;
+        Idle = true;
+        report(false);
+    });
     EXPECT_GE(duringRun, 1);
-    const int afterEnd = reports.count();
-    QTest::qWait(2 * SolveLifecycle::kBoardReportMs);
-    EXPECT_EQ(reports.count(), afterEnd) << "no reports once the solves have ended";
+    const int afterEnd = quickReports.count();
+    QTest::qWait(4 * kPeriodMs);
+    EXPECT_EQ(quickReports.count(), afterEnd) << "no reports once the solves have ended";
 }
 
 } // namespace

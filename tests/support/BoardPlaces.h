@@ -47,8 +47,9 @@ public:
     int halfWidth(int disk) const { return HalfWidth(geometry_, WidthStepFor(fourRods_, disks_), disk); }
     platform::Color diskColor(int disk) const { return DiskColor(disk, ColorStepFor(disks_)); }
     // The pixels disk `disk` covers at `level` (1 = bottom) of rod `rod`,
-    // outline included: a column either side of its half width from the
-    // centre, the level's rows but the last.
+    // outline included: from its half width left of the rod's centre to
+    // its half width right, over the level's rows but the last (the free
+    // row below the disk above).
     QRect diskRect(int rod, int level, int disk) const;
 
 private:

@@ -7,10 +7,6 @@ namespace hanoi {
 
 namespace {
 
-// Rows kept free above the tallest tower, below the rods' tops.
-constexpr int kHeadroom = 40;
-// The rods reach this far above the highest level a disk can take.
-constexpr int kRodAboveTower = 10;
 // The rod letters: the font, and where they stand below the plate.
 const QString kLetterFamily = QStringLiteral("Verdana");
 constexpr int kLetterPoints = 16;
@@ -21,10 +17,7 @@ constexpr int kLetterBelowBaseLine = 25;
 
 void FitDiskHeight(int paintBoxHeight)
 {
-    DiskHeight = kFullDiskHeight;
-    const double q = static_cast<double>(paintBoxHeight - BaseOffset - kHeadroom) / DiskCount;
-    if (q < kFullDiskHeight)
-        DiskHeight = static_cast<int>(q);
+    DiskHeight = FittedDiskHeight(paintBoxHeight, DiskCount);
 }
 
 void DrawPlateRodsAndLetters(platform::Canvas &c, const BoardGeometry &g)
@@ -33,7 +26,7 @@ void DrawPlateRodsAndLetters(platform::Canvas &c, const BoardGeometry &g)
     c.setBrushColor(kPlateColor);
     c.RoundRect(g.plateInset, g.baseLine, g.width - g.plateInset, g.baseLine + 20, 20, 20);
 
-    const int rodTop = g.baseLine - DiskCount * DiskHeight - kRodAboveTower;
+    const int rodTop = RodTop(g, DiskCount, DiskHeight);
     for (int r = 1; r <= g.rods; ++r)
         DrawRod(c, r * g.columnSpacing, rodTop, g.baseLine + 1);
 

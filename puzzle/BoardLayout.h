@@ -1,5 +1,6 @@
 // The board's proportions, in pixels of the paint box: shared by the
-// player's clicks, the widths of the disks and every picture of the board.
+// player's clicks, the widths and colours of the disks and every picture of
+// the board.
 #pragma once
 
 namespace hanoi {
@@ -16,6 +17,19 @@ constexpr int ColumnSpacing(bool fourRods, int boardWidth)
 constexpr int HalfWidthLimit(bool fourRods)
 {
     return fourRods ? 80 : 100;
+}
+
+// How much narrower each disk is than the one below it, in a game of
+// `disks` disks.
+constexpr int WidthStepFor(bool fourRods, int disks)
+{
+    return HalfWidthLimit(fourRods) / (disks + 3);
+}
+
+// The step of the disks' colours in a game of `disks` disks.
+constexpr int ColorStepFor(int disks)
+{
+    return 255 / (disks + 2);
 }
 
 // The board columns first..last in which a click hits rod r: those closer

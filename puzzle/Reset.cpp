@@ -37,8 +37,8 @@ void NewGame(bool fourRods, int n)
     for (int r = 1; r <= rods; ++r)
         std::fill(std::begin(Rods[r]), std::end(Rods[r]), 0);
     DiskCount = n;
-    ColorStep = 255 / (DiskCount + 2);
-    WidthStep = HalfWidthLimit(fourRods) / (DiskCount + 3);
+    ColorStep = ColorStepFor(DiskCount);
+    WidthStep = WidthStepFor(fourRods, DiskCount);
     Rods[1][0] = DiskCount;
     MoveCount = 0;
     for (int k = 1; k <= DiskCount; ++k)

@@ -19,10 +19,7 @@ Board CurrentBoard()
 
 Board StartBoard(int n)
 {
-    Board board;
-    for (int d = 1; d <= n; ++d)
-        board[1].push_back(d);
-    return board;
+    return test::GameModel(3, n).board();
 }
 
 std::string BoardViolation(int rods, int n)
@@ -72,35 +69,6 @@ std::optional<ParsedMove> ParseMoveLine(const QString &line)
     move.from = from - u'A' + 1;
     move.to = to - u'A' + 1;
     return move;
-}
-
-QString MoveText(std::int64_t number, char from, char to)
-{
-    return QString::number(number) + QLatin1Char('\t') + QLatin1Char(from) + QStringLiteral(" to ")
-        + QLatin1Char(to);
-}
-
-ModelBoard::ModelBoard(int rods, int n)
-    : rods_(rods)
-    , board_(StartBoard(n))
-{
-}
-
-std::string ModelBoard::move(int from, int to)
-{
-    if (from < 1 || from > rods_ || to < 1 || to > rods_)
-        return "rod out of play";
-    if (from == to)
-        return "move onto the same rod";
-    auto &source = board_[static_cast<std::size_t>(from)];
-    auto &target = board_[static_cast<std::size_t>(to)];
-    if (source.empty())
-        return "source rod is empty";
-    if (!target.empty() && target.back() > source.back())
-        return "disk " + std::to_string(source.back()) + " onto smaller disk " + std::to_string(target.back());
-    target.push_back(source.back());
-    source.pop_back();
-    return {};
 }
 
 std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model)

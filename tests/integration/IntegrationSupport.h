@@ -1,10 +1,12 @@
 // Helpers shared by the integration tests: setting up a game through the
-// window's controls, a model board that replays move lines and judges every
-// move, checks of the board invariants, and running code while a solve is
-// suspended in its message processing.
+// window's controls, the model of the game that replays move lines and
+// judges every move, checks of the board invariants, and running code while
+// a solve is suspended in its message processing.
 #pragma once
 
+#include "../support/BoardPlaces.h"
 #include "../support/GameFixture.h"
+#include "../support/GameModel.h"
 #include "../support/PixelDifference.h"
 
 #include <QDir>
@@ -14,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,15 +26,15 @@ class QMessageBox;
 
 namespace hanoi::itest {
 
-// Paint box geometry of the designed window.
-constexpr int kBoardWidth = 815;
-constexpr int kBoardHeight = 684;
+// The paint box of the designed window.
+using test::kBoardHeight;
+using test::kBoardWidth;
 
 // Centre of rod r on the board, three or four rods.
-constexpr int RodX(bool fourRods, int r) { return r * (fourRods ? kBoardWidth / 5 : kBoardWidth / 4); }
+constexpr int RodX(bool fourRods, int r) { return r * ColumnSpacing(fourRods, kBoardWidth); }
 
 // The rods of the board, bottom disk first; index 0 unused.
-using Board = std::array<std::vector<int>, 5>;
+using Board = test::BoardRods;
 
 // The global board as it stands.
 Board CurrentBoard();
@@ -54,21 +55,11 @@ struct ParsedMove {
 std::optional<ParsedMove> ParseMoveLine(const QString &line);
 
 // "<number>\t<from> to <to>", built independently of the program.
-QString MoveText(std::int64_t number, char from, char to);
+using test::MoveText;
 
-// A board of plain vectors that replays moves and judges each one.
-class ModelBoard {
-public:
-    ModelBoard(int rods, int n);
-    // Makes the move if it is legal; returns a description of the fault
-    // otherwise (empty source, larger disk on a smaller one, rod out of play).
-    std::string move(int from, int to);
-    const Board &board() const { return board_; }
-
-private:
-    int rods_;
-    Board board_;
-};
+// The model of the game that replays moves and judges each one:
+// ModelBoard(rods, n), move(from, to), board().
+using ModelBoard = test::GameModel;
 
 // Replays listed moves on the model board. Returns the first fault: a line
 // that is not a numbered move line, a number out of sequence, or an illegal

@@ -17,21 +17,6 @@ namespace hanoi::itest {
 
 namespace {
 
-// The height of a disk in a game of n disks: 18 pixels, less where the
-// tower would not fit above the plate.
-int DiskHeightFor(int n)
-{
-    const int fitting = (kBoardHeight - 120 - 40) / n;
-    return fitting < 18 ? fitting : 18;
-}
-
-// The fill colour of a disk in a game of n disks.
-platform::Color DiskFill(int disk, int n)
-{
-    const int a = (disk * (255 / (n + 2))) & 0xFF;
-    return platform::Rgb(255 - a, 255 - a, a);
-}
-
 std::string Hex(platform::Color c)
 {
     char text[16];
@@ -43,14 +28,14 @@ std::string Hex(platform::Color c)
 
 std::string PictureMismatch(const QImage &picture, bool fourRods, const Board &board, int n)
 {
-    const int height = DiskHeightFor(n);
-    for (int r = 1; r <= (fourRods ? 4 : 3); ++r) {
+    const test::BoardPlaces places(fourRods, n);
+    for (int r = 1; r <= places.rods(); ++r) {
         const std::vector<int> &rod = board[static_cast<std::size_t>(r)];
         for (int level = 1; level <= n; ++level) {
-            const int x = RodX(fourRods, r) + 6;
-            const int y = kBaseLine - level * height + height / 2;
+            const int x = places.rodCentre(r) + 6;
+            const int y = places.levelMiddle(level);
             const platform::Color want = level <= static_cast<int>(rod.size())
-                ? DiskFill(rod[static_cast<std::size_t>(level) - 1], n)
+                ? places.diskColor(rod[static_cast<std::size_t>(level) - 1])
                 : kWhite;
             const platform::Color got = picture.pixel(x, y);
             if (got != want)

@@ -21,9 +21,7 @@
 
 namespace hanoi::itest {
 
-// The top row of the base plate, 120 pixels above the bottom of the board.
-constexpr int kBaseLine = kBoardHeight - 120;
-constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
+constexpr platform::Color kWhite = platform::clWhite;
 // A colour the board never uses: pixels the window system has lost.
 constexpr platform::Color kLost = platform::Rgb(255, 0, 255);
 

@@ -1,3 +1,4 @@
+// Checks of a window picture against the board of a game (BoardPicture.h).
 #include "BoardPicture.h"
 
 #include <algorithm>
@@ -7,60 +8,6 @@
 #include <sstream>
 
 namespace realwindow {
-
-Board Board::Start(int disks)
-{
-    Board board;
-    board.disks = disks;
-    for (int d = 1; d <= disks; ++d)
-        board.rods[0].push_back(d);
-    return board;
-}
-
-bool Board::canMove(int from, int to) const
-{
-    const auto &source = rods[static_cast<std::size_t>(from - 1)];
-    const auto &target = rods[static_cast<std::size_t>(to - 1)];
-    return !source.empty() && from != to && (target.empty() || target.back() < source.back());
-}
-
-Board Board::moved(int from, int to) const
-{
-    Board next = *this;
-    auto &source = next.rods[static_cast<std::size_t>(from - 1)];
-    next.rods[static_cast<std::size_t>(to - 1)].push_back(source.back());
-    source.pop_back();
-    next.picked = 0;
-    return next;
-}
-
-Board Board::pickedRod(int rod) const
-{
-    Board next = *this;
-    next.picked = rod;
-    return next;
-}
-
-QColor Board::diskColor(int disk) const
-{
-    const int a = (disk * (255 / (disks + 2))) & 0xFF;
-    return {255 - a, 255 - a, a};
-}
-
-int Board::diskHeight() const
-{
-    const double q = double(kBoardHeight - 120 - 40) / disks;
-    return q < 18 ? int(q) : 18;
-}
-
-QRect Board::diskRect(int rod, int level, int disk) const
-{
-    const int centre = rod * kColumnSpacing;
-    const int h = halfWidth(disk);
-    const int top = kBaseLine - level * diskHeight();
-    // Rectangle (c - h, top, c + h + 1, top + DH - 1) covers these pixels.
-    return QRect(QPoint(centre - h, top), QPoint(centre + h, top + diskHeight() - 2));
-}
 
 std::string ColourText(QRgb rgb)
 {
@@ -169,12 +116,13 @@ std::string RodName(int rod)
 // `picked`: this disk carries the selection frame; `pickedAbove`: the disk
 // resting on it does, and the frame's bottom side lies in the free row
 // between the two.
-void CheckDisk(PixelCheck &check, const Board &board, int rod, int level, int disk, bool picked, bool pickedAbove)
+void CheckDisk(PixelCheck &check, const BoardPlaces &places, int rod, int level, int disk, bool picked,
+               bool pickedAbove)
 {
-    const QRect r = board.diskRect(rod, level, disk);
+    const QRect r = places.diskRect(rod, level, disk);
     const int midY = r.top() + r.height() / 2;
     const int quarter = r.width() / 4;
-    const QColor fill = board.diskColor(disk);
+    const QColor fill(places.diskColor(disk));
     const std::string name = "disk " + std::to_string(disk) + " on " + RodName(rod) + " level " + std::to_string(level);
 
     // Outline: all four sides and two corners.
@@ -187,7 +135,7 @@ void CheckDisk(PixelCheck &check, const Board &board, int rod, int level, int di
     // Fill, next to the outline and over the rod.
     check.board(r.left() + 1, r.top() + 1, fill, name + " fill");
     check.board(r.right() - 1, r.bottom() - 1, fill, name + " fill");
-    check.board(rod * kColumnSpacing, midY, fill, name + " fill over the rod");
+    check.board(places.rodCentre(rod), midY, fill, name + " fill over the rod");
     // Just outside: white beside it and in the free row below it.
     if (picked) {
         // The selection frame runs one pixel left of the disk.
@@ -202,10 +150,10 @@ void CheckDisk(PixelCheck &check, const Board &board, int rod, int level, int di
     }
 }
 
-void CheckEmptyLevel(PixelCheck &check, const Board &board, int rod, int level)
+void CheckEmptyLevel(PixelCheck &check, const BoardPlaces &places, int rod, int level)
 {
-    const int centre = rod * kColumnSpacing;
-    const int y = kBaseLine - level * board.diskHeight() + board.diskHeight() / 2;
+    const int centre = places.rodCentre(rod);
+    const int y = places.levelMiddle(level);
     const std::string name = "empty level " + std::to_string(level) + " of " + RodName(rod);
     check.board(centre - 4, y, kBlack, name + ", rod's left edge");
     check.board(centre, y, kRodFill, name + ", rod");
@@ -219,39 +167,43 @@ void CheckEmptyLevel(PixelCheck &check, const Board &board, int rod, int level)
 testing::AssertionResult ShowsBoard(const QImage &window, const Board &board, const BoardView &view)
 {
     PixelCheck check(window, view);
-    for (int rod = 1; rod <= 3; ++rod) {
-        const auto &disks = board.rods[static_cast<std::size_t>(rod - 1)];
+    const BoardPlaces places(board);
+    const int baseLine = places.baseLine();
+    const int inset = places.plateInset();
+    for (int rod = 1; rod <= places.rods(); ++rod) {
+        const std::vector<int> &disks = board.rod(rod);
         const int count = static_cast<int>(disks.size());
-        for (int level = 1; level <= board.disks; ++level) {
+        for (int level = 1; level <= board.disks(); ++level) {
             if (level <= count)
-                CheckDisk(check, board, rod, level, disks[static_cast<std::size_t>(level - 1)],
-                          board.picked == rod && level == count, board.picked == rod && level + 1 == count);
+                CheckDisk(check, places, rod, level, disks[static_cast<std::size_t>(level - 1)],
+                          board.picked() == rod && level == count, board.picked() == rod && level + 1 == count);
             else
-                CheckEmptyLevel(check, board, rod, level);
+                CheckEmptyLevel(check, places, rod, level);
         }
         // The rod above the highest level, its top edge and the sky above.
-        const int centre = rod * kColumnSpacing;
+        const int centre = places.rodCentre(rod);
+        const int rodTop = places.rodTop();
         const std::string name = "rod " + RodName(rod);
-        check.board(centre, board.rodTop(), kBlack, name + " top edge");
-        check.board(centre, board.rodTop() - 1, kWhite, name + ", above its top");
-        check.board(centre, board.rodTop() + 2, kRodFill, name + " fill");
-        check.board(centre - 4, board.rodTop() + 2, kBlack, name + " left edge");
-        check.board(centre + 4, board.rodTop() + 2, kBlack, name + " right edge");
-        check.board(centre, kBaseLine, kBlack, name + " foot on the plate");
+        check.board(centre, rodTop, kBlack, name + " top edge");
+        check.board(centre, rodTop - 1, kWhite, name + ", above its top");
+        check.board(centre, rodTop + 2, kRodFill, name + " fill");
+        check.board(centre - 4, rodTop + 2, kBlack, name + " left edge");
+        check.board(centre + 4, rodTop + 2, kBlack, name + " right edge");
+        check.board(centre, baseLine, kBlack, name + " foot on the plate");
     }
     // Base plate: outline rows and fill, away from the rounded corners.
-    for (int x : {kPlateInset + 20, 300, 507, kBoardWidth - kPlateInset - 21}) {
-        check.board(x, kBaseLine, kBlack, "plate top edge");
-        check.board(x, kBaseLine + 1, kPlateFill, "plate fill");
-        check.board(x, kBaseLine + 10, kPlateFill, "plate fill");
-        check.board(x, kBaseLine + 18, kPlateFill, "plate fill");
-        check.board(x, kBaseLine + 19, kBlack, "plate bottom edge");
-        check.board(x, kBaseLine + 20, kWhite, "below the plate");
+    for (int x : {inset + 20, 300, 507, kBoardWidth - inset - 21}) {
+        check.board(x, baseLine, kBlack, "plate top edge");
+        check.board(x, baseLine + 1, kPlateFill, "plate fill");
+        check.board(x, baseLine + 10, kPlateFill, "plate fill");
+        check.board(x, baseLine + 18, kPlateFill, "plate fill");
+        check.board(x, baseLine + 19, kBlack, "plate bottom edge");
+        check.board(x, baseLine + 20, kWhite, "below the plate");
     }
-    check.board(kPlateInset - 1, kBaseLine + 10, kWhite, "left of the plate");
-    check.board(kPlateInset, kBaseLine + 10, kBlack, "plate left edge");
-    check.board(kBoardWidth - kPlateInset - 1, kBaseLine + 10, kBlack, "plate right edge");
-    check.board(kBoardWidth - kPlateInset, kBaseLine + 10, kWhite, "right of the plate");
+    check.board(inset - 1, baseLine + 10, kWhite, "left of the plate");
+    check.board(inset, baseLine + 10, kBlack, "plate left edge");
+    check.board(kBoardWidth - inset - 1, baseLine + 10, kBlack, "plate right edge");
+    check.board(kBoardWidth - inset, baseLine + 10, kWhite, "right of the plate");
     // Background.
     for (const QPoint p : {QPoint(0, 0), QPoint(kBoardWidth - 1, 0), QPoint(406, 20), QPoint(10, 400),
                            QPoint(kBoardWidth - 1, 500), QPoint(0, kBoardHeight - 1), QPoint(406, 660),
@@ -263,11 +215,12 @@ testing::AssertionResult ShowsBoard(const QImage &window, const Board &board, co
 bool ShowsDiskAt(const QImage &window, const Board &board, int rod, int level, int disk)
 {
     PixelCheck check(window);
-    const QRect r = board.diskRect(rod, level, disk);
+    const BoardPlaces places(board);
+    const QRect r = places.diskRect(rod, level, disk);
     const int midY = r.top() + r.height() / 2;
     check.board(r.left(), midY, kBlack, "left outline");
     check.board(r.right(), midY, kBlack, "right outline");
-    check.board(r.left() + 1, midY, board.diskColor(disk), "fill");
+    check.board(r.left() + 1, midY, QColor(places.diskColor(disk)), "fill");
     check.board(r.left() - 1, midY, kWhite, "left of it");
     return check.ok();
 }
@@ -283,9 +236,10 @@ testing::AssertionResult ShowsColours(const QImage &window, const std::vector<Sp
 
 testing::AssertionResult ShowsOnlyBoardColours(const QImage &window, const Board &board, const BoardView &view)
 {
+    const BoardPlaces places(board);
     std::set<QRgb> colours = {kWhite.rgb(), kBlack.rgb(), kRodFill.rgb(), kPlateFill.rgb()};
-    for (int d = 1; d <= board.disks; ++d)
-        colours.insert(board.diskColor(d).rgb());
+    for (int d = 1; d <= board.disks(); ++d)
+        colours.insert(places.diskColor(d));
     // Where a logical pixel is no whole number of device pixels the window
     // may end inside the board's last column or row.
     const QRect area = view.block(0, 0).united(view.block(kBoardWidth - 1, kBoardHeight - 1)).intersected(window.rect());
@@ -345,10 +299,11 @@ testing::AssertionResult ShowsEvenOutlines(const QImage &window, const Board &bo
     auto column = [&](int x) { return [&window, x](int y) { return window.pixel(x, y); }; };
     const int right = std::min(ox + view.x(kBoardWidth), window.width());
     const int bottom = std::min(oy + view.y(kBoardHeight), window.height());
-    for (int rod = 1; rod <= 3; ++rod) {
-        const auto &disks = board.rods[static_cast<std::size_t>(rod - 1)];
+    const BoardPlaces places(board);
+    for (int rod = 1; rod <= places.rods(); ++rod) {
+        const std::vector<int> &disks = board.rod(rod);
         for (int level = 1; level <= static_cast<int>(disks.size()); ++level) {
-            const QRect r = board.diskRect(rod, level, disks[static_cast<std::size_t>(level - 1)]);
+            const QRect r = places.diskRect(rod, level, disks[static_cast<std::size_t>(level - 1)]);
             const std::string name = "disk on " + RodName(rod) + " level " + std::to_string(level);
             const int midY = oy + view.y(r.top() + r.height() / 2);
             expect(BlackRunAt(row(midY), ox, right, ox + view.x(r.left()), true), name + " left side");
@@ -357,19 +312,21 @@ testing::AssertionResult ShowsEvenOutlines(const QImage &window, const Board &bo
             expect(BlackRunAt(column(nearLeft), oy, bottom, oy + view.y(r.top()), true), name + " top");
             expect(BlackRunAt(column(nearLeft), oy, bottom, oy + view.y(r.bottom() + 1), false), name + " bottom");
         }
-        const int centre = rod * kColumnSpacing;
-        const int aboveTowers = oy + view.y(board.rodTop() + 5);
+        const int centre = places.rodCentre(rod);
+        const int aboveTowers = oy + view.y(places.rodTop() + 5);
         expect(BlackRunAt(row(aboveTowers), ox, right, ox + view.x(centre - 4), true), "rod " + RodName(rod) + " left side");
         expect(BlackRunAt(row(aboveTowers), ox, right, ox + view.x(centre + 5), false), "rod " + RodName(rod) + " right side");
     }
-    const int plateRow = oy + view.y(kBaseLine + 10);
-    expect(BlackRunAt(row(plateRow), ox, right, ox + view.x(kPlateInset), true), "plate left side");
-    expect(BlackRunAt(row(plateRow), ox, right, ox + view.x(kBoardWidth - kPlateInset), false), "plate right side");
-    for (const int x : {kPlateInset + 30, 300, kBoardWidth - kPlateInset - 30}) {
+    const int baseLine = places.baseLine();
+    const int inset = places.plateInset();
+    const int plateRow = oy + view.y(baseLine + 10);
+    expect(BlackRunAt(row(plateRow), ox, right, ox + view.x(inset), true), "plate left side");
+    expect(BlackRunAt(row(plateRow), ox, right, ox + view.x(kBoardWidth - inset), false), "plate right side");
+    for (const int x : {inset + 30, 300, kBoardWidth - inset - 30}) {
         const int plateColumn = ox + view.x(x);
-        expect(BlackRunAt(column(plateColumn), oy + view.y(kBaseLine) - 1, bottom, oy + view.y(kBaseLine), true),
+        expect(BlackRunAt(column(plateColumn), oy + view.y(baseLine) - 1, bottom, oy + view.y(baseLine), true),
                "plate top");
-        expect(BlackRunAt(column(plateColumn), oy, bottom, oy + view.y(kBaseLine + 20), false), "plate bottom");
+        expect(BlackRunAt(column(plateColumn), oy, bottom, oy + view.y(baseLine + 20), false), "plate bottom");
     }
     if (faults.empty())
         return testing::AssertionSuccess() << checked << " outlines of " << outline << " device pixels";

@@ -1,6 +1,11 @@
 // What the board must look like, pixel by pixel, for a three-rod game at
-// rest, and checks of a window picture against it.
+// rest, and checks of a window picture against it. The game is the tests'
+// model of the rules; where its parts lie comes from the game's own
+// geometry (tests/support/BoardPlaces.h).
 #pragma once
+
+#include "../support/BoardPlaces.h"
+#include "../support/GameModel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +14,6 @@
 #include <QPoint>
 #include <QRect>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -19,41 +23,23 @@ namespace realwindow {
 inline constexpr int kWindowWidth = 1008;
 inline constexpr int kWindowHeight = 684;
 inline constexpr int kBoardLeft = 193; // the board's x offset in the window
-inline constexpr int kBoardWidth = 815;
-inline constexpr int kBoardHeight = 684;
+using hanoi::test::kBoardHeight;
+using hanoi::test::kBoardWidth;
 
-// Board geometry with three rods (board pixels).
-inline constexpr int kColumnSpacing = 203; // 815 div 4
-inline constexpr int kBaseLine = 564;      // 684 - 120
-inline constexpr int kPlateInset = 67;     // 203 div 3
+// Rod r of three stands at r times this (board pixels).
+inline constexpr int kColumnSpacing = hanoi::ColumnSpacing(false, kBoardWidth);
 
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 const QColor kPanel(240, 240, 240);
-const QColor kRodFill(128, 192, 192);
-const QColor kPlateFill(192, 192, 128);
+const QColor kRodFill(hanoi::kRodColor);
+const QColor kPlateFill(hanoi::kPlateColor);
 
-// A game at rest: rods[0..2] hold disk numbers from the bottom up (disk 1
-// is the largest); `picked` is the rod (1 to 3) marked as source, or 0.
-struct Board {
-    int disks = 5;
-    std::array<std::vector<int>, 3> rods;
-    int picked = 0;
-
-    static Board Start(int disks);
-    // The board after a legal move of the top disk from rod `from` to rod `to`.
-    Board moved(int from, int to) const;
-    Board pickedRod(int rod) const;
-    bool canMove(int from, int to) const;
-
-    int halfWidth(int disk) const { return 100 - (100 / (disks + 3)) * disk; }
-    QColor diskColor(int disk) const;
-    int diskHeight() const; // the height of a level, for up to 36 disks
-    int rodTop() const { return kBaseLine - disks * diskHeight() - 10; }
-    // Rectangle of the disk at `level` (1 = bottom) of rod `rod`, as the
-    // pixels it covers: outline included.
-    QRect diskRect(int rod, int level, int disk) const;
-};
+// A game at rest, as the tests' model of the rules plays it: Start(disks),
+// moved(from, to), pickedRod(rod), click(rod), rod(r), picked() ...
+using Board = hanoi::test::GameModel;
+// Where the parts of a game's board lie, in board pixels.
+using hanoi::test::BoardPlaces;
 
 // Where the board lies in a picture of the window: the device pixel of its
 // top-left corner, and the screen's scale.

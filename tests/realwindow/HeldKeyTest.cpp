@@ -71,8 +71,7 @@ TEST_F(HeldKeys, DownInALongListMovesTheLineOnAndSavesOnce)
     ASSERT_TRUE(game.typeInto(controls::kEdit2, QStringLiteral("-1")));
     ASSERT_TRUE(game.typeInto(controls::kEdit1, QString::number(kDisks)));
     ASSERT_TRUE(game.click(controls::kButton2.center()));
-    Board solved = Board::Start(kDisks);
-    std::swap(solved.rods[0], solved.rods[2]);
+    const Board solved = Board::TowerOn(3, kDisks);
     ASSERT_TRUE(game.waitForPicture(BoardShown(solved), nullptr, kSolveDeadlineMs));
 
     // A click on the first line saves the list and gives the list the focus.

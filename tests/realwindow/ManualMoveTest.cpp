@@ -17,26 +17,6 @@ struct BoardClickStep {
     const char *what;
 };
 
-// Plays one click on the model of the game, as the player sees it.
-void Play(Board &board, QByteArray &list, int &attempts, int rod)
-{
-    if (board.picked == 0) {
-        if (!board.rods[static_cast<std::size_t>(rod - 1)].empty())
-            board.picked = rod;
-        return;
-    }
-    const int from = board.picked;
-    const QByteArray move = QByteArray(1, char('A' + from - 1)) + " to " + char('A' + rod - 1);
-    ++attempts;
-    if (board.canMove(from, rod)) {
-        board = board.moved(from, rod);
-        list += QByteArray::number(attempts) + '\t' + move + "\r\n";
-    } else {
-        board.picked = 0;
-        list += "Fehler: " + move + "\r\n";
-    }
-}
-
 TEST_F(ManualMoves, ClicksMoveDisksAndTheListRecordsEveryAttempt)
 {
     const BoardClickStep steps[] = {
@@ -56,17 +36,16 @@ TEST_F(ManualMoves, ClicksMoveDisksAndTheListRecordsEveryAttempt)
     };
 
     Board board = Board::Start(5);
-    QByteArray list;
-    int attempts = 0;
     for (const BoardClickStep &step : steps) {
         SCOPED_TRACE(step.what);
-        Play(board, list, attempts, step.rod);
+        board.click(step.rod);
         ASSERT_TRUE(game.clickBoard(step.rod * kColumnSpacing + step.dx, step.y, step.button));
         ASSERT_TRUE(game.waitForPicture([&](const QImage &picture) { return ShowsBoard(picture, board); }));
     }
 
     // The list shows one line per attempt, and a click on it saves them all.
-    const int lines = static_cast<int>(list.count('\n'));
+    const QByteArray list = board.savedList();
+    const int lines = static_cast<int>(board.listLines().size());
     ASSERT_EQ(lines, 6);
     auto row = [](int i) {
         return QRect(controls::kLb2.left(), controls::kLb2.top() + i * controls::kListRowHeight, 120,

@@ -315,8 +315,7 @@ TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
                     return testing::AssertionFailure() << "row " << row + 1 << (row < 15 ? " empty" : " not empty");
             }
             // The tower of four on rod C.
-            Board solved = Board::Start(4);
-            std::swap(solved.rods[0], solved.rods[2]);
+            const Board solved = Board::TowerOn(3, 4);
             return ShowsEvenOutlines(p, solved, FindBoard(p, scale), 2);
         },
         nullptr, kSolveDeadlineMs))

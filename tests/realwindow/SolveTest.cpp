@@ -18,9 +18,7 @@ auto ShowsBoardOf(const Board &board)
 
 Board Solved(int disks)
 {
-    Board board = Board::Start(disks);
-    std::swap(board.rods[0], board.rods[2]);
-    return board;
+    return Board::TowerOn(3, disks);
 }
 
 TEST_F(Solve, AnimatedSolutionOfThreeDisksEndsWithTheTowerOnRodC)

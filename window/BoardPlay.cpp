@@ -5,8 +5,9 @@
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
 #include "display/GameView.h"
-#include "window/BoardAccessibility.h"
+#include "window/BoardAnnouncer.h"
 #include "window/Layout.h"
+#include "window/SpokenTexts.h"
 
 namespace hanoi {
 

@@ -13,7 +13,7 @@
 #include "platform/UpDown.h"
 #include "puzzle/Counters.h"
 #include "puzzle/State.h"
-#include "window/BoardAccessibility.h"
+#include "window/BoardAnnouncer.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -76,25 +76,14 @@ struct ReportCase {
 TEST_F(SpokenTexts, TheReportTellsEachRodInPlayThePickAndTheBoard)
 {
     const std::string noDisks = "No disks";
+    const std::vector<std::pair<std::string, std::string>> towerOnA = {
+        {"Rod A: 5 disks, top disk size 1", "Sizes from the bottom up: 5, 4, 3, 2, 1"},
+        {"Rod B: empty", noDisks},
+        {"Rod C: empty", noDisks}};
     const ReportCase cases[] = {
-        {"the first game",
-         {false, 5, {}},
-         0,
-         {{"Rod A: 5 disks, top disk size 1", "Sizes from the bottom up: 5, 4, 3, 2, 1"},
-          {"Rod B: empty", noDisks},
-          {"Rod C: empty", noDisks}},
-         0,
-         "Click. " + kSizesNote},
-        {"a pick", {false, 5, {1}}, 0,
-         {{"Rod A: 5 disks, top disk size 1", "Sizes from the bottom up: 5, 4, 3, 2, 1"},
-          {"Rod B: empty", noDisks},
-          {"Rod C: empty", noDisks}},
-         1, "Click. " + kSizesNote},
-        {"a pick of an empty rod", {false, 5, {2}}, 0,
-         {{"Rod A: 5 disks, top disk size 1", "Sizes from the bottom up: 5, 4, 3, 2, 1"},
-          {"Rod B: empty", noDisks},
-          {"Rod C: empty", noDisks}},
-         0, "Click. " + kSizesNote},
+        {"the first game", {false, 5, {}}, 0, towerOnA, 0, "Click. " + kSizesNote},
+        {"a pick", {false, 5, {1}}, 0, towerOnA, 1, "Click. " + kSizesNote},
+        {"a pick of an empty rod", {false, 5, {2}}, 0, towerOnA, 0, "Click. " + kSizesNote},
         {"two moves", {false, 5, {1, 3, 1, 2}}, 0,
          {{"Rod A: 3 disks, top disk size 3", "Sizes from the bottom up: 5, 4, 3"},
           {"Rod B: 1 disk, size 2", "Sizes from the bottom up: 2"},

@@ -4,8 +4,9 @@
 #include "platform/PaintBox.h"
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
-#include "window/BoardAccessibility.h"
+#include "window/BoardAnnouncer.h"
 #include "window/Layout.h"
+#include "window/SpokenTexts.h"
 
 namespace hanoi {
 

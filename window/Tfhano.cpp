@@ -9,7 +9,7 @@
 #include "puzzle/State.h"
 #include "display/GameView.h"
 #include "solver/SolveRun.h"
-#include "window/BoardAccessibility.h"
+#include "window/BoardAnnouncer.h"
 #include "window/BoardKeys.h"
 #include "window/BoardPlay.h"
 #include "window/ControlNames.h"

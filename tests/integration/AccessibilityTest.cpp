@@ -3,7 +3,8 @@
 // and kept current, the board as a list of its rods, told after every
 // change and, during a solve, a few times a second; the board taking the
 // focus when played, never from Tab; and the board's news, the sentence
-// told of every step of the play and of every solve.
+// told of every step of the play and of every solve. The texts themselves,
+// case by case, are tested without a window (tests/unit/SpokenTextsTest.cpp).
 #include "AccessibilityEvents.h"
 #include "WindowEventsSupport.h"
 
@@ -13,7 +14,7 @@
 #include "platform/UpDown.h"
 #include "puzzle/Counters.h"
 #include "puzzle/State.h"
-#include "window/BoardAccessibility.h"
+#include "window/BoardAnnouncer.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -520,6 +521,9 @@ TEST_F(Accessibility, TheBoardTakesTheFocusWhenPlayedAndTabLeavesItForThePanel)
 class News : public Accessibility {
 protected:
 #if HANOI_QT_HAS_ANNOUNCEMENTS
+    // Announcements leave no notification in the window.
+    static constexpr std::size_t kNewsInWindow = 0;
+
     // The news told since the last call: the board's announcements.
     std::vector<std::string> told()
     {
@@ -532,6 +536,10 @@ protected:
         return texts;
     }
 #else
+    // The last few news keep their notifications, so that a screen reader
+    // that reads one late reads what it told.
+    static constexpr std::size_t kNewsInWindow = BoardAnnouncer::kNewsKept;
+
     // The news told since the last call: the names of the board's news
     // each time one was shown to a screen reader.
     std::vector<std::string> told()
@@ -564,30 +572,21 @@ protected:
         std::sort(found.second.begin(), found.second.end());
         return found;
     }
+
+    // What newsInWindow() finds once `news` have been told, in order: the
+    // latest shown, the others the window keeps hidden.
+    static std::pair<std::vector<std::string>, std::vector<std::string>> newsLeftBy(const std::vector<std::string> &news)
+    {
+        const auto kept = static_cast<std::ptrdiff_t>(std::min(news.size(), kNewsInWindow));
+        if (kept == 0)
+            return {};
+        std::vector<std::string> hidden(news.end() - kept, news.end() - 1);
+        std::sort(hidden.begin(), hidden.end());
+        return {{news.back()}, hidden};
+    }
 };
 
-#if HANOI_QT_HAS_ANNOUNCEMENTS
-TEST_F(News, EachNewsIsAnnouncedOnceByTheBoardAndLeavesNothingInTheWindow)
-{
-    using Names = std::vector<std::string>;
-    events.take();
-    newWindow();
-    showActiveWindow();
-    EXPECT_EQ(told(), Names{});
-
-    press(Qt::Key_A);
-    EXPECT_EQ(told(), Names{"A picked, 5 disks, top disk size 1"});
-    for (Qt::Key key : {Qt::Key_C, Qt::Key_C, Qt::Key_B, Qt::Key_A})
-        press(key);
-    EXPECT_EQ(told(), (Names{"Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1",
-                             "C picked, 1 disk, size 1",
-                             "Move 2: C to B. C: empty. B: 1 disk, size 1",
-                             "A picked, 4 disks, top disk size 2"}));
-    // No notification stands in the window for a screen reader to find.
-    EXPECT_EQ(newsInWindow(), std::make_pair(Names{}, Names{}));
-}
-#else
-TEST_F(News, EachNewsIsANotificationShownInTurnAndKeepsItsNameAWhile)
+TEST_F(News, EachNewsIsToldOnceAndTheWindowKeepsAtMostTheLatestFew)
 {
     using Names = std::vector<std::string>;
     // The window opened with its first game, and nothing was told.
@@ -595,24 +594,25 @@ TEST_F(News, EachNewsIsANotificationShownInTurnAndKeepsItsNameAWhile)
     newWindow();
     showActiveWindow();
     EXPECT_EQ(told(), Names{});
-    EXPECT_EQ(newsInWindow(), std::make_pair(Names{}, Names{}));
+    EXPECT_EQ(newsInWindow(), newsLeftBy({}));
 
     press(Qt::Key_A);
-    EXPECT_EQ(told(), Names{"A picked, 5 disks, top disk size 1"});
-    EXPECT_EQ(newsInWindow(), std::make_pair(Names{"A picked, 5 disks, top disk size 1"}, Names{}));
+    Names news = told();
+    EXPECT_EQ(news, Names{"A picked, 5 disks, top disk size 1"});
+    EXPECT_EQ(newsInWindow(), newsLeftBy(news));
 
-    // The last few news keep their names, so that a screen reader that
-    // reads one late reads what it told; the latest alone is shown.
+    // More news than the window keeps.
     for (Qt::Key key : {Qt::Key_C, Qt::Key_C, Qt::Key_B, Qt::Key_A})
         press(key);
-    const Names news = told();
-    ASSERT_EQ(news.size(), 4u);
-    ASSERT_EQ(BoardAnnouncer::kNewsKept, 4u);
-    Names before{news[0], news[1], news[2]};
-    std::sort(before.begin(), before.end());
-    EXPECT_EQ(newsInWindow(), std::make_pair(Names{news[3]}, before));
+    const Names more = told();
+    EXPECT_EQ(more, (Names{"Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1",
+                           "C picked, 1 disk, size 1",
+                           "Move 2: C to B. C: empty. B: 1 disk, size 1",
+                           "A picked, 4 disks, top disk size 2"}));
+    news.insert(news.end(), more.begin(), more.end());
+    ASSERT_GT(news.size(), kNewsInWindow);
+    EXPECT_EQ(newsInWindow(), newsLeftBy(news));
 }
-#endif
 
 struct PlayCase {
     const char *name;
@@ -638,7 +638,6 @@ TEST_F(News, EveryStepOfThePlayIsToldWithItsRodsAndMoves)
          {Qt::Key_1, Qt::Key_3, Qt::Key_1, Qt::Key_3},
          {pickA5, "Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1",
           "A picked, 4 disks, top disk size 2", "Fehler: A to C, counted as move 2"}},
-        {"an attempt onto the same rod", false, 5, {Qt::Key_A, Qt::Key_A}, {pickA5, "Fehler: A to A, counted as move 1"}},
         {"a pick of an empty rod", false, 5, {Qt::Key_B}, {"B is empty, nothing picked"}},
         {"a pick dropped", false, 5, {Qt::Key_A, Qt::Key_Escape}, {pickA5, "A no longer picked"}},
         {"Escape with nothing picked", false, 5, {Qt::Key_Escape}, {}},
@@ -703,41 +702,30 @@ TEST_F(News, ASolveIsToldAtItsStartAndItsEndAndANewGameWhenSetUp)
 
     // A solve stopped by Escape, its counts said in full in the digit groups
     // of the user's locale; the counter of the minimum keeps its abbreviation.
-    struct LocaleCase {
-        QLocale locale;
-        std::string minimum; // 2^30 - 1
-        char groupSeparator;
-    };
     const QLocale before;
     const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
-    for (const LocaleCase &c : {LocaleCase{QLocale(QLocale::English, QLocale::UnitedStates), "1,073,741,823", ','},
-                                LocaleCase{QLocale(QLocale::German, QLocale::Germany), "1.073.741.823", '.'}}) {
-        SCOPED_TRACE(c.locale.name().toStdString());
-        QLocale::setDefault(c.locale);
-        SetUpSolve(ui, false, 30, 0, false);
-        told();
-        std::int64_t movesAtStop = 0;
-        WhileProcessing stopper([&] {
-            if (Idle || MoveCount < 1000)
-                return false;
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            movesAtStop = MoveCount;
-            return true;
-        });
-        Click(ui.Button2);
-        ASSERT_TRUE(stopper.done());
-        ASSERT_LT(movesAtStop, 1000000);
-        const std::vector<std::string> stopped = told();
-        ASSERT_EQ(stopped.size(), 2u) << testing::PrintToString(stopped);
-        EXPECT_EQ(stopped[0], "Solve started: 30 disks to rod C in " + c.minimum + " moves");
-        const std::string lastThree = std::to_string(1000 + movesAtStop % 1000).substr(1);
-        EXPECT_EQ(stopped[1],
-                  "Solve stopped after " + std::to_string(movesAtStop / 1000) + c.groupSeparator + lastThree + " moves");
-        EXPECT_TRUE(ui.L7->text().endsWith(QStringLiteral(" Md."))) << ui.L7->text().toStdString();
-    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    SetUpSolve(ui, false, 30, 0, false);
+    told();
+    std::int64_t movesAtStop = 0;
+    WhileProcessing stopper([&] {
+        if (Idle || MoveCount < 1000)
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        movesAtStop = MoveCount;
+        return true;
+    });
+    Click(ui.Button2);
+    ASSERT_TRUE(stopper.done());
+    ASSERT_LT(movesAtStop, 1000000);
+    const std::vector<std::string> stopped = told();
+    ASSERT_EQ(stopped.size(), 2u) << testing::PrintToString(stopped);
+    EXPECT_EQ(stopped[0], "Solve started: 30 disks to rod C in 1,073,741,823 moves");
+    const std::string lastThree = std::to_string(1000 + movesAtStop % 1000).substr(1);
+    EXPECT_EQ(stopped[1], "Solve stopped after " + std::to_string(movesAtStop / 1000) + "," + lastThree + " moves");
+    EXPECT_TRUE(ui.L7->text().endsWith(QStringLiteral(" Md."))) << ui.L7->text().toStdString();
     EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
 }
-
 
 } // namespace
 } // namespace hanoi::itest

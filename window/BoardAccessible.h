@@ -1,0 +1,36 @@
+// The board's accessible object. The board is only a picture; to assistive
+// technology it is an object named "Board" with one child per rod in play,
+// each named by its letter and its disks, the picked rod selected, and a
+// description that gives the instructions and, once the player has won,
+// the number of moves it took.
+//
+// What it shows is a published report (window/SpokenTexts.h), not the game
+// itself: the report that the announcer (window/BoardAnnouncer.h) last
+// published, which is kept here.
+#pragma once
+
+#include "window/SpokenTexts.h"
+
+#include <QObject>
+
+class QWidget;
+
+namespace hanoi {
+
+// The report the board's accessible object shows. Made as a child of the
+// board's widget before anything asks for that widget's accessible object,
+// it makes that object the board with its rods.
+class ShownBoardReport : public QObject {
+public:
+    explicit ShownBoardReport(QWidget *board);
+
+    const BoardReport &report() const { return report_; }
+    // Makes `report` the one shown. Sends no event: whoever changes the
+    // report tells what changed.
+    void set(const BoardReport &report) { report_ = report; }
+
+private:
+    BoardReport report_;
+};
+
+} // namespace hanoi

@@ -109,6 +109,11 @@ testing::AssertionResult GameWindow::refreshGeometry()
     return testing::AssertionSuccess();
 }
 
+QString GameWindow::moveListFile() const
+{
+    return QDir(workDir_.path()).filePath(QStringLiteral("xxx.xxx"));
+}
+
 QString GameWindow::programOutput() const
 {
     return QString::fromLocal8Bit(ReadFile(logDir_.filePath(QStringLiteral("output.txt"))));
@@ -193,6 +198,31 @@ testing::AssertionResult GameWindow::waitForPicture(
         deadlineMs);
 }
 
+testing::AssertionResult GameWindow::waitForFile(const QString &path, const QByteArray &expected, int deadlineMs)
+{
+    QByteArray saved;
+    const testing::AssertionResult same = waitUntil(
+        [&] {
+            saved = ReadFile(path);
+            return saved == expected ? testing::AssertionSuccess() : testing::AssertionFailure() << "not so saved yet";
+        },
+        deadlineMs);
+    if (same)
+        return same;
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << same.message() << "\n" << path.toStdString() << " holds " << saved.size() << " bytes, "
+            << expected.size() << " expected";
+    // Short files whole, for the line that differs; a long one by the
+    // place where it first differs.
+    constexpr qsizetype kShownBytes = 2000;
+    if (saved.size() <= kShownBytes && expected.size() <= kShownBytes)
+        return failure << "\nholds:\n" << saved.toStdString() << "\nexpected:\n" << expected.toStdString();
+    qsizetype first = 0;
+    while (first < saved.size() && first < expected.size() && saved[first] == expected[first])
+        ++first;
+    return failure << "; the first " << first << " bytes are those expected";
+}
+
 testing::AssertionResult GameWindow::click(QPoint at, int button)
 {
     if (!QRect(0, 0, kWindowWidth, kWindowHeight).contains(at))
@@ -240,6 +270,11 @@ testing::AssertionResult GameWindow::requestClose()
     if (!error.isEmpty())
         return testing::AssertionFailure() << error.toStdString();
     return testing::AssertionSuccess();
+}
+
+QPoint FirstListLine()
+{
+    return QPoint(controls::kLb2.left() + 40, controls::kLb2.top() + controls::kListRowHeight / 2);
 }
 
 namespace {

@@ -66,6 +66,9 @@ public:
     // findWindow, refreshGeometry, grab, click).
     QRect geometry() const { return geometry_; }
     QString workingDirectory() const { return workDir_.path(); }
+    // The file a click on the list of moves saves the list to: "xxx.xxx"
+    // in the program's working directory.
+    QString moveListFile() const;
     QString programOutput() const; // what it wrote to stdout and stderr
 
     // A screenshot of the window alone, in window pixels, where it lies at
@@ -80,6 +83,11 @@ public:
     // fails at once if the program ends meanwhile.
     testing::AssertionResult waitForPicture(const std::function<testing::AssertionResult(const QImage &)> &check,
                                             QImage *last = nullptr, int deadlineMs = kDeadlineMs);
+    // Waits until the file at `path` holds `expected` to the byte or the
+    // deadline passes (a program that saves writes the whole file at
+    // once); fails at once if the program ends meanwhile.
+    testing::AssertionResult waitForFile(const QString &path, const QByteArray &expected,
+                                         int deadlineMs = kDeadlineMs);
 
     // Real input. Positions are window pixels of the layout (at scale 1),
     // in the window where it lies at the moment; board positions are those
@@ -106,6 +114,9 @@ private:
     QRect geometry_;
     double scale_ = 1.0;
 };
+
+// Where a click on the list's first line falls, in window pixels.
+QPoint FirstListLine();
 
 // The expected content of the move list file after a three-rod solve of
 // `disks` disks: numbered lines "n<TAB>X to Y", each ended by CR LF.

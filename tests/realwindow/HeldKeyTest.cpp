@@ -6,7 +6,6 @@
 #include "RealWindowTest.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 
 namespace realwindow {
@@ -33,11 +32,6 @@ auto BoardShown(const Board &board)
     return [board](const QImage &picture) { return ShowsBoard(picture, board); };
 }
 
-QString ListFileOf(const GameWindow &game)
-{
-    return QDir(game.workingDirectory()).filePath(QStringLiteral("xxx.xxx"));
-}
-
 TEST_F(HeldKeys, ARodKeyPicksOnceAndTriesNothing)
 {
     ASSERT_EQ(FocusWindow(game.windowId()), QString());
@@ -53,14 +47,8 @@ TEST_F(HeldKeys, ARodKeyPicksOnceAndTriesNothing)
     ASSERT_TRUE(game.waitForPicture(BoardShown(start.moved(1, 3))));
 
     // The list holds the one move, as its file shows.
-    const QPoint firstLine(controls::kLb2.left() + 40, controls::kLb2.top() + controls::kListRowHeight / 2);
-    ASSERT_TRUE(game.click(firstLine));
-    QByteArray saved;
-    EXPECT_TRUE(game.waitUntil([&] {
-        saved = ReadFile(ListFileOf(game));
-        return saved.isEmpty() ? testing::AssertionFailure() << "not saved yet" : testing::AssertionSuccess();
-    }));
-    EXPECT_EQ(saved.toStdString(), "1\tA to C\r\n");
+    ASSERT_TRUE(game.click(FirstListLine()));
+    EXPECT_TRUE(game.waitForFile(game.moveListFile(), "1\tA to C\r\n"));
 }
 
 // The 262,143 moves of 18 disks: each save writes 3.8 MB.
@@ -75,13 +63,10 @@ TEST_F(HeldKeys, DownInALongListMovesTheLineOnAndSavesOnce)
     ASSERT_TRUE(game.waitForPicture(BoardShown(solved), nullptr, kSolveDeadlineMs));
 
     // A click on the first line saves the list and gives the list the focus.
-    const QString file = ListFileOf(game);
+    const QString file = game.moveListFile();
     const QByteArray expected = SolutionListFile(kDisks);
-    const QPoint firstLine(controls::kLb2.left() + 40, controls::kLb2.top() + controls::kListRowHeight / 2);
-    ASSERT_TRUE(game.click(firstLine));
-    ASSERT_TRUE(game.waitUntil([&] {
-        return ReadFile(file) == expected ? testing::AssertionSuccess() : testing::AssertionFailure() << "not saved";
-    }));
+    ASSERT_TRUE(game.click(FirstListLine()));
+    ASSERT_TRUE(game.waitForFile(file, expected));
     ASSERT_TRUE(QFile::remove(file));
     QImage before;
     ASSERT_TRUE(game.waitForPicture([](const QImage &) { return testing::AssertionSuccess(); }, &before));
@@ -111,9 +96,7 @@ TEST_F(HeldKeys, DownInALongListMovesTheLineOnAndSavesOnce)
     // the board that the pick gave it to.
     ASSERT_TRUE(Tap(QStringLiteral("shift+Tab")));
     ASSERT_TRUE(Tap(QStringLiteral("Down")));
-    EXPECT_TRUE(game.waitUntil([&] {
-        return ReadFile(file) == expected ? testing::AssertionSuccess() : testing::AssertionFailure() << "not saved";
-    }));
+    EXPECT_TRUE(game.waitForFile(file, expected));
 }
 
 } // namespace

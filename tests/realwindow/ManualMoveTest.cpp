@@ -2,7 +2,6 @@
 #include "RealWindowTest.h"
 
 #include <QByteArray>
-#include <QDir>
 
 namespace realwindow {
 namespace {
@@ -60,14 +59,8 @@ TEST_F(ManualMoves, ClicksMoveDisksAndTheListRecordsEveryAttempt)
         return testing::AssertionSuccess();
     }));
 
-    const QString file = QDir(game.workingDirectory()).filePath(QStringLiteral("xxx.xxx"));
     ASSERT_TRUE(game.click(row(2).center()));
-    QByteArray saved;
-    EXPECT_TRUE(game.waitUntil([&] {
-        saved = ReadFile(file);
-        return saved == list ? testing::AssertionSuccess() : testing::AssertionFailure() << "file not saved yet";
-    }));
-    EXPECT_EQ(saved.toStdString(), list.toStdString());
+    EXPECT_TRUE(game.waitForFile(game.moveListFile(), list));
 }
 
 } // namespace

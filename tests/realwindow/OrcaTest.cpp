@@ -405,7 +405,7 @@ protected:
         }
         ASSERT_TRUE(active);
         // The focus at start.
-        ASSERT_TRUE(hears({QStringLiteral("Show list of moves check box not checked.")}));
+        ASSERT_TRUE(hears({kListCheckBoxFocused}));
     }
 
     void TearDown() override
@@ -490,17 +490,32 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // Presses `key` once Orca has heard the step before to its end.
+    void pressOnceHeard(const char *key)
+    {
+        ASSERT_TRUE(game.waitUntil([] { return desktop_->presentedAll(); }));
+        ASSERT_TRUE(press(key));
+    }
+
     void play(const std::vector<Step> &steps)
     {
         for (const Step &step : steps) {
             SCOPED_TRACE(std::string("key ") + (step.key ? step.key : "(none)"));
             if (step.key) {
-                // Orca has heard the step before to its end.
-                ASSERT_TRUE(game.waitUntil([] { return desktop_->presentedAll(); }));
-                ASSERT_TRUE(press(step.key));
+                ASSERT_NO_FATAL_FAILURE(pressOnceHeard(step.key));
             }
             ASSERT_TRUE(hears(step.heard));
         }
+    }
+
+    // A key whose only sentences are the program's news.
+    static Step News(const char *key, const QString &news) { return {key, wording().news(news)}; }
+
+    // A rod key that gives the board the focus: Orca reads the board (of
+    // three rods), then the key's news.
+    static Step BoardFocusedBy(const char *key, const QString &news)
+    {
+        return {key, Said({wording().board(3), wording().news(news)})};
     }
 
     // The panel from "Show list of moves" to "Solution", by Tab.
@@ -513,6 +528,24 @@ protected:
                 {"Tab", {say.button(QStringLiteral("Solution"))}}};
     }
 
+    // From "Solution", Tab to "Disks" (5 at the start), `key` ("Up" or
+    // "Down") twice, each press a new game of `change` disks more, and
+    // Shift+Tab back to "Solution".
+    static std::vector<Step> DisksByArrowKey(const char *key, int change)
+    {
+        const OrcaWording &say = wording();
+        const auto newGame = [&](int disks, bool first) {
+            return Step{key, Said({say.disksChanged(disks, first),
+                                   say.news(QStringLiteral("New game: %1 disks on rod A, 3 rods").arg(disks))})};
+        };
+        return {{"Tab", say.disksField(5)},
+                newGame(5 + change, true),
+                newGame(5 + 2 * change, false),
+                {"shift+Tab", {say.button(QStringLiteral("Solution"))}}};
+    }
+
+    // The "Show list of moves" check box getting the focus, unchecked.
+    static inline const QString kListCheckBoxFocused = QStringLiteral("Show list of moves check box not checked.");
     static inline const QString kWindowName = QStringLiteral("Tower of Hanoi.");
     static ScreenReaderDesktop *desktop_;
     static testing::AssertionResult started_;
@@ -530,15 +563,15 @@ TEST_F(Orca, EveryStepOnTheBoardIsSpokenAndTabLeavesTheBoard)
     ASSERT_NO_FATAL_FAILURE(play({
         // The first rod key gives the board the focus: Orca reads it, and
         // the pick.
-        {"a", Said({say.board(3), say.news(QStringLiteral("A picked, 5 disks, top disk size 1"))})},
-        {"c", say.news(QStringLiteral("Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1"))},
-        {"a", say.news(QStringLiteral("A picked, 4 disks, top disk size 2"))},
-        {"a", say.news(QStringLiteral("Fehler: A to A, counted as move 2"))},
-        {"a", say.news(QStringLiteral("A picked, 4 disks, top disk size 2"))},
-        {"Escape", say.news(QStringLiteral("A no longer picked"))},
+        BoardFocusedBy("a", QStringLiteral("A picked, 5 disks, top disk size 1")),
+        News("c", QStringLiteral("Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1")),
+        News("a", QStringLiteral("A picked, 4 disks, top disk size 2")),
+        News("a", QStringLiteral("Fehler: A to A, counted as move 2")),
+        News("a", QStringLiteral("A picked, 4 disks, top disk size 2")),
+        News("Escape", QStringLiteral("A no longer picked")),
         // Tab leaves the board for the first control of the panel;
-        {"Tab", {QStringLiteral("Show list of moves check box not checked.")}},
-        {"b", Said({say.board(3), say.news(QStringLiteral("B is empty, nothing picked"))})},
+        {"Tab", {kListCheckBoxFocused}},
+        BoardFocusedBy("b", QStringLiteral("B is empty, nothing picked")),
         // Shift+Tab for the last.
         {"shift+Tab", say.movesList(2)},
     }));
@@ -549,34 +582,29 @@ TEST_F(Orca, AGameWonByKeysIsSpokenWithItsMoves)
     const OrcaWording &say = wording();
     // Three disks, set with the arrow keys in "Disks"; back to "Solution".
     ASSERT_NO_FATAL_FAILURE(play(TabToSolution()));
-    ASSERT_NO_FATAL_FAILURE(play({
-        {"Tab", say.disksField(5)},
-        {"Down", Said({say.disksChanged(4, true), say.news(QStringLiteral("New game: 4 disks on rod A, 3 rods"))})},
-        {"Down", Said({say.disksChanged(3, false), say.news(QStringLiteral("New game: 3 disks on rod A, 3 rods"))})},
-        {"shift+Tab", {say.button(QStringLiteral("Solution"))}},
-    }));
+    ASSERT_NO_FATAL_FAILURE(play(DisksByArrowKey("Down", -1)));
     // The shortest game, move by move.
     const QString won = QStringLiteral("Solved in 7 moves (the minimum is 7): the whole tower stands on rod C. ")
         + OrcaWording::kBoardDescription;
     ASSERT_NO_FATAL_FAILURE(play({
-        {"a", Said({say.board(3), say.news(QStringLiteral("A picked, 3 disks, top disk size 1"))})},
-        {"c", say.news(QStringLiteral("Move 1: A to C. A: 2 disks, top disk size 2. C: 1 disk, size 1"))},
-        {"a", say.news(QStringLiteral("A picked, 2 disks, top disk size 2"))},
-        {"b", say.news(QStringLiteral("Move 2: A to B. A: 1 disk, size 3. B: 1 disk, size 2"))},
-        {"c", say.news(QStringLiteral("C picked, 1 disk, size 1"))},
-        {"b", say.news(QStringLiteral("Move 3: C to B. C: empty. B: 2 disks, top disk size 1"))},
-        {"a", say.news(QStringLiteral("A picked, 1 disk, size 3"))},
-        {"c", say.news(QStringLiteral("Move 4: A to C. A: empty. C: 1 disk, size 3"))},
-        {"b", say.news(QStringLiteral("B picked, 2 disks, top disk size 1"))},
-        {"a", say.news(QStringLiteral("Move 5: B to A. B: 1 disk, size 2. A: 1 disk, size 1"))},
-        {"b", say.news(QStringLiteral("B picked, 1 disk, size 2"))},
-        {"c", say.news(QStringLiteral("Move 6: B to C. B: empty. C: 2 disks, top disk size 2"))},
-        {"a", say.news(QStringLiteral("A picked, 1 disk, size 1"))},
+        BoardFocusedBy("a", QStringLiteral("A picked, 3 disks, top disk size 1")),
+        News("c", QStringLiteral("Move 1: A to C. A: 2 disks, top disk size 2. C: 1 disk, size 1")),
+        News("a", QStringLiteral("A picked, 2 disks, top disk size 2")),
+        News("b", QStringLiteral("Move 2: A to B. A: 1 disk, size 3. B: 1 disk, size 2")),
+        News("c", QStringLiteral("C picked, 1 disk, size 1")),
+        News("b", QStringLiteral("Move 3: C to B. C: empty. B: 2 disks, top disk size 1")),
+        News("a", QStringLiteral("A picked, 1 disk, size 3")),
+        News("c", QStringLiteral("Move 4: A to C. A: empty. C: 1 disk, size 3")),
+        News("b", QStringLiteral("B picked, 2 disks, top disk size 1")),
+        News("a", QStringLiteral("Move 5: B to A. B: 1 disk, size 2. A: 1 disk, size 1")),
+        News("b", QStringLiteral("B picked, 1 disk, size 2")),
+        News("c", QStringLiteral("Move 6: B to C. B: empty. C: 2 disks, top disk size 2")),
+        News("a", QStringLiteral("A picked, 1 disk, size 1")),
         {"c", Said({say.focusedBoardDescribed(won),
                     say.news(QStringLiteral("Move 7: A to C. A: empty. C: 3 disks, top disk size 1. You won in 7 "
                                             "moves (the minimum is 7)"))})},
         // Nothing more of the win: the next sentence is Tab's.
-        {"Tab", {QStringLiteral("Show list of moves check box not checked.")}},
+        {"Tab", {kListCheckBoxFocused}},
     }));
 }
 
@@ -594,15 +622,9 @@ TEST_F(Orca, ASolveIsSpokenAtItsStartAndItsEndAndWhenEscapeStopsIt)
     }));
 
     // Seven disks, a solve long enough to stop, and Escape once it moves.
-    ASSERT_NO_FATAL_FAILURE(play({
-        {"Tab", say.disksField(5)},
-        {"Up", Said({say.disksChanged(6, true), say.news(QStringLiteral("New game: 6 disks on rod A, 3 rods"))})},
-        {"Up", Said({say.disksChanged(7, false), say.news(QStringLiteral("New game: 7 disks on rod A, 3 rods"))})},
-        {"shift+Tab", {say.button(QStringLiteral("Solution"))}},
-    }));
+    ASSERT_NO_FATAL_FAILURE(play(DisksByArrowKey("Up", 1)));
     ASSERT_TRUE(waitForBoard([](const QImage &picture) { return ShowsBoard(picture, Board::Start(7)); }));
-    ASSERT_TRUE(game.waitUntil([] { return desktop_->presentedAll(); }));
-    ASSERT_TRUE(press("Return"));
+    ASSERT_NO_FATAL_FAILURE(pressOnceHeard("Return"));
     ASSERT_TRUE(waitForBoard([](const QImage &picture) {
         return ShowsBoard(picture, Board::Start(7)) ? testing::AssertionFailure() << "the solve has not moved yet"
                                                     : testing::AssertionSuccess();

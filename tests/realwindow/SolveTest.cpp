@@ -2,7 +2,6 @@
 // click on the list of moves saves the moves it made.
 #include "RealWindowTest.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace realwindow {
@@ -37,7 +36,7 @@ TEST_F(Solve, AnimatedSolutionOfThreeDisksEndsWithTheTowerOnRodC)
 
 TEST_F(MoveListFile, ClickOnTheListSavesTheMovesOfTheLastSolve)
 {
-    const QString file = QDir(game.workingDirectory()).filePath(QStringLiteral("xxx.xxx"));
+    const QString file = game.moveListFile();
     // A click on the empty list saves nothing; it is handled before the
     // solve below starts, so the file's absence is checked after that.
     ASSERT_TRUE(game.click(controls::kLb2.center()));
@@ -56,15 +55,8 @@ TEST_F(MoveListFile, ClickOnTheListSavesTheMovesOfTheLastSolve)
             EXPECT_FALSE(QFile::exists(file)) << "a click on the empty list wrote the file";
         }
 
-        const QPoint firstLine(controls::kLb2.left() + 40, controls::kLb2.top() + controls::kListRowHeight / 2);
-        ASSERT_TRUE(game.click(firstLine));
-        const QByteArray expected = SolutionListFile(disks);
-        QByteArray saved;
-        EXPECT_TRUE(game.waitUntil([&] {
-            saved = ReadFile(file);
-            return saved == expected ? testing::AssertionSuccess() : testing::AssertionFailure() << "not saved yet";
-        }));
-        EXPECT_EQ(saved.toStdString(), expected.toStdString());
+        ASSERT_TRUE(game.click(FirstListLine()));
+        EXPECT_TRUE(game.waitForFile(file, SolutionListFile(disks)));
     }
 }
 

@@ -19,6 +19,25 @@ TEST_F(StartUp, WindowIsCentredOnTheScreenAtItsFixedSize)
     EXPECT_EQ(game.geometry().top(), (screen.height() - kWindowHeight) / 2);
 }
 
+// The spots that pin a disk drawn as Rectangle(left, top, right, bottom)
+// of the board (its right and bottom edges exclusive): its first and last
+// columns along board row `row`, its top and bottom rows along board
+// column `column`, the white beyond each, and its fill.
+std::vector<Spot> DiskOutline(int left, int top, int right, int bottom, int row, int column, const QColor &fill)
+{
+    return {
+        {{kBoardLeft + left, row}, kBlack, "first column"},
+        {{kBoardLeft + left - 1, row}, kWhite, "left of the disk"},
+        {{kBoardLeft + left + 1, row}, fill, "fill"},
+        {{kBoardLeft + right - 1, row}, kBlack, "last column"},
+        {{kBoardLeft + right, row}, kWhite, "right of the disk"},
+        {{kBoardLeft + column, top}, kBlack, "top row"},
+        {{kBoardLeft + column, top - 1}, kWhite, "above the disk"},
+        {{kBoardLeft + column, bottom - 1}, kBlack, "bottom row"},
+        {{kBoardLeft + column, bottom}, kWhite, "below the disk"},
+    };
+}
+
 TEST_F(StartUp, BoardShowsTheTowerOfFiveDisksOnRodA)
 {
     // SetUp has waited for this picture; check it again here so that the
@@ -26,28 +45,14 @@ TEST_F(StartUp, BoardShowsTheTowerOfFiveDisksOnRodA)
     // largest and smallest disks once more by hand.
     EXPECT_TRUE(ShowsBoard(firstPicture, Board::Start(5)));
 
-    const std::vector<Spot> edges{
-        // Disk 1 (half-width 88) at level 1: Rectangle (115, 546, 292, 563).
-        {{kBoardLeft + 115, 554}, kBlack, "disk 1, first column"},
-        {{kBoardLeft + 114, 554}, kWhite, "left of disk 1"},
-        {{kBoardLeft + 116, 554}, QColor(219, 219, 36), "disk 1, fill"},
-        {{kBoardLeft + 291, 554}, kBlack, "disk 1, last column"},
-        {{kBoardLeft + 292, 554}, kWhite, "right of disk 1"},
-        {{kBoardLeft + 150, 546}, kBlack, "disk 1, top row"},
-        {{kBoardLeft + 150, 545}, kWhite, "above disk 1"},
-        {{kBoardLeft + 150, 562}, kBlack, "disk 1, bottom row"},
-        {{kBoardLeft + 150, 563}, kWhite, "below disk 1"},
-        // Disk 5 (half-width 40) at level 5: Rectangle (163, 474, 244, 491).
-        {{kBoardLeft + 163, 480}, kBlack, "disk 5, first column"},
-        {{kBoardLeft + 162, 480}, kWhite, "left of disk 5"},
-        {{kBoardLeft + 164, 480}, QColor(75, 75, 180), "disk 5, fill"},
-        {{kBoardLeft + 243, 480}, kBlack, "disk 5, last column"},
-        {{kBoardLeft + 244, 480}, kWhite, "right of disk 5"},
-        {{kBoardLeft + 180, 474}, kBlack, "disk 5, top row"},
-        {{kBoardLeft + 180, 473}, kWhite, "above disk 5"},
+    // Disk 1 (half-width 88) at level 1.
+    EXPECT_TRUE(ShowsColours(firstPicture, DiskOutline(115, 546, 292, 563, 554, 150, QColor(219, 219, 36))))
+        << "disk 1";
+    // Disk 5 (half-width 40) at level 5.
+    EXPECT_TRUE(ShowsColours(firstPicture, DiskOutline(163, 474, 244, 491, 480, 180, QColor(75, 75, 180))))
+        << "disk 5";
+    const std::vector<Spot> rods{
         {{kBoardLeft + 203, 473}, kRodFill, "rod A above disk 5"},
-        {{kBoardLeft + 180, 490}, kBlack, "disk 5, bottom row"},
-        {{kBoardLeft + 180, 491}, kWhite, "below disk 5"},
         {{kBoardLeft + 203, 491}, kRodFill, "rod A between disks 5 and 4"},
         // Rods B and C from top to foot: Rectangle (r*203 - 4, 464, r*203 + 5, 565).
         {{kBoardLeft + 406, 463}, kWhite, "above rod B"},
@@ -60,7 +65,7 @@ TEST_F(StartUp, BoardShowsTheTowerOfFiveDisksOnRodA)
         {{kBoardLeft + 609, 464}, kBlack, "rod C, top"},
         {{kBoardLeft + 609, 563}, kRodFill, "rod C, fill at the foot"},
     };
-    EXPECT_TRUE(ShowsColours(firstPicture, edges));
+    EXPECT_TRUE(ShowsColours(firstPicture, rods));
 }
 
 bool HasNavyText(const QImage &picture, const QRect &rect)

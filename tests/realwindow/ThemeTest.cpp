@@ -136,14 +136,14 @@ TEST_F(DarkTheme, ButtonsAndEditsStayLight)
 // list file's name.
 TEST_F(DarkTheme, TheDesktopsDialogsFollowIt)
 {
-    ASSERT_TRUE(QDir(game.workingDirectory()).mkdir(QStringLiteral("xxx.xxx")));
+    ASSERT_TRUE(QDir().mkdir(game.moveListFile()));
     const Board start = Board::Start(5);
     ASSERT_TRUE(game.clickRod(1));
     ASSERT_TRUE(game.clickRod(3));
     ASSERT_TRUE(game.waitForPicture([&](const QImage &p) { return ShowsBoard(p, start.moved(1, 3)); }, &picture));
     const int darkBefore = DarkPixels(picture);
 
-    ASSERT_TRUE(game.click(QPoint(controls::kLb2.left() + 40, controls::kLb2.top() + controls::kListRowHeight / 2)));
+    ASSERT_TRUE(game.click(FirstListLine()));
     EXPECT_TRUE(game.waitForPicture([&](const QImage &p) {
         const int dark = DarkPixels(p) - darkBefore;
         return dark >= 10'000 ? testing::AssertionSuccess()

@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace realwindow {
@@ -38,81 +40,179 @@ const QString kSocket = QStringLiteral("hanoi-test");
 // The heading of the desktop shell's panel in weston's scene graph.
 const QString kPanelHeading = QStringLiteral("panel for output");
 
-// A weston compositor of its own with an output of `output` logical pixels
-// (at kOutputScale), and the game program on it.
-class WestonDesktop {
+// A Wayland compositor of the test's own, in a runtime directory of its
+// own, and the game program on it, both writing to logs in a folder of
+// the desktop's; each compositor's class starts its compositor.
+class WaylandDesktop {
 public:
-    explicit WestonDesktop(QSize output = kOutput)
-        : output_(output)
+    WaylandDesktop(const WaylandDesktop &) = delete;
+    WaylandDesktop &operator=(const WaylandDesktop &) = delete;
+    virtual ~WaylandDesktop()
     {
-    }
-    WestonDesktop(const WestonDesktop &) = delete;
-    WestonDesktop &operator=(const WestonDesktop &) = delete;
-    ~WestonDesktop()
-    {
-        for (QProcess *process : {&game_, &weston_})
+        for (QProcess *process : {&game_, &compositor_})
             StopProcess(*process);
     }
 
-    testing::AssertionResult start()
+    // The whole output in device pixels; a null image on failure, with the
+    // reason in *error.
+    virtual QImage shot(QString *error) = 0;
+
+    bool gameRunning() const { return game_.state() != QProcess::NotRunning; }
+    // What the compositor and the game program have written.
+    std::string log() const
     {
-        if (!runtime_.isValid() || !shots_.isValid())
+        QString text;
+        for (const QString &name : {compositorName_ + QStringLiteral(".log"), QStringLiteral("game.log")}) {
+            QFile file(files_.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                text += QString::fromLocal8Bit(file.readAll());
+        }
+        return text.toStdString();
+    }
+
+protected:
+    // `socket`: the name of the compositor's socket, where it is told it;
+    // empty where the compositor names it itself.
+    WaylandDesktop(const QString &compositorName, const QString &socket)
+        : compositorName_(compositorName)
+        , socket_(socket)
+    {
+    }
+
+    // Makes the desktop's folders and starts the compositor with
+    // `arguments` and `extraEnvironment` on top of the desktop's; then
+    // waits until `findSocket` names the socket it has made (empty while
+    // there is none).
+    testing::AssertionResult startCompositor(const QStringList &arguments,
+                                             const QHash<QString, QString> &extraEnvironment,
+                                             const std::function<QString()> &findSocket)
+    {
+        if (!runtime_.isValid() || !files_.isValid())
             return testing::AssertionFailure() << "cannot make a temporary directory";
         // Wayland wants its runtime directory private to the user.
         QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        weston_.setProcessEnvironment(environment());
-        weston_.setStandardOutputFile(shots_.filePath(QStringLiteral("weston.log")));
-        weston_.setStandardErrorFile(shots_.filePath(QStringLiteral("weston.log")), QIODevice::Append);
-        weston_.start(QStringLiteral("weston"),
-                      {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-                       QStringLiteral("--width=%1").arg(output_.width()),
-                       QStringLiteral("--height=%1").arg(output_.height()),
-                       QStringLiteral("--scale=%1").arg(kOutputScale), QStringLiteral("--socket=") + kSocket,
-                       QStringLiteral("--idle-time=0"), QStringLiteral("--debug")});
-        if (!weston_.waitForStarted(kDeadlineMs))
-            return testing::AssertionFailure() << "cannot start weston: " << weston_.errorString().toStdString();
+        QProcessEnvironment env = environment();
+        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
+        const QString logPath = files_.filePath(compositorName_ + QStringLiteral(".log"));
+        compositor_.setProcessEnvironment(env);
+        compositor_.setStandardOutputFile(logPath);
+        compositor_.setStandardErrorFile(logPath, QIODevice::Append);
+        compositor_.start(compositorName_, arguments);
+        if (!compositor_.waitForStarted(kDeadlineMs))
+            return testing::AssertionFailure() << "cannot start " << compositorName_.toStdString() << ": "
+                                               << compositor_.errorString().toStdString();
         QDeadlineTimer deadline(kDeadlineMs);
-        while (!QFile::exists(QDir(runtime_.path()).filePath(kSocket))) {
-            if (deadline.hasExpired() || weston_.state() == QProcess::NotRunning)
-                return testing::AssertionFailure() << "weston made no socket; its output:\n" << log();
+        QString found;
+        for (found = findSocket(); found.isEmpty(); found = findSocket()) {
+            if (deadline.hasExpired() || !compositorRunning())
+                return testing::AssertionFailure() << compositorName_.toStdString() << " made no socket; its output:\n"
+                                                   << log();
             Pause(50);
         }
-        // The desktop is ready once its shell shows the panel, as in a
-        // session the user starts programs from. Weston places a window
-        // that comes before the panel in the whole output, under the
-        // panel that follows (both weston 10 and 14 show the panel about
-        // 0.1 s after the socket).
-        QString scene;
-        while (!scene.contains(kPanelHeading)) {
-            if (deadline.hasExpired() || weston_.state() == QProcess::NotRunning)
-                return testing::AssertionFailure() << "weston's shell shows no panel; its output:\n" << log();
-            Pause(50);
-            QString error;
-            scene = sceneGraph(&error);
-        }
+        socket_ = found;
+        return testing::AssertionSuccess();
+    }
 
+    // Starts the game program on the compositor, in the desktop's folder.
+    testing::AssertionResult startGame()
+    {
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         game_.setProcessEnvironment(env);
-        game_.setWorkingDirectory(shots_.path());
-        game_.setStandardOutputFile(shots_.filePath(QStringLiteral("game.log")));
-        game_.setStandardErrorFile(shots_.filePath(QStringLiteral("game.log")), QIODevice::Append);
+        game_.setWorkingDirectory(files_.path());
+        game_.setStandardOutputFile(files_.filePath(QStringLiteral("game.log")));
+        game_.setStandardErrorFile(files_.filePath(QStringLiteral("game.log")), QIODevice::Append);
         game_.start(ProgramPath(), {});
         if (!game_.waitForStarted(kDeadlineMs))
             return testing::AssertionFailure() << "cannot start " << ProgramPath().toStdString();
         return testing::AssertionSuccess();
     }
 
+    // The tests' own environment, on this compositor and not on X nor on
+    // a compositor of the user's session.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        if (!socket_.isEmpty())
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
+        else
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        env.remove(QStringLiteral("SWAYSOCK"));
+        return env;
+    }
+
+    bool compositorRunning() const { return compositor_.state() != QProcess::NotRunning; }
+    QString runtimePath() const { return runtime_.path(); }
+    // The folder of the logs, the compositor's configuration and the
+    // screenshots, the game's working directory.
+    QString filePath(const QString &name) const { return files_.filePath(name); }
+    QString folderPath() const { return files_.path(); }
+
+private:
+    QString compositorName_; // its program, and its log's name
+    QString socket_;
+    QTemporaryDir runtime_;
+    QTemporaryDir files_;
+    QProcess compositor_;
+    QProcess game_;
+};
+
+// A weston compositor of its own with an output of `output` logical pixels
+// (at kOutputScale), and the game program on it.
+class WestonDesktop : public WaylandDesktop {
+public:
+    explicit WestonDesktop(QSize output = kOutput)
+        : WaylandDesktop(QStringLiteral("weston"), kSocket)
+        , output_(output)
+    {
+    }
+
+    testing::AssertionResult start()
+    {
+        const QStringList arguments{QStringLiteral("--backend=headless-backend.so"),
+                                    QStringLiteral("--use-pixman"),
+                                    QStringLiteral("--width=%1").arg(output_.width()),
+                                    QStringLiteral("--height=%1").arg(output_.height()),
+                                    QStringLiteral("--scale=%1").arg(kOutputScale),
+                                    QStringLiteral("--socket=") + kSocket,
+                                    QStringLiteral("--idle-time=0"),
+                                    QStringLiteral("--debug")};
+        const QString socketPath = QDir(runtimePath()).filePath(kSocket);
+        if (testing::AssertionResult started = startCompositor(
+                arguments, {}, [&] { return QFile::exists(socketPath) ? kSocket : QString(); });
+            !started)
+            return started;
+        // The desktop is ready once its shell shows the panel, as in a
+        // session the user starts programs from. Weston places a window
+        // that comes before the panel in the whole output, under the
+        // panel that follows (both weston 10 and 14 show the panel about
+        // 0.1 s after the socket).
+        QDeadlineTimer deadline(kDeadlineMs);
+        QString scene;
+        while (!scene.contains(kPanelHeading)) {
+            if (deadline.hasExpired() || !compositorRunning())
+                return testing::AssertionFailure() << "weston's shell shows no panel; its output:\n" << log();
+            Pause(50);
+            QString error;
+            scene = sceneGraph(&error);
+        }
+        return startGame();
+    }
+
     // The whole output as weston-screenshooter writes it (into its working
     // directory).
-    QImage shot(QString *error)
+    QImage shot(QString *error) override
     {
         QProcess shooter;
         shooter.setProcessEnvironment(environment());
-        shooter.setWorkingDirectory(shots_.path());
+        shooter.setWorkingDirectory(folderPath());
         shooter.start(QStringLiteral("weston-screenshooter"), {});
         const bool done = shooter.waitForFinished(kDeadlineMs);
-        const QDir dir(shots_.path());
+        const QDir dir(folderPath());
         const QStringList files =
             dir.entryList({QStringLiteral("wayland-screenshot-*.png")}, QDir::Files, QDir::Time);
         if (!done || shooter.exitCode() != 0 || files.isEmpty()) {
@@ -139,38 +239,52 @@ public:
         return QString::fromLocal8Bit(debug.readAllStandardOutput());
     }
 
-    bool gameRunning() const { return game_.state() != QProcess::NotRunning; }
-    std::string log() const
-    {
-        return (QString::fromLocal8Bit(ReadAll(shots_.filePath(QStringLiteral("weston.log"))))
-                + QString::fromLocal8Bit(ReadAll(shots_.filePath(QStringLiteral("game.log")))))
-            .toStdString();
-    }
-
 private:
-    static QByteArray ReadAll(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // The tests' own environment, on this compositor and not on X.
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        return env;
-    }
-
     QSize output_;
-    QTemporaryDir runtime_;
-    QTemporaryDir shots_; // the compositor's and the game's output, the screenshots
-    QProcess weston_;
-    QProcess game_;
 };
+
+// Takes screenshots of the desktop's whole output, `deviceSize` pixels,
+// until `shows` accepts one or the deadline passes; *output is the last.
+// Fails at once if the program ends or a screenshot fails.
+testing::AssertionResult OutputShows(WaylandDesktop &desktop, QSize deviceSize,
+                                     const std::function<testing::AssertionResult(const QImage &)> &shows,
+                                     QImage *output)
+{
+    QDeadlineTimer deadline(kDeadlineMs);
+    testing::AssertionResult last = testing::AssertionFailure() << "no screenshot taken";
+    while (!deadline.hasExpired()) {
+        if (!desktop.gameRunning())
+            return testing::AssertionFailure() << "the program ended; output:\n" << desktop.log();
+        QString error;
+        *output = desktop.shot(&error);
+        if (output->isNull())
+            return testing::AssertionFailure() << error.toStdString();
+        if (output->size() != deviceSize)
+            return testing::AssertionFailure() << "the output's device pixels: " << output->width() << "x"
+                                               << output->height() << ", not " << deviceSize.width() << "x"
+                                               << deviceSize.height();
+        last = shows(*output);
+        if (last)
+            return last;
+        Pause(200);
+    }
+    return last << "\n" << desktop.log();
+}
+
+// The board's white ground in device pixels, from its top-left corner: how
+// far its top rows are white across and its left columns down.
+QSize WhiteGround(const QImage &output, const BoardView &view)
+{
+    int width = 0;
+    while (view.origin.x() + width < output.width()
+           && QColor(output.pixel(view.origin.x() + width, view.origin.y() + 2)) == kWhite)
+        ++width;
+    int height = 0;
+    while (view.origin.y() + height < output.height()
+           && QColor(output.pixel(view.origin.x() + 2, view.origin.y() + height)) == kWhite)
+        ++height;
+    return QSize(width, height);
+}
 
 // The window at twice its size: the side panel 386 device pixels wide and
 // the board beside it, 1630 x 1368, every board pixel a 2 x 2 block and the
@@ -186,14 +300,10 @@ testing::AssertionResult ShowsWindowAtTwice(const QImage &output)
             return testing::AssertionFailure() << "the side panel is not " << kBoardLeft * kOutputScale
                                                << " device pixels wide";
     // The board's top rows are white from its left edge to its right edge.
-    int width = 0;
-    while (view.origin.x() + width < output.width() && QColor(output.pixel(view.origin.x() + width, view.origin.y() + 2)) == kWhite)
-        ++width;
-    int height = 0;
-    while (view.origin.y() + height < output.height() && QColor(output.pixel(view.origin.x() + 2, view.origin.y() + height)) == kWhite)
-        ++height;
-    if (width != kBoardWidth * kOutputScale || height != kBoardHeight * kOutputScale)
-        return testing::AssertionFailure() << "board of " << width << "x" << height << " device pixels";
+    if (const QSize ground = WhiteGround(output, view);
+        ground != QSize(kBoardWidth * kOutputScale, kBoardHeight * kOutputScale))
+        return testing::AssertionFailure() << "board of " << ground.width() << "x" << ground.height()
+                                           << " device pixels";
     if (testing::AssertionResult board = ShowsBoard(output, Board::Start(5), view); !board)
         return board;
     // Each letter: ink in blocks of more than one colour, as a font of the
@@ -216,20 +326,8 @@ TEST(Wayland, WindowAtOutputScaleTwoIsTwiceTheSizeAndSharp)
 {
     WestonDesktop desktop;
     ASSERT_TRUE(desktop.start());
-    QDeadlineTimer deadline(kDeadlineMs);
-    testing::AssertionResult last = testing::AssertionFailure() << "no screenshot taken";
-    while (!deadline.hasExpired()) {
-        ASSERT_TRUE(desktop.gameRunning()) << "the program ended; output:\n" << desktop.log();
-        QString error;
-        const QImage output = desktop.shot(&error);
-        ASSERT_FALSE(output.isNull()) << error.toStdString();
-        ASSERT_EQ(output.size(), kOutput * kOutputScale) << "the output's device pixels";
-        last = ShowsWindowAtTwice(output);
-        if (last)
-            break;
-        Pause(200);
-    }
-    EXPECT_TRUE(last) << desktop.log();
+    QImage output;
+    EXPECT_TRUE(OutputShows(desktop, kOutput * kOutputScale, ShowsWindowAtTwice, &output));
 }
 
 // The place of the view whose heading in weston's scene graph contains
@@ -293,27 +391,18 @@ TEST(Wayland, WindowOnASmallOutputLiesWhollyOnItBelowThePanel)
 // A sway compositor of its own, headless, with one output of
 // `deviceSize` pixels at `scale`, and the game program on it. Sway floats
 // the window (its size is fixed) and puts a title bar of its own above it.
-class SwayDesktop {
+class SwayDesktop : public WaylandDesktop {
 public:
     SwayDesktop(QSize deviceSize, double scale)
-        : deviceSize_(deviceSize)
+        : WaylandDesktop(QStringLiteral("sway"), QString())
+        , deviceSize_(deviceSize)
         , scale_(scale)
     {
-    }
-    SwayDesktop(const SwayDesktop &) = delete;
-    SwayDesktop &operator=(const SwayDesktop &) = delete;
-    ~SwayDesktop()
-    {
-        for (QProcess *process : {&game_, &sway_})
-            StopProcess(*process);
     }
 
     testing::AssertionResult start()
     {
-        if (!runtime_.isValid() || !files_.isValid())
-            return testing::AssertionFailure() << "cannot make a temporary directory";
-        QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString config = files_.filePath(QStringLiteral("sway.conf"));
+        const QString config = filePath(QStringLiteral("sway.conf"));
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly))
             return testing::AssertionFailure() << "cannot write " << config.toStdString();
@@ -324,45 +413,30 @@ public:
                        .toUtf8());
         file.close();
 
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
-        env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-        env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-        sway_.setProcessEnvironment(env);
-        sway_.setStandardOutputFile(files_.filePath(QStringLiteral("sway.log")));
-        sway_.setStandardErrorFile(files_.filePath(QStringLiteral("sway.log")), QIODevice::Append);
-        sway_.start(QStringLiteral("sway"), {QStringLiteral("--config"), config});
-        if (!sway_.waitForStarted(kDeadlineMs))
-            return testing::AssertionFailure() << "cannot start sway: " << sway_.errorString().toStdString();
+        const QHash<QString, QString> headless{{QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless")},
+                                               {QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman")},
+                                               {QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1")}};
         // Sway names its socket itself, the first free wayland-N.
-        QDeadlineTimer deadline(kDeadlineMs);
-        while (socket_.isEmpty()) {
-            if (deadline.hasExpired() || sway_.state() == QProcess::NotRunning)
-                return testing::AssertionFailure() << "sway made no socket; its output:\n" << log();
-            Pause(50);
+        const auto madeSocket = [this] {
             const QStringList sockets =
-                QDir(runtime_.path()).entryList({QStringLiteral("wayland-*")}, QDir::System | QDir::Files);
+                QDir(runtimePath()).entryList({QStringLiteral("wayland-*")}, QDir::System | QDir::Files);
+            QString socket;
             for (const QString &name : sockets)
                 if (!name.endsWith(QStringLiteral(".lock")))
-                    socket_ = name;
-        }
-
-        env = environment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        game_.setProcessEnvironment(env);
-        game_.setWorkingDirectory(files_.path());
-        game_.setStandardOutputFile(files_.filePath(QStringLiteral("game.log")));
-        game_.setStandardErrorFile(files_.filePath(QStringLiteral("game.log")), QIODevice::Append);
-        game_.start(ProgramPath(), {});
-        if (!game_.waitForStarted(kDeadlineMs))
-            return testing::AssertionFailure() << "cannot start " << ProgramPath().toStdString();
-        return testing::AssertionSuccess();
+                    socket = name;
+            return socket;
+        };
+        if (testing::AssertionResult started =
+                startCompositor({QStringLiteral("--config"), config}, headless, madeSocket);
+            !started)
+            return started;
+        return startGame();
     }
 
     // The whole output in device pixels, as grim reads it.
-    QImage shot(QString *error)
+    QImage shot(QString *error) override
     {
-        const QString path = files_.filePath(QStringLiteral("shot.png"));
+        const QString path = filePath(QStringLiteral("shot.png"));
         QFile::remove(path);
         QProcess grim;
         grim.setProcessEnvironment(environment());
@@ -374,102 +448,57 @@ public:
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
-    bool gameRunning() const { return game_.state() != QProcess::NotRunning; }
-    std::string log() const
-    {
-        QString text;
-        for (const char *name : {"sway.log", "game.log"}) {
-            QFile file(files_.filePath(QString::fromLatin1(name)));
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromLocal8Bit(file.readAll());
-        }
-        return text.toStdString();
-    }
-
 private:
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        if (!socket_.isEmpty())
-            env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
-        else
-            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        env.remove(QStringLiteral("SWAYSOCK"));
-        return env;
-    }
-
     QSize deviceSize_;
     double scale_;
-    QString socket_;
-    QTemporaryDir runtime_;
-    QTemporaryDir files_; // the configuration, the logs, the screenshots
-    QProcess sway_;
-    QProcess game_;
 };
 
 // At an output scale of 1.5 the window is drawn at device resolution: the
 // board 1222 x 1026 device pixels (815 x 684 at 1.5), only its own
 // colours outside the letters, nothing blurred by a reduced buffer, and
 // every outline two device pixels of black, as on X11 at 1.5.
+testing::AssertionResult ShowsWindowAtDevicePixels(const QImage &output, double scale)
+{
+    const Board start = Board::Start(5);
+    const BoardView view = FindBoard(output, scale);
+    if (view.origin.isNull())
+        return testing::AssertionFailure() << "no board beside a side panel";
+    // The board's top row is white from its left edge to its right edge,
+    // and its left column from its top to its bottom: the window's device
+    // pixels, each logical edge rounded to the nearest (at 1.5 the board
+    // from 290 to 1512 across, 1026 down).
+    const QSize ground = WhiteGround(output, view);
+    const QSize device(
+        static_cast<int>(std::lround((kBoardLeft + kBoardWidth) * scale) - std::lround(kBoardLeft * scale)),
+        static_cast<int>(std::lround(kBoardHeight * scale)));
+    if (ground != device)
+        return testing::AssertionFailure() << "board of " << ground.width() << "x" << ground.height()
+                                           << " device pixels, not " << device.width() << "x" << device.height();
+    // The window's client area alone, as the X11 tests see it: sway's
+    // border lies just beyond the board's right edge.
+    const QImage window = output.copy(
+        QRect(QPoint(view.origin.x() - static_cast<int>(std::lround(kBoardLeft * scale)), view.origin.y()),
+              WindowSizeAt(scale)));
+    const BoardView inWindow = FindBoard(window, scale);
+    if (testing::AssertionResult colours = ShowsOnlyBoardColours(window, start, inWindow); !colours)
+        return colours;
+    return ShowsEvenOutlines(window, start, inWindow, 2);
+}
+
 TEST(FractionalWayland, WindowAtOutputScaleOneAndAHalfIsAtDevicePixelsAndCrisp)
 {
 #if !HANOI_QT_HAS_WAYLAND_FRACTIONAL_SCALE
     GTEST_SKIP() << "Qt " << QT_VERSION_STR << " takes no fractional scale on Wayland (Qt 6.5 and later do)";
 #endif
     constexpr double kScale = 1.5;
-    SwayDesktop desktop(QSize(2400, 1500), kScale);
+    const QSize deviceSize(2400, 1500);
+    SwayDesktop desktop(deviceSize, kScale);
     ASSERT_TRUE(desktop.start());
-    const Board start = Board::Start(5);
-    QDeadlineTimer deadline(kDeadlineMs);
-    testing::AssertionResult last = testing::AssertionFailure() << "no screenshot taken";
     QImage output;
-    while (!deadline.hasExpired()) {
-        ASSERT_TRUE(desktop.gameRunning()) << "the program ended; output:\n" << desktop.log();
-        QString error;
-        output = desktop.shot(&error);
-        ASSERT_FALSE(output.isNull()) << error.toStdString();
-        ASSERT_EQ(output.size(), QSize(2400, 1500)) << "the output's device pixels";
-        last = [&]() -> testing::AssertionResult {
-            const BoardView view = FindBoard(output, kScale);
-            if (view.origin.isNull())
-                return testing::AssertionFailure() << "no board beside a side panel";
-            // The board's top row is white from its left edge to its right
-            // edge, and its left column from its top to its bottom.
-            int width = 0;
-            while (view.origin.x() + width < output.width()
-                   && QColor(output.pixel(view.origin.x() + width, view.origin.y() + 2)) == kWhite)
-                ++width;
-            int height = 0;
-            while (view.origin.y() + height < output.height()
-                   && QColor(output.pixel(view.origin.x() + 2, view.origin.y() + height)) == kWhite)
-                ++height;
-            // The window's device pixels, each logical edge rounded to the
-            // nearest: the board from 290 to 1512 across, 1026 down.
-            const QSize device(
-                static_cast<int>(std::lround((kBoardLeft + kBoardWidth) * kScale) - std::lround(kBoardLeft * kScale)),
-                static_cast<int>(std::lround(kBoardHeight * kScale)));
-            if (QSize(width, height) != device)
-                return testing::AssertionFailure() << "board of " << width << "x" << height << " device pixels, not "
-                                                   << device.width() << "x" << device.height();
-            // The window's client area alone, as the X11 tests see it: sway's
-            // border lies just beyond the board's right edge.
-            const QImage window = output.copy(QRect(QPoint(view.origin.x() - static_cast<int>(std::lround(kBoardLeft * kScale)),
-                                                           view.origin.y()),
-                                                    WindowSizeAt(kScale)));
-            const BoardView inWindow = FindBoard(window, kScale);
-            if (testing::AssertionResult colours = ShowsOnlyBoardColours(window, start, inWindow); !colours)
-                return colours;
-            return ShowsEvenOutlines(window, start, inWindow, 2);
-        }();
-        if (last)
-            break;
-        Pause(200);
-    }
-    EXPECT_TRUE(last) << desktop.log();
-    if (!last && !output.isNull())
+    const testing::AssertionResult shown = OutputShows(
+        desktop, deviceSize, [&](const QImage &shot) { return ShowsWindowAtDevicePixels(shot, kScale); }, &output);
+    EXPECT_TRUE(shown);
+    if (!shown && !output.isNull())
         output.save(QDir::temp().filePath(QStringLiteral("hanoi-fractional-wayland.png")));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
 #include "solver/MoveStep.h"
+#include "window/Layout.h"
 #include "window/Tfhano.h"
 
 #include <QAccessible>
@@ -48,18 +49,6 @@ namespace {
 double seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-// The window's control of that name, as automation finds it.
-template <typename T>
-T *control(const Tfhano &w, const char *name)
-{
-    T *found = w.findChild<T *>(QString::fromLatin1(name));
-    if (!found) {
-        std::fprintf(stderr, "hanoi-bench: the window has no control %s\n", name);
-        std::abort();
-    }
-    return found;
 }
 
 // The board, "Reset" and "Solution".

@@ -11,6 +11,7 @@
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
+#include "window/Layout.h"
 #include "window/Tfhano.h"
 
 #include <QApplication>
@@ -144,18 +145,6 @@ public:
     }
 
 private:
-    // The window's control of that name, as automation finds it.
-    template <typename T>
-    T *control(const char *name) const
-    {
-        T *found = w_.findChild<T *>(QString::fromLatin1(name));
-        if (!found) {
-            std::fprintf(stderr, "hanoi-soak: the window has no control %s\n", name);
-            std::abort();
-        }
-        return found;
-    }
-
     Tfhano w_;
     platform::PaintBox &PB1_;
     QRadioButton *R1_;

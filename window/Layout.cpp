@@ -1,3 +1,5 @@
+// Builds the window from the layout table and names its controls as the
+// rows say.
 #include "window/Layout.h"
 
 #include "platform/Buttons.h"
@@ -13,6 +15,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cassert>
@@ -26,24 +29,6 @@ namespace {
 
 using K = ControlKind;
 
-// The list shows this many rows of ListBox::kItemHeight pixels.
-constexpr int kListRows = 17;
-
-// The up-downs, each with the edit it writes to.
-struct UpDownSetting {
-    const char *name;
-    const char *edit;
-    int minimum;
-    int maximum;
-    int start;
-};
-constexpr UpDownSetting kUpDowns[] = {
-    {"UpDown1", "Edit1", kMinDisks, kMaxDisks, 5},
-    {"UpDown2", "Edit2", kMinDelayFactor, kMaxDelayFactor, 2},
-};
-
-// The rod-count button checked at start: three rods.
-constexpr const char *kCheckedAtStart = "R1";
 // The font of everything on the window, in pixels.
 constexpr const char *kFontFamily = "Verdana";
 constexpr int kFontPixels = 12;
@@ -161,53 +146,40 @@ void Place(QWidget &control, const ControlLayout &c)
     }
 }
 
+// A value label, named after its caption and its value.
+bool IsNamedAfterCaption(const ControlLayout &c)
+{
+    return c.namedAfter && (c.kind == K::Label || c.kind == K::Heading);
+}
+
+// Gives the control what a screen reader calls it, as its row says.
+void NameControl(QWidget &window, const ControlLayout &c)
+{
+    QWidget *control = LayoutControl<QWidget>(window, c.name);
+    if (c.accessibleName)
+        control->setAccessibleName(QString::fromLatin1(c.accessibleName));
+    if (c.kind == K::UpDown) {
+        const auto *upDown = static_cast<platform::UpDown *>(control);
+        upDown->upButton()->setAccessibleName(QString::fromLatin1(c.upDown.upName));
+        upDown->downButton()->setAccessibleName(QString::fromLatin1(c.upDown.downName));
+    }
+    if (!c.namedAfter)
+        return;
+    auto *label = LayoutControl<QLabel>(window, c.namedAfter);
+    if (c.kind == K::Edit)
+        label->setBuddy(control);
+    else if (IsNamedAfterCaption(c))
+        platform::NameAfterCaption(static_cast<QLabel *>(control), label);
+    else
+        control->setAccessibleName(label->text());
+}
+
 } // namespace
 
-const std::array<ControlLayout, 31> kLayout = {{
-    {"p1", K::WhitePanel, "fhano", QRect(0, 0, 1008, 684), nullptr},
-    {"Panel1", K::GreyPanel, "p1", QRect(0, 0, 193, 684), nullptr},
-    {"PB1", K::Board, "p1", QRect(193, 0, 815, 684), nullptr},
-    {"Panel2", K::GreyPanel, "Panel1", QRect(0, 0, 193, 445), nullptr},
-    {"Panel3", K::GreyPanel, "Panel1", QRect(0, 445, 193, 239), nullptr},
-    {"Panel4", K::GreyPanel, "Panel3", QRect(0, 0, 12, 239), nullptr},
-    {"lb2", K::MoveList, "Panel3", QRect(12, 0, 181, kListRows * platform::ListBox::kItemHeight), nullptr},
-    {"L8", K::Heading, "Panel2", QRect(16, 16, 119, 14), "Programm settings"},
-    {"L1", K::Label, "Panel2", QRect(16, 44, 33, 14), "Disks"},
-    {"Edit1", K::Edit, "Panel2", QRect(104, 40, 41, 22), nullptr},
-    {"UpDown1", K::UpDown, "Panel2", QRect(145, 40, 17, 22), nullptr},
-    {"L12", K::Label, "Panel2", QRect(16, 72, 31, 14), "Rods"},
-    {"R1", K::RadioButton, "Panel2", QRect(88, 72, 32, 17), "3 "},
-    {"R2", K::RadioButton, "Panel2", QRect(128, 72, 32, 17), "4 "},
-    {"L2", K::Label, "Panel2", QRect(16, 96, 65, 14), "Min.Moves"},
-    {"L7", K::Label, "Panel2", QRect(104, 96, 12, 14), "..."},
-    {"L5", K::Label, "Panel2", QRect(16, 118, 40, 14), "Moves"},
-    {"p2L5", K::Label, "Panel2", QRect(104, 118, 8, 14), "0"},
-    {"L6", K::Label, "Panel2", QRect(16, 140, 29, 14), "Time"},
-    {"L4", K::Label, "Panel2", QRect(104, 140, 4, 14), ""},
-    {"Anteil", K::Label, "Panel2", QRect(16, 162, 58, 14), "Part in %"},
-    {"L9", K::Label, "Panel2", QRect(104, 162, 4, 14), ""},
-    {"Button1", K::PushButton, "Panel2", QRect(32, 192, 121, 25), "Reset"},
-    {"L11", K::Label, "Panel2", QRect(14, 228, 159, 56),
-     "To convert a disk click on \nthen first output column \nand then on the target \ncolumn"},
-    {"Button2", K::PushButton, "Panel2", QRect(32, 304, 121, 25), kSolveCaption},
-    {"L10", K::Label, "Panel2", QRect(16, 348, 75, 14), "Delay factor"},
-    {"Edit2", K::Edit, "Panel2", QRect(104, 344, 41, 22), nullptr},
-    {"UpDown2", K::UpDown, "Panel2", QRect(145, 344, 16, 22), nullptr},
-    {"CB1", K::CheckBox, "Panel2", QRect(24, 380, 145, 17), "Animated moves"},
-    {"c12", K::CheckBox, "Panel2", QRect(24, 400, 137, 17), "Show list of moves"},
-    {"L3", K::Heading, "Panel2", QRect(16, 430, 83, 14), "List of moves"},
-}};
-
-const std::array<const char *, 9> kTabOrder = {"c12", "CB1", "R1", "R2", "Button1", "Button2", "Edit1", "Edit2", "lb2"};
-
-const ControlLayout &LayoutOf(std::string_view name)
+void NoSuchControl(std::string_view name)
 {
-    const auto found = std::find_if(kLayout.begin(), kLayout.end(), [name](const ControlLayout &c) { return name == c.name; });
-    if (found == kLayout.end()) {
-        std::fprintf(stderr, "no control named %.*s in the layout\n", static_cast<int>(name.size()), name.data());
-        std::abort();
-    }
-    return *found;
+    std::fprintf(stderr, "no control named %.*s in the layout\n", static_cast<int>(name.size()), name.data());
+    std::abort();
 }
 
 void BuildLayout(QWidget &window, const std::function<void(QWidget &control, const ControlLayout &)> &made)
@@ -229,17 +201,30 @@ void BuildLayout(QWidget &window, const std::function<void(QWidget &control, con
         }
     }
 
-    for (const UpDownSetting &u : kUpDowns) {
-        auto *upDown = LayoutControl<platform::UpDown>(window, u.name);
-        upDown->setRange(u.minimum, u.maximum);
-        upDown->setAssociate(LayoutControl<QLineEdit>(window, u.edit));
-        upDown->setPosition(u.start);
+    for (const ControlLayout &c : kLayout) {
+        if (c.kind == K::UpDown) {
+            auto *upDown = LayoutControl<platform::UpDown>(window, c.name);
+            upDown->setRange(c.upDown.minimum, c.upDown.maximum);
+            upDown->setAssociate(LayoutControl<QLineEdit>(window, c.upDown.edit));
+            upDown->setPosition(c.upDown.start);
+        }
+        if (c.checkedAtStart)
+            LayoutControl<QAbstractButton>(window, c.name)->setChecked(true);
     }
-    LayoutControl<QAbstractButton>(window, kCheckedAtStart)->setChecked(true);
 
     for (std::size_t i = 1; i < kTabOrder.size(); ++i)
         QWidget::setTabOrder(LayoutControl<QWidget>(window, kTabOrder[i - 1]), LayoutControl<QWidget>(window, kTabOrder[i]));
     LayoutControl<QWidget>(window, kTabOrder.front())->setFocus();
+
+    for (const ControlLayout &c : kLayout)
+        NameControl(window, c);
+}
+
+void ReportCounters(QWidget &window, bool solving)
+{
+    for (const ControlLayout &c : kLayout)
+        if (IsNamedAfterCaption(c))
+            platform::HoldName(LayoutControl<QLabel>(window, c.name), solving);
 }
 
 } // namespace hanoi

@@ -12,7 +12,6 @@
 #include "window/BoardAnnouncer.h"
 #include "window/BoardKeys.h"
 #include "window/BoardPlay.h"
-#include "window/ControlNames.h"
 #include "window/Layout.h"
 #include "window/MoveListFile.h"
 #include "window/SolveLifecycle.h"
@@ -30,13 +29,22 @@ namespace {
 
 const QString kTitle = QStringLiteral(HANOI_APP_TITLE); // set by the build
 
+// The board's instructions, as a screen reader gives them: the hint beside
+// "Solution" as one sentence (its lines end in blanks, so they join), then
+// the keys.
+QString BoardInstructions()
+{
+    const QString hint = QString::fromLatin1(kRow<"L11">.caption);
+    return hint.split(QLatin1Char('\n')).join(QString()).trimmed() + QStringLiteral(". ") + kBoardKeysHelp;
+}
+
 } // namespace
 
 Tfhano::Tfhano(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("fhano"));
+    setObjectName(QString::fromLatin1(kWindowName));
     setWindowTitle(kTitle);
     setFixedSize(kClientSize);
 
@@ -47,40 +55,18 @@ Tfhano::Tfhano(QWidget *parent)
         if (layout.kind == ControlKind::Board)
             announcer = new BoardAnnouncer(&control);
     });
-    PB1 = LayoutControl<platform::PaintBox>(*this, "PB1");
-    background_ = LayoutControl<QWidget>(*this, "p1");
-    sidePanel_ = LayoutControl<QWidget>(*this, "Panel1");
-    settingsPanel_ = LayoutControl<QWidget>(*this, "Panel2");
-    p2L5 = LayoutControl<QLabel>(*this, "p2L5");
-    disksCaption_ = LayoutControl<QLabel>(*this, "L1");
-    listPanel_ = LayoutControl<QWidget>(*this, "Panel3");
-    listMargin_ = LayoutControl<QWidget>(*this, "Panel4");
-    lb2 = LayoutControl<platform::ListBox>(*this, "lb2");
-    listHeading_ = LayoutControl<QLabel>(*this, "L3");
-    c12 = LayoutControl<QCheckBox>(*this, "c12");
-    L4 = LayoutControl<QLabel>(*this, "L4");
-    movesCaption_ = LayoutControl<QLabel>(*this, "L5");
-    timeCaption_ = LayoutControl<QLabel>(*this, "L6");
-    minimumCaption_ = LayoutControl<QLabel>(*this, "L2");
-    L7 = LayoutControl<QLabel>(*this, "L7");
-    percentCaption_ = LayoutControl<QLabel>(*this, "Anteil");
-    L9 = LayoutControl<QLabel>(*this, "L9");
-    settingsHeading_ = LayoutControl<QLabel>(*this, "L8");
-    delayCaption_ = LayoutControl<QLabel>(*this, "L10");
-    hint_ = LayoutControl<QLabel>(*this, "L11");
-    CB1 = LayoutControl<QCheckBox>(*this, "CB1");
-    R1 = LayoutControl<QRadioButton>(*this, "R1");
-    R2 = LayoutControl<QRadioButton>(*this, "R2");
-    rodsCaption_ = LayoutControl<QLabel>(*this, "L12");
-    Button1 = LayoutControl<QPushButton>(*this, "Button1");
-    Button2 = LayoutControl<QPushButton>(*this, "Button2");
-    UpDown1 = LayoutControl<platform::UpDown>(*this, "UpDown1");
-    Edit1 = LayoutControl<QLineEdit>(*this, "Edit1");
-    Edit2 = LayoutControl<QLineEdit>(*this, "Edit2");
-    UpDown2 = LayoutControl<platform::UpDown>(*this, "UpDown2");
+    PB1 = Control<"PB1">(*this);
+    lb2 = Control<"lb2">(*this);
+    c12 = Control<"c12">(*this);
+    CB1 = Control<"CB1">(*this);
+    Button2 = Control<"Button2">(*this);
+    UpDown1 = Control<"UpDown1">(*this);
+    UpDown2 = Control<"UpDown2">(*this);
+    PB1->setToolTip(kBoardKeysHelp);
 
-    view_ = {PB1, R2, lb2, L7, p2L5, L4, L9};
-    play_ = new BoardPlay(view_, *announcer, NameControls(*this), this);
+    view_ = {PB1, Control<"R2">(*this), lb2, Control<"L7">(*this), Control<"p2L5">(*this), Control<"L4">(*this),
+             Control<"L9">(*this)};
+    play_ = new BoardPlay(view_, *announcer, BoardInstructions(), this);
     solves_ = new SolveLifecycle(this);
     wireEvents();
     platform::KeepCentredOnceFramed(*this);
@@ -106,9 +92,9 @@ bool Tfhano::solveActive() const
 
 void Tfhano::wireEvents()
 {
-    connect(Button1, &QPushButton::clicked, this, &Tfhano::D1Click);
+    connect(Control<"Button1">(*this), &QPushButton::clicked, this, &Tfhano::D1Click);
     connect(Button2, &QPushButton::clicked, this, &Tfhano::D2Click);
-    for (QRadioButton *radio : {R1, R2})
+    for (QRadioButton *radio : {Control<"R1">(*this), Control<"R2">(*this)})
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)
                 R1Click();

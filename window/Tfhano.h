@@ -12,10 +12,7 @@
 #include <QWidget>
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace platform {
 class ListBox;
@@ -46,17 +43,19 @@ protected:
 
 private slots:
     // The window's events and the controls' events.
-    void FormCreate();
-    void D1Click();
-    void PB1Paint();
+    void FormCreate();   // the constructor, once: the game's state as before any game
+    void D1Click();      // "Reset"; also the first game, a rod-count change and an up-down's step
+    void PB1Paint();     // the board asks to be painted
+    // A mouse button pressed on the board, at (x, y) of its pixels.
     void PB1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void FormActivate();
-    bool FormClose();
+    void FormActivate(); // the constructor, once: the images and the first game
+    bool FormClose();    // a request to close the window (closeEvent); false while it must wait
+    // "Solution"/"Stop", Escape while a solve is busy, a waiting solve's start.
     void D2Click();
-    void d2click4();
-    void R1Click();
-    void UpDown1Click();
-    void lb2Click();
+    void d2click4();     // D2Click with four rods in play: the four-rod solve
+    void R1Click();      // either rod-count button (R1, R2) becoming checked
+    void UpDown1Click(); // a step of either up-down (UpDown1, UpDown2)
+    void lb2Click();     // a click on the list of moves: the list saved to its file
 
 private:
     void wireEvents();
@@ -66,38 +65,14 @@ private:
     // show when it starts, for the solves' life cycle to run.
     SolveLifecycle::Run solveRun();
 
-    // The controls, in the order of the layout's design.
-    platform::PaintBox *PB1;         // the board
-    QWidget *background_;            // p1: the white panel under everything
-    QWidget *sidePanel_;             // Panel1: the grey panel on the left
-    QWidget *settingsPanel_;         // Panel2: settings, counters and buttons
-    QLabel *p2L5;                    // moves made so far
-    QLabel *disksCaption_;           // L1: "Disks"
-    QWidget *listPanel_;             // Panel3: holds the list of moves
-    QWidget *listMargin_;            // Panel4: the blank margin left of the list
-    platform::ListBox *lb2;          // the list of moves
-    QLabel *listHeading_;            // L3: "List of moves"
-    QCheckBox *c12;                  // "Show list of moves": the solver lists its moves
-    QLabel *L4;                      // the time of the solve
-    QLabel *movesCaption_;           // L5: "Moves"
-    QLabel *timeCaption_;            // L6: "Time"
-    QLabel *minimumCaption_;         // L2: "Min.Moves"
-    QLabel *L7;                      // the minimum number of moves
-    QLabel *percentCaption_;         // Anteil: "Part in %"
-    QLabel *L9;                      // the moves made as a percentage of the minimum
-    QLabel *settingsHeading_;        // L8: "Programm settings"
-    QLabel *delayCaption_;           // L10: "Delay factor"
-    QLabel *hint_;                   // L11: how to move a disk
-    QCheckBox *CB1;                  // "Animated moves": the solver's moves fly
-    QRadioButton *R1;                // "3 ": three rods
-    QRadioButton *R2;                // "4 ": four rods
-    QLabel *rodsCaption_;            // L12: "Rods"
-    QPushButton *Button1;            // "Reset"
-    QPushButton *Button2;            // "Solution", or "Stop" while a solve runs
-    platform::UpDown *UpDown1;       // the number of disks
-    QLineEdit *Edit1;                // the number of disks, shown and typed
-    QLineEdit *Edit2;                // the delay factor, shown and typed
-    platform::UpDown *UpDown2;       // the delay factor
+    // The controls the handlers use (the layout table describes them all).
+    platform::PaintBox *PB1;   // the board
+    platform::ListBox *lb2;    // the list of moves
+    QCheckBox *c12;            // "Show list of moves": the solver lists its moves
+    QCheckBox *CB1;            // "Animated moves": the solver's moves fly
+    QPushButton *Button2;      // "Solution", or "Stop" while a solve runs
+    platform::UpDown *UpDown1; // the number of disks
+    platform::UpDown *UpDown2; // the delay factor
 
     GameView view_;                 // the controls the game is shown on
     BoardPlay *play_ = nullptr;      // clicks and keys on the board

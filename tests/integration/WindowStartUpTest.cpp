@@ -22,7 +22,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -66,25 +68,22 @@ TEST_F(WindowEvents, FixedWindowWithEveryControlUnderItsLayoutName)
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(w->isWindow());
 
-    // Each name once, on a control of its kind: automation tools and the
-    // tests find the controls so.
-    const std::vector<std::pair<const char *, const char *>> controls = {
-        {"PB1", "platform::PaintBox"}, {"p1", "QWidget"},          {"Panel1", "QWidget"},
-        {"Panel2", "QWidget"},         {"p2L5", "QLabel"},         {"L1", "QLabel"},
-        {"Panel3", "QWidget"},         {"Panel4", "QWidget"},      {"lb2", "platform::ListBox"},
-        {"L3", "QLabel"},              {"c12", "QCheckBox"},       {"L4", "QLabel"},
-        {"L5", "QLabel"},              {"L6", "QLabel"},           {"L2", "QLabel"},
-        {"L7", "QLabel"},              {"Anteil", "QLabel"},       {"L9", "QLabel"},
-        {"L8", "QLabel"},              {"L10", "QLabel"},          {"L11", "QLabel"},
-        {"CB1", "QCheckBox"},          {"R1", "QRadioButton"},     {"R2", "QRadioButton"},
-        {"L12", "QLabel"},             {"Button1", "QPushButton"}, {"Button2", "QPushButton"},
-        {"UpDown1", "platform::UpDown"}, {"Edit1", "QLineEdit"},   {"Edit2", "QLineEdit"},
-        {"UpDown2", "platform::UpDown"},
+    // Each name of the table once, on a control of the class its kind is
+    // made as: automation tools and the tests find the controls so.
+    const std::map<ControlKind, const char *> classOfKind = {
+        {ControlKind::WhitePanel, "QWidget"},          {ControlKind::GreyPanel, "QWidget"},
+        {ControlKind::Board, "platform::PaintBox"},    {ControlKind::MoveList, "platform::ListBox"},
+        {ControlKind::Label, "QLabel"},                {ControlKind::Heading, "QLabel"},
+        {ControlKind::Edit, "QLineEdit"},              {ControlKind::UpDown, "platform::UpDown"},
+        {ControlKind::RadioButton, "platform::RadioButton"}, {ControlKind::CheckBox, "platform::CheckBox"},
+        {ControlKind::PushButton, "platform::PushButton"},
     };
-    for (const auto &[name, kind] : controls) {
-        const QList<QWidget *> found = w->findChildren<QWidget *>(QString::fromLatin1(name));
-        ASSERT_EQ(found.size(), 1) << name;
-        EXPECT_TRUE(found.front()->inherits(kind)) << name << " is a " << found.front()->metaObject()->className();
+    EXPECT_EQ(kLayout.size(), 31u);
+    for (const ControlLayout &c : kLayout) {
+        const QList<QWidget *> found = w->findChildren<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_EQ(found.size(), 1) << c.name;
+        EXPECT_TRUE(found.front()->inherits(classOfKind.at(c.kind)))
+            << c.name << " is a " << found.front()->metaObject()->className();
     }
 }
 
@@ -113,6 +112,70 @@ TEST_F(WindowEvents, EveryControlStandsWhereTheLayoutPutsIt)
     }
     // The list shows whole rows only.
     EXPECT_EQ(ui.lb2->height() % platform::ListBox::kItemHeight, 0);
+}
+
+// What a screen reader calls each control, its up-down's range and start,
+// whether it is checked at start, as its row says.
+TEST_F(WindowEvents, EveryControlStartsAsItsRowSays)
+{
+    for (const ControlLayout &c : kLayout) {
+        QWidget *control = test::FindControl(*w, c.name);
+        ASSERT_NE(control, nullptr);
+        if (c.accessibleName) {
+            EXPECT_EQ(control->accessibleName().toStdString(), c.accessibleName) << c.name;
+        }
+        if (c.namedAfter) {
+            const auto *label = test::FindControl<QLabel>(*w, c.namedAfter);
+            ASSERT_NE(label, nullptr) << c.name;
+            if (c.kind == ControlKind::Edit) {
+                EXPECT_EQ(label->buddy(), control) << c.name;
+            } else if (c.kind == ControlKind::Label) {
+                // Its caption, then its value where it shows one.
+                EXPECT_TRUE(control->accessibleName().startsWith(label->text()))
+                    << c.name << " is called " << control->accessibleName().toStdString();
+            } else {
+                EXPECT_EQ(control->accessibleName(), label->text()) << c.name;
+            }
+        }
+        if (const auto *button = qobject_cast<const QAbstractButton *>(control)) {
+            EXPECT_EQ(button->isChecked(), c.checkedAtStart) << c.name;
+        }
+        if (auto *upDown = qobject_cast<platform::UpDown *>(control)) {
+            EXPECT_EQ(upDown->associate(), test::FindControl<QLineEdit>(*w, c.upDown.edit)) << c.name;
+            EXPECT_EQ(upDown->minimum(), c.upDown.minimum) << c.name;
+            EXPECT_EQ(upDown->maximum(), c.upDown.maximum) << c.name;
+            EXPECT_EQ(upDown->Position(), c.upDown.start) << c.name;
+            EXPECT_EQ(upDown->upButton()->accessibleName().toStdString(), c.upDown.upName) << c.name;
+            EXPECT_EQ(upDown->downButton()->accessibleName().toStdString(), c.upDown.downName) << c.name;
+        }
+    }
+}
+
+// The focus chain passes the table's Tab stops in the order of their
+// places, the first of them focused at start.
+TEST_F(WindowEvents, TheFocusChainFollowsTheTabStopsOfTheRows)
+{
+    std::vector<std::pair<int, std::string>> stops;
+    for (const ControlLayout &c : kLayout)
+        if (c.tabStop > 0)
+            stops.emplace_back(c.tabStop, c.name);
+    std::sort(stops.begin(), stops.end());
+    ASSERT_FALSE(stops.empty());
+    QWidget *first = test::FindControl(*w, stops.front().second.c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(w->focusWidget(), first);
+
+    std::vector<std::string> chain;
+    QWidget *at = first;
+    do {
+        if (std::any_of(stops.begin(), stops.end(), [at](const auto &s) { return at->objectName().toStdString() == s.second; }))
+            chain.push_back(at->objectName().toStdString());
+        at = at->nextInFocusChain();
+    } while (at && at != first && chain.size() <= stops.size());
+    std::vector<std::string> expected;
+    for (const auto &s : stops)
+        expected.push_back(s.second);
+    EXPECT_EQ(chain, expected);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "Desktop.h"
 #include "ProgramUnderTest.h"
+#include "platform/ListBox.h"
+#include "window/Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +23,12 @@
 namespace realwindow {
 
 
-// Controls of the side panel, as rectangles in window pixels.
+// The window's controls as rectangles in window pixels, from the layout
+// table: controls::kRect<"Button2">.
 namespace controls {
-inline const QRect kEdit1(104, 40, 41, 22);     // number of disks
-inline const QRect kUpDown1(145, 40, 17, 22);
-inline const QRect kR1(88, 72, 32, 17);         // "3 "
-inline const QRect kR2(128, 72, 32, 17);        // "4 "
-inline const QRect kButton1(32, 192, 121, 25);  // "Reset"
-inline const QRect kButton2(32, 304, 121, 25);  // "Solution" / "Stop"
-inline const QRect kEdit2(104, 344, 41, 22);    // delay factor
-inline const QRect kCB1(24, 380, 145, 17);      // "Animated moves"
-inline const QRect kC12(24, 400, 137, 17);      // "Show list of moves"
-inline const QRect kLb2(12, 445, 181, 238);     // the list of moves
-inline constexpr int kListRowHeight = 14;
+template <hanoi::ControlName Name>
+inline constexpr QRect kRect = hanoi::kWindowRect<Name>;
+inline constexpr int kListRowHeight = platform::ListBox::kItemHeight;
 } // namespace controls
 
 class GameWindow {

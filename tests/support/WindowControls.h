@@ -1,7 +1,9 @@
-// The window's controls as a test finds them, by their object names (as
-// automation and accessibility tools do), and what a user does with them:
-// clicks, ticks, typing, keys.
+// The window's controls as a test finds them, by the object names of the
+// layout table (as automation and accessibility tools find them), and what
+// a user does with them: clicks, ticks, typing, keys.
 #pragma once
+
+#include "window/Layout.h"
 
 #include <QAbstractButton>
 #include <QObject>
@@ -9,18 +11,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-namespace platform {
-class ListBox;
-class PaintBox;
-class UpDown;
-} // namespace platform
 
 namespace hanoi::test {
 
@@ -35,27 +25,21 @@ T *FindControl(const QWidget &window, const char *name)
     return control;
 }
 
-// The controls a player uses and reads, each under its object name.
-struct WindowControls {
+// The controls of one window, each found by its name in the layout table
+// and typed as its row says: ui.get<"Button2">() is "Solution".
+class WindowControls {
+public:
     WindowControls() = default;
-    explicit WindowControls(const QWidget &window);
+    explicit WindowControls(const QWidget &window) : window_(&window) {}
 
-    platform::PaintBox *PB1 = nullptr;   // the board
-    platform::ListBox *lb2 = nullptr;    // the list of moves
-    QLabel *L7 = nullptr;                // minimum number of moves
-    QLabel *p2L5 = nullptr;              // moves made
-    QLabel *L4 = nullptr;                // time of the solve
-    QLabel *L9 = nullptr;                // moves as a percentage of the minimum
-    QCheckBox *CB1 = nullptr;            // "Animated moves"
-    QCheckBox *c12 = nullptr;            // "Show list of moves"
-    QRadioButton *R1 = nullptr;          // "3 " rods
-    QRadioButton *R2 = nullptr;          // "4 " rods
-    QPushButton *Button1 = nullptr;      // "Reset"
-    QPushButton *Button2 = nullptr;      // "Solution" / "Stop"
-    platform::UpDown *UpDown1 = nullptr; // the number of disks
-    QLineEdit *Edit1 = nullptr;          // its edit
-    platform::UpDown *UpDown2 = nullptr; // the delay factor
-    QLineEdit *Edit2 = nullptr;          // its edit
+    template <ControlName Name>
+    ControlOf<Name> *get() const
+    {
+        return FindControl<ControlOf<Name>>(*window_, kRow<Name>.name);
+    }
+
+private:
+    const QWidget *window_ = nullptr;
 };
 
 // A left click in the middle of a control, as the mouse makes it.

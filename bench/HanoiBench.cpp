@@ -53,8 +53,8 @@ double seconds(Clock::duration d)
 
 // The board, "Reset" and "Solution".
 platform::PaintBox &board(const Tfhano &w) { return *w.gameView().PB1; }
-void clickReset(const Tfhano &w) { control<QPushButton>(w, "Button1")->click(); }
-void clickSolution(const Tfhano &w) { control<QPushButton>(w, "Button2")->click(); }
+void clickReset(const Tfhano &w) { Control<"Button1">(w)->click(); }
+void clickSolution(const Tfhano &w) { Control<"Button2">(w)->click(); }
 
 // A window set up as the player would: disks, rods, delay, options. The
 // drawing benchmarks show it, so that each frame includes Qt's painting
@@ -64,11 +64,11 @@ std::unique_ptr<Tfhano> makeWindow(int disks, bool fourRods, int delay, bool ani
     ResetState();
     ReleaseImages();
     auto w = std::make_unique<Tfhano>();
-    control<QRadioButton>(*w, fourRods ? "R2" : "R1")->setChecked(true);
-    control<QLineEdit>(*w, "Edit1")->setText(QString::number(disks));
-    control<QLineEdit>(*w, "Edit2")->setText(QString::number(delay));
-    control<QCheckBox>(*w, "CB1")->setChecked(animated);
-    control<QCheckBox>(*w, "c12")->setChecked(list);
+    (fourRods ? Control<"R2">(*w) : Control<"R1">(*w))->setChecked(true);
+    Control<"Edit1">(*w)->setText(QString::number(disks));
+    Control<"Edit2">(*w)->setText(QString::number(delay));
+    Control<"CB1">(*w)->setChecked(animated);
+    Control<"c12">(*w)->setChecked(list);
     if (shown)
         w->show();
     clickReset(*w);
@@ -315,7 +315,7 @@ void BM_EscapeLatency(benchmark::State &state, bool animated)
     double worst = 0;
     for (auto _ : state) {
         auto w = makeWindow(5, false, 20, animated, false, true);
-        auto *solution = control<QPushButton>(*w, "Button2");
+        auto *solution = Control<"Button2">(*w);
         w->activateWindow();
         QWidget *target = w.get();
         std::atomic<std::int64_t> pressedAt{0};
@@ -507,7 +507,7 @@ void BM_StopLatency(benchmark::State &state)
         Clock::time_point clicked;
         QTimer::singleShot(5, w.get(), [&] {
             clicked = Clock::now();
-            postClick(control<QPushButton>(*w, "Button2"));
+            postClick(Control<"Button2">(*w));
         });
         clickSolution(*w);
         const double latency = seconds(Clock::now() - clicked);

@@ -56,7 +56,7 @@ protected:
     {
         WindowEvents::SetUp();
         showActiveWindow();
-        board = Accessible(ui.PB1);
+        board = Accessible(ui.get<"PB1">());
         ASSERT_NE(board, nullptr);
     }
 
@@ -86,7 +86,7 @@ protected:
         std::vector<SeenEvent> about;
         // Announcements are news, not changes of the board.
         for (SeenEvent &event : events.take())
-            if ((event.object == ui.PB1 || event.parentObject == ui.PB1) && event.message.isEmpty())
+            if ((event.object == ui.get<"PB1">() || event.parentObject == ui.get<"PB1">()) && event.message.isEmpty())
                 about.push_back(event);
         return about;
     }
@@ -115,7 +115,7 @@ protected:
             stop();
             return true;
         });
-        Click(ui.Button2);
+        Click(ui.get<"Button2">());
         EXPECT_TRUE(stopper.done()) << "the solve ended before it was stopped";
         return clock.elapsed();
     }
@@ -172,24 +172,24 @@ TEST_F(Accessibility, EveryControlHasAName)
         QObject *object;
         NameCase expected;
     } cases[] = {
-        {ui.Edit1, {"Edit1", QStringLiteral("Disks"), QStringLiteral("5")}},
-        {up(ui.UpDown1), {"UpDown1 up", QStringLiteral("More disks"), {}}},
-        {down(ui.UpDown1), {"UpDown1 down", QStringLiteral("Fewer disks"), {}}},
-        {ui.R1, {"R1", QStringLiteral("3 rods"), QStringLiteral("3 ")}},
-        {ui.R2, {"R2", QStringLiteral("4 rods"), QStringLiteral("4 ")}},
-        {ui.L7, {"L7", QStringLiteral("Min.Moves: 31"), QStringLiteral("31")}},
-        {ui.p2L5, {"p2L5", QStringLiteral("Moves: 0"), QStringLiteral("0")}},
-        {ui.L4, {"L4", QStringLiteral("Time"), {}}},
-        {ui.L9, {"L9", QStringLiteral("Part in %"), {}}},
-        {ui.Button1, {"Button1", QStringLiteral("Reset"), QStringLiteral("Reset")}},
-        {ui.Button2, {"Button2", QStringLiteral("Solution"), QStringLiteral("Solution")}},
-        {ui.Edit2, {"Edit2", QStringLiteral("Delay factor"), QStringLiteral("2")}},
-        {up(ui.UpDown2), {"UpDown2 up", QStringLiteral("Longer delay"), {}}},
-        {down(ui.UpDown2), {"UpDown2 down", QStringLiteral("Shorter delay"), {}}},
-        {ui.CB1, {"CB1", QStringLiteral("Animated moves"), QStringLiteral("Animated moves")}},
-        {ui.c12, {"c12", QStringLiteral("Show list of moves"), QStringLiteral("Show list of moves")}},
-        {ui.lb2, {"lb2", QStringLiteral("List of moves"), {}}},
-        {ui.PB1, {"PB1", QStringLiteral("Board"), {}}},
+        {ui.get<"Edit1">(), {"Edit1", QStringLiteral("Disks"), QStringLiteral("5")}},
+        {up(ui.get<"UpDown1">()), {"UpDown1 up", QStringLiteral("More disks"), {}}},
+        {down(ui.get<"UpDown1">()), {"UpDown1 down", QStringLiteral("Fewer disks"), {}}},
+        {ui.get<"R1">(), {"R1", QStringLiteral("3 rods"), QStringLiteral("3 ")}},
+        {ui.get<"R2">(), {"R2", QStringLiteral("4 rods"), QStringLiteral("4 ")}},
+        {ui.get<"L7">(), {"L7", QStringLiteral("Min.Moves: 31"), QStringLiteral("31")}},
+        {ui.get<"p2L5">(), {"p2L5", QStringLiteral("Moves: 0"), QStringLiteral("0")}},
+        {ui.get<"L4">(), {"L4", QStringLiteral("Time"), {}}},
+        {ui.get<"L9">(), {"L9", QStringLiteral("Part in %"), {}}},
+        {ui.get<"Button1">(), {"Button1", QStringLiteral("Reset"), QStringLiteral("Reset")}},
+        {ui.get<"Button2">(), {"Button2", QStringLiteral("Solution"), QStringLiteral("Solution")}},
+        {ui.get<"Edit2">(), {"Edit2", QStringLiteral("Delay factor"), QStringLiteral("2")}},
+        {up(ui.get<"UpDown2">()), {"UpDown2 up", QStringLiteral("Longer delay"), {}}},
+        {down(ui.get<"UpDown2">()), {"UpDown2 down", QStringLiteral("Shorter delay"), {}}},
+        {ui.get<"CB1">(), {"CB1", QStringLiteral("Animated moves"), QStringLiteral("Animated moves")}},
+        {ui.get<"c12">(), {"c12", QStringLiteral("Show list of moves"), QStringLiteral("Show list of moves")}},
+        {ui.get<"lb2">(), {"lb2", QStringLiteral("List of moves"), {}}},
+        {ui.get<"PB1">(), {"PB1", QStringLiteral("Board"), {}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected.control);
@@ -242,22 +242,22 @@ TEST_F(Accessibility, CountersAreNamedWithTheirCaptionsAndKeptCurrent)
     events.take();
     clickBoard(RodX(false, 1));
     clickBoard(RodX(false, 3));
-    EXPECT_EQ(NameOf(ui.p2L5), QStringLiteral("Moves: 1"));
-    EXPECT_EQ(NameOf(ui.L9), QStringLiteral("Part in %: 14.29"));
-    EXPECT_EQ(NameOf(ui.L7), QStringLiteral("Min.Moves: 7"));
+    EXPECT_EQ(NameOf(ui.get<"p2L5">()), QStringLiteral("Moves: 1"));
+    EXPECT_EQ(NameOf(ui.get<"L9">()), QStringLiteral("Part in %: 14.29"));
+    EXPECT_EQ(NameOf(ui.get<"L7">()), QStringLiteral("Min.Moves: 7"));
     std::set<QObject *> renamed;
     for (const SeenEvent &e : events.take())
         if (e.type == QAccessible::NameChanged)
             renamed.insert(e.object);
-    EXPECT_TRUE(renamed.count(ui.p2L5));
-    EXPECT_TRUE(renamed.count(ui.L9));
+    EXPECT_TRUE(renamed.count(ui.get<"p2L5">()));
+    EXPECT_TRUE(renamed.count(ui.get<"L9">()));
 
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     ASSERT_EQ(MoveCount, 7);
-    EXPECT_EQ(NameOf(ui.p2L5), QStringLiteral("Moves: 7"));
-    EXPECT_EQ(NameOf(ui.L9), QStringLiteral("Part in %: 100"));
-    ASSERT_TRUE(ui.L4->text().endsWith(QStringLiteral(" s")));
-    EXPECT_EQ(NameOf(ui.L4), QStringLiteral("Time: ") + ui.L4->text());
+    EXPECT_EQ(NameOf(ui.get<"p2L5">()), QStringLiteral("Moves: 7"));
+    EXPECT_EQ(NameOf(ui.get<"L9">()), QStringLiteral("Part in %: 100"));
+    ASSERT_TRUE(ui.get<"L4">()->text().endsWith(QStringLiteral(" s")));
+    EXPECT_EQ(NameOf(ui.get<"L4">()), QStringLiteral("Time: ") + ui.get<"L4">()->text());
 }
 
 // ---------------------------------------------------------------------------
@@ -281,7 +281,7 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     EXPECT_EQ(selectedRod(), 0);
     // A rod's place on the screen is its column, where a click hits it.
     const QRect columnC = board->child(2)->rect();
-    EXPECT_EQ(columnC.center().x(), ui.PB1->mapToGlobal(QPoint(RodX(false, 3), 0)).x());
+    EXPECT_EQ(columnC.center().x(), ui.get<"PB1">()->mapToGlobal(QPoint(RodX(false, 3), 0)).x());
     EXPECT_EQ(board->childAt(columnC.center().x(), columnC.center().y()), board->child(2));
     events.take();
 
@@ -306,7 +306,7 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     EXPECT_TRUE(Has(seen, QAccessible::StateChanged, 0)) << Describe(seen);
 
     // Four rods: a fourth child comes, the game starts afresh.
-    QTest::mouseClick(ui.R2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"R2">(), Qt::LeftButton);
     ASSERT_EQ(board->childCount(), 4);
     EXPECT_EQ(rodNames().back(), QStringLiteral("Rod D: empty"));
     EXPECT_EQ(rodNames().front(), QStringLiteral("Rod A: 5 disks, top disk size 1"));
@@ -321,7 +321,7 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     QAccessibleInterface *rodD = board->child(3);
 
     // Back to three rods: the fourth goes.
-    QTest::mouseClick(ui.R1, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"R1">(), Qt::LeftButton);
     EXPECT_EQ(board->childCount(), 3);
     EXPECT_FALSE(rodD->isValid());
     seen = boardEvents();
@@ -334,7 +334,7 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     clickBoard(RodX(false, 1));
     clickBoard(RodX(false, 2));
     boardEvents();
-    QTest::mouseClick(ui.Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton);
     EXPECT_EQ(rodNames()[1], QStringLiteral("Rod B: empty"));
     seen = boardEvents();
     EXPECT_TRUE(Has(seen, QAccessible::NameChanged, 1)) << Describe(seen);
@@ -342,7 +342,7 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     // The end of a solve.
     SetUpSolve(ui, false, 4, 0, true);
     boardEvents();
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     EXPECT_EQ(rodNames(), (std::vector<QString>{QStringLiteral("Rod A: empty"), QStringLiteral("Rod B: empty"),
                                                 QStringLiteral("Rod C: 4 disks, top disk size 1")}));
     seen = boardEvents();
@@ -363,7 +363,8 @@ TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
     EXPECT_TRUE(board->text(QAccessible::Description).startsWith(won)) << board->text(QAccessible::Description).toStdString();
     std::vector<SeenEvent> seen = boardEvents();
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const SeenEvent &e) {
-        return e.type == QAccessible::DescriptionChanged && e.object == ui.PB1 && e.description.startsWith(won);
+        return e.type == QAccessible::DescriptionChanged && e.object == ui.get<"PB1">()
+            && e.description.startsWith(won);
     })) << Describe(seen);
 
     // An attempt that changes nothing keeps the news as it was.
@@ -382,7 +383,7 @@ TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
                     .startsWith(QStringLiteral("Solved in 9 moves (the minimum is 5): the whole tower stands on rod D.")));
 
     // A new game starts unannounced.
-    QTest::mouseClick(ui.Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton);
     EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
 }
 
@@ -430,11 +431,11 @@ TEST_F(Accessibility, ASolveTellsTheCountersAFewTimesASecond)
     events.take();
     const qint64 ran = runSolveFor(kSolveRunMs, [&] {
         during = events.take();
-        shownMoves = ui.p2L5->text();
-        Click(ui.Button2); // "Stop"
+        shownMoves = ui.get<"p2L5">()->text();
+        Click(ui.get<"Button2">()); // "Stop"
     });
 
-    const std::vector<QObject *> counters = {ui.p2L5, ui.L4, ui.L9};
+    const std::vector<QObject *> counters = {ui.get<"p2L5">(), ui.get<"L4">(), ui.get<"L9">()};
     const auto renamed = std::count_if(during.begin(), during.end(), [&](const SeenEvent &e) {
         return e.type == QAccessible::NameChanged && std::find(counters.begin(), counters.end(), e.object) != counters.end();
     });
@@ -443,7 +444,8 @@ TEST_F(Accessibility, ASolveTellsTheCountersAFewTimesASecond)
     EXPECT_LE(renamed, 3 * (ran / kBoardReportMs + 2)) << "told more often than every " << kBoardReportMs << " ms";
 
     // Once the solve has ended, each name says what its label shows.
-    for (const auto &[label, caption] : {std::pair{ui.p2L5, "Moves"}, {ui.L4, "Time"}, {ui.L9, "Part in %"}, {ui.L7, "Min.Moves"}})
+    for (const auto &[label, caption] : {std::pair{ui.get<"p2L5">(), "Moves"}, {ui.get<"L4">(), "Time"},
+             {ui.get<"L9">(), "Part in %"}, {ui.get<"L7">(), "Min.Moves"}})
         EXPECT_EQ(label->accessibleName(), QString::fromLatin1(caption) + QStringLiteral(": ") + label->text());
 }
 
@@ -473,42 +475,42 @@ TEST_F(Accessibility, TheBoardTakesTheFocusWhenPlayedAndTabLeavesItForThePanel)
 
     // At start "Show list of moves" has the focus; Tab goes round the panel
     // and never to the board.
-    ASSERT_EQ(QApplication::focusWidget(), ui.c12);
+    ASSERT_EQ(QApplication::focusWidget(), ui.get<"c12">());
     EXPECT_EQ(Tabs(8, false), std::vector<std::string>(forward.begin() + 1, forward.end()));
     EXPECT_EQ(Tabs(8, true), std::vector<std::string>(backward.begin(), backward.end() - 1));
-    ASSERT_EQ(QApplication::focusWidget(), ui.c12);
+    ASSERT_EQ(QApplication::focusWidget(), ui.get<"c12">());
 
     // A rod's key plays on the board and gives it the focus; a screen
     // reader is told.
     events.take();
     press(Qt::Key_A);
-    EXPECT_EQ(QApplication::focusWidget(), ui.PB1);
+    EXPECT_EQ(QApplication::focusWidget(), ui.get<"PB1">());
     EXPECT_EQ(selectedRod(), 1);
     std::vector<SeenEvent> seen = boardEvents();
     EXPECT_TRUE(Has(seen, QAccessible::Focus)) << Describe(seen);
     EXPECT_TRUE(board->state().focused);
     // With the focus on the board the picture is the same as without: no
     // frame or mark of the focus.
-    const QImage focused = ui.PB1->grab().toImage();
+    const QImage focused = ui.get<"PB1">()->grab().toImage();
 
     // Tab leaves the board for the first control of the panel, and goes on
     // round the panel.
     EXPECT_EQ(Tabs(9, false), forward);
-    EXPECT_TRUE(ui.PB1->grab().toImage() == focused) << "the focus shows on the board";
+    EXPECT_TRUE(ui.get<"PB1">()->grab().toImage() == focused) << "the focus shows on the board";
 
     // The next rod key moves the disk and brings the focus back; Shift+Tab
     // leaves the board for the last control of the panel.
     press(Qt::Key_C);
     ASSERT_EQ(MoveCount, 1);
-    EXPECT_EQ(QApplication::focusWidget(), ui.PB1);
+    EXPECT_EQ(QApplication::focusWidget(), ui.get<"PB1">());
     EXPECT_EQ(Tabs(9, true), backward);
 
     // A click on the board takes the focus too, from wherever it is; the
     // rod keys keep working there.
-    Click(ui.Button1);
-    ASSERT_EQ(QApplication::focusWidget(), ui.Button1);
+    Click(ui.get<"Button1">());
+    ASSERT_EQ(QApplication::focusWidget(), ui.get<"Button1">());
     clickBoard(RodX(false, 1));
-    EXPECT_EQ(QApplication::focusWidget(), ui.PB1);
+    EXPECT_EQ(QApplication::focusWidget(), ui.get<"PB1">());
     EXPECT_EQ(selectedRod(), 1);
     press(Qt::Key_B);
     EXPECT_EQ(MoveCount, 1) << "the reset undid the move before";
@@ -530,7 +532,8 @@ protected:
         std::vector<std::string> texts;
         for (const SeenEvent &e : events.take())
             if (e.type == QAccessible::Announcement) {
-                EXPECT_EQ(e.object, ui.PB1) << "announced by another than the board: " << e.message.toStdString();
+                EXPECT_EQ(e.object, ui.get<"PB1">())
+                    << "announced by another than the board: " << e.message.toStdString();
                 texts.push_back(e.message.toStdString());
             }
         return texts;
@@ -694,7 +697,7 @@ TEST_F(News, ASolveIsToldAtItsStartAndItsEndAndANewGameWhenSetUp)
     const std::vector<std::string> setUp = told();
     ASSERT_FALSE(setUp.empty()) << "the new game was not told";
     EXPECT_EQ(setUp.back(), "New game: 4 disks on rod A, 3 rods");
-    ui.Button2->setFocus(Qt::TabFocusReason);
+    ui.get<"Button2">()->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
     ASSERT_TRUE(Idle);
     EXPECT_EQ(told(), (std::vector<std::string>{"Solve started: 4 disks to rod C in 15 moves",
@@ -715,7 +718,7 @@ TEST_F(News, ASolveIsToldAtItsStartAndItsEndAndANewGameWhenSetUp)
         movesAtStop = MoveCount;
         return true;
     });
-    Click(ui.Button2);
+    Click(ui.get<"Button2">());
     ASSERT_TRUE(stopper.done());
     ASSERT_LT(movesAtStop, 1000000);
     const std::vector<std::string> stopped = told();
@@ -723,7 +726,7 @@ TEST_F(News, ASolveIsToldAtItsStartAndItsEndAndANewGameWhenSetUp)
     EXPECT_EQ(stopped[0], "Solve started: 30 disks to rod C in 1,073,741,823 moves");
     const std::string lastThree = std::to_string(1000 + movesAtStop % 1000).substr(1);
     EXPECT_EQ(stopped[1], "Solve stopped after " + std::to_string(movesAtStop / 1000) + "," + lastThree + " moves");
-    EXPECT_TRUE(ui.L7->text().endsWith(QStringLiteral(" Md."))) << ui.L7->text().toStdString();
+    EXPECT_TRUE(ui.get<"L7">()->text().endsWith(QStringLiteral(" Md."))) << ui.get<"L7">()->text().toStdString();
     EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
 }
 

@@ -104,12 +104,12 @@ const char *NameOf(Focus focus)
 QWidget *FocusTarget(const WindowControls &ui, Focus focus)
 {
     switch (focus) {
-    case Focus::CheckBox: return ui.c12;
-    case Focus::RodButton: return ui.R1->isChecked() ? ui.R1 : ui.R2;
-    case Focus::Button: return ui.Button1;
-    case Focus::List: return ui.lb2;
-    case Focus::DiskEdit: return ui.Edit1;
-    case Focus::DelayEdit: return ui.Edit2;
+    case Focus::CheckBox: return ui.get<"c12">();
+    case Focus::RodButton: return ui.get<"R1">()->isChecked() ? ui.get<"R1">() : ui.get<"R2">();
+    case Focus::Button: return ui.get<"Button1">();
+    case Focus::List: return ui.get<"lb2">();
+    case Focus::DiskEdit: return ui.get<"Edit1">();
+    case Focus::DelayEdit: return ui.get<"Edit2">();
     }
     return nullptr;
 }
@@ -162,7 +162,7 @@ protected:
         expected[2] = {2};
         expected[3] = {3, 4};
         ASSERT_EQ(BoardInPlay(fourRods), expected);
-        ASSERT_EQ(ui.lb2->count(), 4u);
+        ASSERT_EQ(ui.get<"lb2">()->count(), 4u);
         QCoreApplication::processEvents(); // the list shows its lines
     }
 
@@ -184,18 +184,18 @@ protected:
         focusOn(target);
         auto *edit = qobject_cast<QLineEdit *>(target);
         const QString editText = edit ? edit->text() : QString();
-        const int listRow = ui.lb2->currentIndex().row(); // the list takes its first line with the focus
+        const int listRow = ui.get<"lb2">()->currentIndex().row(); // the list takes its first line with the focus
         const GameState before = StateOf(ui);
 
         // C first: its top disk is the smallest, so it may go anywhere.
         Press(RodKey(3, form));
         Press(RodKey(rod, form));
         const GameState byKeys = StateOf(ui);
-        const QImage picture = ui.PB1->surface().copy();
+        const QImage picture = ui.get<"PB1">()->surface().copy();
         // A key played on the board gives it the focus; one typed into an
         // edit leaves it there.
-        EXPECT_EQ(QApplication::focusWidget(), edit ? target : static_cast<QWidget *>(ui.PB1));
-        EXPECT_EQ(ui.lb2->currentIndex().row(), listRow) << "the list searched for the key";
+        EXPECT_EQ(QApplication::focusWidget(), edit ? target : static_cast<QWidget *>(ui.get<"PB1">()));
+        EXPECT_EQ(ui.get<"lb2">()->currentIndex().row(), listRow) << "the list searched for the key";
         EXPECT_FALSE(listSaved());
 
         if (edit) {
@@ -222,7 +222,8 @@ protected:
         if (inPlay)
             clickBoard(RodX(fourRods, rod));
         EXPECT_EQ(byKeys, StateOf(ui));
-        EXPECT_EQ(ComparePixels(picture, ui.PB1->surface()).first, "") << "the picture differs from the mouse's";
+        EXPECT_EQ(ComparePixels(picture, ui.get<"PB1">()->surface()).first, "")
+            << "the picture differs from the mouse's";
     }
 };
 
@@ -245,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(NoSolve, RodKeys,
 TEST_F(BoardKeys, TheBoardsTooltipNamesTheKeys)
 {
     const QPoint at(RodX(false, 2), 300);
-    QHelpEvent hover(QEvent::ToolTip, at, ui.PB1->mapToGlobal(at));
-    QApplication::sendEvent(ui.PB1, &hover);
+    QHelpEvent hover(QEvent::ToolTip, at, ui.get<"PB1">()->mapToGlobal(at));
+    QApplication::sendEvent(ui.get<"PB1">(), &hover);
     ASSERT_TRUE(QToolTip::isVisible());
     const QString tip = QToolTip::text();
     for (const char *key : {"A, B, C, D", "1 to 4", "Esc", "Ctrl+Q"})
@@ -282,7 +283,7 @@ TEST_P(HeldRodKey, PicksOnceAndEachNewPressActs)
     keyboard.tap(key(3));
     EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), QStringLiteral("Fehler: C to C")}));
     EXPECT_FALSE(SourceSelected);
-    EXPECT_EQ(QApplication::focusWidget(), ui.PB1) << "the board takes the focus when played";
+    EXPECT_EQ(QApplication::focusWidget(), ui.get<"PB1">()) << "the board takes the focus when played";
     EXPECT_FALSE(listSaved()) << "a key reached the list";
 }
 
@@ -305,7 +306,7 @@ TEST_P(EscapeWithNoSolve, DropsThePickAndNothingElse)
     clickBoard(RodX(false, 3)); // 1 A to C
     clickBoard(RodX(false, 1)); // picks A
     focusOn(FocusTarget(ui, GetParam()));
-    const QImage framed = ui.PB1->surface().copy();
+    const QImage framed = ui.get<"PB1">()->surface().copy();
     const GameState before = StateOf(ui);
     ASSERT_TRUE(before.picked);
 
@@ -313,7 +314,7 @@ TEST_P(EscapeWithNoSolve, DropsThePickAndNothingElse)
     GameState expected = before;
     expected.picked = false;
     EXPECT_EQ(StateOf(ui), expected) << "only the pick goes";
-    EXPECT_GT(ComparePixels(framed, ui.PB1->surface()).count, 0) << "the frame stays on the screen";
+    EXPECT_GT(ComparePixels(framed, ui.get<"PB1">()->surface()).count, 0) << "the frame stays on the screen";
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
 
     // Nothing to drop: nothing changes.
@@ -325,7 +326,7 @@ TEST_P(EscapeWithNoSolve, DropsThePickAndNothingElse)
     clickBoard(RodX(false, 1));
     EXPECT_TRUE(SourceSelected);
     EXPECT_EQ(StateOf(ui).lines, before.lines);
-    EXPECT_EQ(ComparePixels(framed, ui.PB1->surface()).first, "");
+    EXPECT_EQ(ComparePixels(framed, ui.get<"PB1">()->surface()).first, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(NoSolve, EscapeWithNoSolve,
@@ -393,7 +394,7 @@ protected:
         freshWindow();
         const int disks = fourRods ? 20 : 12;
         SetUpSolve(ui, fourRods, disks, -1, true);
-        QWidget *target = focus == Focus::Button ? ui.Button2 : FocusTarget(ui, focus);
+        QWidget *target = focus == Focus::Button ? ui.get<"Button2">() : FocusTarget(ui, focus);
         auto *edit = qobject_cast<QLineEdit *>(target);
         const QString editText = edit ? edit->text() : QString();
 
@@ -406,12 +407,12 @@ protected:
             Press(KeyOf(key, fourRods));
             return true;
         });
-        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
         ASSERT_TRUE(player.done()) << "the solve never let events in";
         ASSERT_LT(movesAtKey, static_cast<std::int64_t>(MinMoves));
         EXPECT_EQ(NestedSolves(*w), 0);
         EXPECT_TRUE(Idle);
-        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
         EXPECT_EQ(BoardViolation(fourRods ? 4 : 3, disks), "");
         EXPECT_FALSE(SourceSelected) << "a key picked a rod during the solve";
         ModelBoard model(fourRods ? 4 : 3, disks);
@@ -472,19 +473,19 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
     bool escaped = false;
     WhileProcessing storm([&] {
         if (!escaped && Idle && w->solveActive() && NestedSolves(*w) == kMaxNestedSolves) {
-            EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop"));
+            EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"));
             Press(kEscape);
-            EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+            EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
             escaped = true;
         }
         if (Idle || MoveCount == 0 || pairs == kMaxNestedSolves)
             return escaped;
-        PostClick(ui.Button2); // stop
-        PostClick(ui.Button2); // and start again, inside the stopped solve
+        PostClick(ui.get<"Button2">()); // stop
+        PostClick(ui.get<"Button2">()); // and start again, inside the stopped solve
         ++pairs;
         return false;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     ASSERT_TRUE(escaped) << "no start had to wait";
     // The outermost solve has returned; a start still waiting would run
     // from the next processing of pending events, and set up a new game.
@@ -493,7 +494,7 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
     EXPECT_EQ(MoveCount, movesWhenStopped) << "the dropped start ran";
     EXPECT_FALSE(w->solveActive());
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
     EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves));
 }
 
@@ -504,10 +505,10 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
 {
     // The window as it starts: five disks, three rods, the focus on "Show
     // list of moves".
-    ASSERT_EQ(QApplication::focusWidget(), ui.c12);
+    ASSERT_EQ(QApplication::focusWidget(), ui.get<"c12">());
     const std::vector<std::pair<int, int>> moves = ThreeRodSolution(5);
     const Form forms[] = {Form::Lower, Form::Digit, Form::Upper, Form::Keypad};
-    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(ui.PB1);
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(ui.get<"PB1">());
     ASSERT_NE(board, nullptr);
 
     ModelBoard model(3, 5);
@@ -522,20 +523,20 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
         }
     }
     EXPECT_EQ(MoveCount, 31);
-    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("31"));
-    EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("31"));
+    EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
     const std::vector<QString> lines = listLines();
     ModelBoard replayed(3, 5);
     EXPECT_EQ(ReplayFault(lines, replayed), "");
     EXPECT_EQ(lines.size(), 31u);
     QCoreApplication::processEvents();
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, model.board(), 5), "");
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, model.board(), 5), "");
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
     EXPECT_TRUE(board->text(QAccessible::Description)
                     .startsWith(QStringLiteral("Solved in 31 moves (the minimum is 31): the whole tower stands on rod C.")))
         << board->text(QAccessible::Description).toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), ui.PB1) << "the board played by keys has not the focus";
-    EXPECT_FALSE(ui.c12->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), ui.get<"PB1">()) << "the board played by keys has not the focus";
+    EXPECT_FALSE(ui.get<"c12">()->isChecked());
 }
 
 } // namespace

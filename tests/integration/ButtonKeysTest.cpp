@@ -54,7 +54,7 @@ TEST_P(ButtonKey, OnResetStartsANewGame)
 {
     SetUpGame(ui, false, 4);
     playSomeMoves();
-    tabTo(ui.Button1);
+    tabTo(ui.get<"Button1">());
     pressKey();
     expectNewGame(4, false);
 }
@@ -63,15 +63,15 @@ TEST_P(ButtonKey, OnSolutionSolvesAndOnStopStops)
 {
     const test::TurnAtEveryChance turns; // a quick solve is over within a turn
     SetUpSolve(ui, false, 20, -1, false);
-    tabTo(ui.Button2);
+    tabTo(ui.get<"Button2">());
     bool stopped = false;
     std::int64_t movesAtStop = 0;
     WhileProcessing player([&] {
         if (Idle || MoveCount == 0)
             return false;
         // The focus stays on the button, which now reads "Stop".
-        EXPECT_EQ(QApplication::focusWidget(), ui.Button2);
-        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop"));
+        EXPECT_EQ(QApplication::focusWidget(), ui.get<"Button2">());
+        EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"));
         movesAtStop = MoveCount;
         pressKey();
         stopped = Idle;
@@ -82,7 +82,7 @@ TEST_P(ButtonKey, OnSolutionSolvesAndOnStopStops)
     EXPECT_TRUE(stopped) << "the key did not stop the solve";
     EXPECT_EQ(MoveCount, movesAtStop);
     EXPECT_LT(MoveCount, 1048575);
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
 
     // Once more: a whole solve from the start.
     pressKey();
@@ -120,7 +120,7 @@ TEST_P(HeldButtonKey, DoesNotStopTheSolveItStarted)
 {
     const test::TurnAtEveryChance turns; // a quick solve is over within a turn
     SetUpSolve(ui, false, 22, -1, false);
-    ui.Button2->setFocus(Qt::TabFocusReason);
+    ui.get<"Button2">()->setFocus(Qt::TabFocusReason);
     test::XKeyboard keyboard;
     // A repeat whenever the solve lets events in, up to three seconds' worth.
     int repeats = 0;
@@ -135,19 +135,19 @@ TEST_P(HeldButtonKey, DoesNotStopTheSolveItStarted)
     EXPECT_EQ(MoveCount, 4194303) << "the key's repeats stopped the solve after " << repeats << " repeats";
     keyboard.letGo(key());
     EXPECT_TRUE(Idle) << "the key's release started a solve";
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
 }
 
 TEST_P(HeldButtonKey, TicksACheckBoxOnceIfItIsTheSpaceBar)
 {
     const bool space = std::get<0>(GetParam()).key == Qt::Key_Space;
-    ui.c12->setFocus(Qt::TabFocusReason);
-    ASSERT_FALSE(ui.c12->isChecked());
+    ui.get<"c12">()->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(ui.get<"c12">()->isChecked());
     test::XKeyboard keyboard;
     keyboard.hold(key(), 25, std::get<1>(GetParam()));
-    EXPECT_EQ(ui.c12->isChecked(), space);
+    EXPECT_EQ(ui.get<"c12">()->isChecked(), space);
     keyboard.tap(key());
-    EXPECT_FALSE(ui.c12->isChecked());
+    EXPECT_FALSE(ui.get<"c12">()->isChecked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HeldButtonKey,

@@ -36,7 +36,7 @@ TEST_F(WindowEvents, CloseWithNoSolveReleasesTheImagesAndNothingIsDrawnAfterward
     SetUpGame(ui, false, 5);
     playSomeMoves();
     QCoreApplication::processEvents();
-    const QImage picture = ui.PB1->surface().copy();
+    const QImage picture = ui.get<"PB1">()->surface().copy();
 
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(ImagesExist());
@@ -49,28 +49,28 @@ TEST_F(WindowEvents, CloseWithNoSolveReleasesTheImagesAndNothingIsDrawnAfterward
     // Paint requests that still reach the window draw nothing: a picture of
     // the hidden window asked for (its widgets are painted for it), then a
     // repaint of the shown one.
-    PaintCounter paints(ui.PB1);
+    PaintCounter paints(ui.get<"PB1">());
     (void)w->grab();
     EXPECT_GT(paints.count, 0) << "the board had no paint request";
-    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
+    EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), picture).first, "");
     paints.count = 0;
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    ui.PB1->repaint();
+    ui.get<"PB1">()->repaint();
     EXPECT_GT(paints.count, 0);
-    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
+    EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), picture).first, "");
     EXPECT_FALSE(ImagesExist());
 
     // A "Solution" click that still arrives starts no solve, in any mode.
     const std::int64_t moves = MoveCount;
     for (const bool animated : {false, true}) {
-        SetChecked(ui.CB1, animated);
-        TypeInto(ui.Edit2, QStringLiteral("0"));
-        Click(ui.Button2);
+        SetChecked(ui.get<"CB1">(), animated);
+        TypeInto(ui.get<"Edit2">(), QStringLiteral("0"));
+        Click(ui.get<"Button2">());
     }
     EXPECT_EQ(MoveCount, moves);
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
+    EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), picture).first, "");
 }
 
 struct CloseCase {
@@ -100,20 +100,20 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
             return false;
         movesAtClose = MoveCount;
         if (c.stoppedFirst)
-            QTest::mouseClick(ui.Button2, Qt::LeftButton);
+            QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
         closed = w->close();
         EXPECT_TRUE(Idle) << "the close asks the solve to stop";
         visibleAfterClose = w->isVisible();
         imagesAfterClose = ImagesExist();
         // "Solution" while the close is pending starts nothing.
         const Board board = CurrentBoard();
-        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
         EXPECT_TRUE(Idle);
         EXPECT_EQ(MoveCount, movesAtClose);
         EXPECT_EQ(CurrentBoard(), board);
         return true;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
 
     ASSERT_TRUE(actor.done()) << "the solve never let events in";
     EXPECT_FALSE(closed) << "the close must wait for the solve";
@@ -124,13 +124,13 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
     EXPECT_EQ(BoardViolation(c.fourRods ? 4 : 3, c.disks), "");
     // The solve's closing steps still had the images: the counters and the
     // picture of the position reached.
-    EXPECT_EQ(ui.p2L5->text(), QString::number(movesAtClose));
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), c.fourRods, CurrentBoard(), c.disks), "");
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(movesAtClose));
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), c.fourRods, CurrentBoard(), c.disks), "");
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
 
     // Nor does a click that comes before the pending close is carried out.
     const Board board = CurrentBoard();
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     EXPECT_EQ(MoveCount, movesAtClose);
     EXPECT_EQ(CurrentBoard(), board);
 
@@ -162,7 +162,7 @@ TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
     WhileProcessing outer([&] {
         if (Idle || MoveCount == 0)
             return false;
-        QTest::mouseClick(ui.Button2, Qt::LeftButton); // stop
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton); // stop
         closer.emplace([&] {
             if (Idle || MoveCount == 0)
                 return false;
@@ -170,13 +170,13 @@ TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
             closed = w->close();
             return true;
         });
-        QTest::mouseClick(ui.Button2, Qt::LeftButton); // a new solve while the stopped one unwinds
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton); // a new solve while the stopped one unwinds
         QCoreApplication::processEvents();
         visibleAfterInner = w->isVisible();
         imagesAfterInner = ImagesExist();
         return true;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
 
     ASSERT_TRUE(outer.done()) << "the solve never let events in";
     ASSERT_TRUE(closer && closer->done()) << "the inner solve never let events in";
@@ -184,7 +184,7 @@ TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
     EXPECT_TRUE(visibleAfterInner) << "closed while the first solve was still on the stack";
     EXPECT_TRUE(imagesAfterInner);
     EXPECT_EQ(MoveCount, movesAtClose);
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, CurrentBoard(), 18), "");
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, CurrentBoard(), 18), "");
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000)) << "the window was not closed";
     EXPECT_FALSE(ImagesExist());

@@ -35,12 +35,12 @@ TEST_P(FlightPace, TheDiskTakesOneMillisecondAPixelWhateverAFrameCosts)
 {
     const PaceCase &c = GetParam();
     showWindow();
-    SetChecked(ui.CB1, true);
+    SetChecked(ui.get<"CB1">(), true);
     SetUpGame(ui, false, 5);
 
     test::FakeClock clock(c.frameCostUs);
     const test::ScopedPaceClock paced(clock);
-    PaintCounter paints(ui.PB1);
+    PaintCounter paints(ui.get<"PB1">());
     const std::int64_t before = clock.peek();
     std::int64_t afterFirstMove = 0;
     int framesOfFirstMove = 0;
@@ -50,10 +50,10 @@ TEST_P(FlightPace, TheDiskTakesOneMillisecondAPixelWhateverAFrameCosts)
         afterFirstMove = clock.peek();
         framesOfFirstMove = paints.count;
         EXPECT_EQ(DifferenceFromFreshRender(ui).first, "") << "the last frame shows the disk at rest";
-        Click(ui.Button2); // "Stop"
+        Click(ui.get<"Button2">()); // "Stop"
         return true;
     });
-    Click(ui.Button2);
+    Click(ui.get<"Button2">());
     ASSERT_TRUE(stopper.done());
     EXPECT_EQ(MoveCount, 1);
 

@@ -121,7 +121,7 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
     const auto [what, fourRods, mode] = GetParam();
     const ModeSetting setting = SettingOf(mode);
     SetUpSolve(ui, fourRods, setting.disks, setting.delayFactor, setting.list);
-    SetChecked(ui.CB1, setting.animated);
+    SetChecked(ui.get<"CB1">(), setting.animated);
     showActiveWindow(); // the window's keys work while it is the active one
     const Ending ending = what.ending(ui, fourRods);
     const int rods = fourRods ? 4 : 3;
@@ -138,7 +138,7 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
         what.act(*this, fourRods);
         return true;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     ASSERT_TRUE(interrupted) << "the solve never let events in";
     ASSERT_LT(movesBefore, static_cast<std::int64_t>(minimumBefore)) << "the solve had no moves left to interrupt";
     ASSERT_EQ(NestedSolves(*w), 0);
@@ -147,28 +147,28 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "")
         << "the screen does not show the board of the game in force";
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
-    EXPECT_EQ(ui.p2L5->text(), QString::number(MoveCount));
-    EXPECT_TRUE(ui.L4->text().endsWith(QStringLiteral(" s"))) << ui.L4->text().toStdString();
-    EXPECT_EQ(BoardViolation(ui.R2->isChecked() ? 4 : 3, DiskCount), "");
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(MoveCount));
+    EXPECT_TRUE(ui.get<"L4">()->text().endsWith(QStringLiteral(" s"))) << ui.get<"L4">()->text().toStdString();
+    EXPECT_EQ(BoardViolation(ui.get<"R2">()->isChecked() ? 4 : 3, DiskCount), "");
 
     switch (ending) {
     case Ending::Completed:
         EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
-        EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
+        EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
         EXPECT_EQ(static_cast<int>(Rods[rods][0]), setting.disks) << "the tower is not on the last rod";
         break;
     case Ending::Stopped: {
         EXPECT_EQ(MoveCount, movesBefore) << "moves made after the stop";
-        const double percent = ui.L9->text().toDouble();
+        const double percent = ui.get<"L9">()->text().toDouble();
         EXPECT_NEAR(percent, static_cast<double>(MoveCount) * 100.0 / MinMoves, percent * 1e-3);
         EXPECT_NE(static_cast<int>(Rods[rods][0]), setting.disks) << "a stopped solve reached its end";
         break;
     }
     case Ending::NewGame:
-        EXPECT_EQ(ui.R2->isChecked(), !fourRods);
+        EXPECT_EQ(ui.get<"R2">()->isChecked(), !fourRods);
         EXPECT_EQ(MoveCount, 0);
-        EXPECT_EQ(ui.L9->text(), QStringLiteral("0"));
+        EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("0"));
         EXPECT_EQ(static_cast<int>(Rods[1][0]), setting.disks) << "the new game starts with the tower on A";
         break;
     }
@@ -187,28 +187,31 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 }
 
 const Interruption kInterruptions[] = {
-    {"Reset", [](InterruptedSolve &t, bool) { ClickControl(t.controls().Button1); }, AlwaysStopped},
-    {"Stop", [](InterruptedSolve &t, bool) { ClickControl(t.controls().Button2); }, AlwaysStopped},
-    {"ThreeRodButton", [](InterruptedSolve &t, bool) { ClickControl(t.controls().R1); }, RodButtonEnding<false>},
-    {"FourRodButton", [](InterruptedSolve &t, bool) { ClickControl(t.controls().R2); }, RodButtonEnding<true>},
-    {"MoreDisks", [](InterruptedSolve &t, bool) { ClickControl(t.controls().UpDown1->upButton()); }, AlwaysStopped},
-    {"FewerDisks", [](InterruptedSolve &t, bool) { ClickControl(t.controls().UpDown1->downButton()); },
-     AlwaysStopped},
-    {"LongerDelay", [](InterruptedSolve &t, bool) { ClickControl(t.controls().UpDown2->upButton()); },
-     AlwaysStopped},
-    {"ShorterDelay", [](InterruptedSolve &t, bool) { ClickControl(t.controls().UpDown2->downButton()); },
-     // A step at the limit is no step at all.
-     [](const WindowControls &ui, bool) {
-         return ui.UpDown2->Position() == ui.UpDown2->minimum() ? Ending::Completed : Ending::Stopped;
-     }},
-    {"AnimatedCheckBox", [](InterruptedSolve &t, bool) { ClickControl(t.controls().CB1); }, AlwaysCompleted},
-    {"ListCheckBox", [](InterruptedSolve &t, bool) { ClickControl(t.controls().c12); }, AlwaysCompleted},
+    {"Reset", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"Button1">()); }, AlwaysStopped},
+    {"Stop", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"Button2">()); }, AlwaysStopped},
+    {"ThreeRodButton", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"R1">()); },
+        RodButtonEnding<false>},
+    {"FourRodButton", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"R2">()); }, RodButtonEnding<true>},
+    {"MoreDisks", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"UpDown1">()->upButton()); },
+        AlwaysStopped},
+    {"FewerDisks", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"UpDown1">()->downButton()); },
+        AlwaysStopped},
+    {"LongerDelay", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"UpDown2">()->upButton()); },
+        AlwaysStopped},
+    {"ShorterDelay", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"UpDown2">()->downButton()); },
+        // A step at the limit is no step at all.
+        [](const WindowControls &ui, bool) {
+            return ui.get<"UpDown2">()->Position() == ui.get<"UpDown2">()->minimum() ? Ending::Completed
+                                                                                     : Ending::Stopped;
+        }},
+    {"AnimatedCheckBox", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"CB1">()); }, AlwaysCompleted},
+    {"ListCheckBox", [](InterruptedSolve &t, bool) { ClickControl(t.controls().get<"c12">()); }, AlwaysCompleted},
     {"BoardClick", [](InterruptedSolve &t, bool fourRods) { t.clickRod(fourRods, 1); }, AlwaysCompleted},
     {"ListClick",
-     [](InterruptedSolve &t, bool) {
-         QTest::mouseClick(t.controls().lb2->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
-     },
-     AlwaysCompleted},
+        [](InterruptedSolve &t, bool) {
+            QTest::mouseClick(t.controls().get<"lb2">()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+        },
+        AlwaysCompleted},
     {"Close", [](InterruptedSolve &t, bool) { t.window().close(); }, AlwaysStopped, true},
     {"RodKey", [](InterruptedSolve &, bool) { PressKey(Qt::Key_A); }, AlwaysCompleted},
     {"EscapeKey", [](InterruptedSolve &, bool) { PressKey(Qt::Key_Escape); }, AlwaysStopped},
@@ -229,7 +232,7 @@ TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
 {
     const bool fromFourRods = GetParam();
     SetUpSolve(ui, fromFourRods, 3, 0, false);
-    SetChecked(ui.CB1, true);
+    SetChecked(ui.get<"CB1">(), true);
     showWindow();
 
     bool interrupted = false;
@@ -237,23 +240,23 @@ TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
         if (Idle || MoveCount == 0)
             return false;
         interrupted = true;
-        QTest::mouseClick(fromFourRods ? ui.R1 : ui.R2, Qt::LeftButton);
-        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        QTest::mouseClick(fromFourRods ? ui.get<"R1">() : ui.get<"R2">(), Qt::LeftButton);
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
         return true;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     ASSERT_TRUE(interrupted);
     ASSERT_EQ(NestedSolves(*w), 0);
 
     const bool fourRods = !fromFourRods;
-    ASSERT_EQ(ui.R2->isChecked(), fourRods);
+    ASSERT_EQ(ui.get<"R2">()->isChecked(), fourRods);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
     EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), 3) << "the inner solve did not finish";
     Board tower;
     tower[fourRods ? 4 : 3] = StartBoard(3)[1];
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), fourRods, tower, 3), "");
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), fourRods, tower, 3), "");
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, RodChangeAndNewSolve, ::testing::Bool(),

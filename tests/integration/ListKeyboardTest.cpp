@@ -61,26 +61,26 @@ TEST_F(ListKeyboard, ChangeOfTheSelectedLineSavesTheList)
     QCoreApplication::processEvents(); // the list shows its rows
     const QByteArray expected("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n");
 
-    ui.lb2->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), ui.lb2);
-    ui.lb2->setCurrentIndex(ui.lb2->model()->index(0, 0));
+    ui.get<"lb2">()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ui.get<"lb2">());
+    ui.get<"lb2">()->setCurrentIndex(ui.get<"lb2">()->model()->index(0, 0));
     EXPECT_EQ(saved(), QByteArray("<no file>")) << "only the user's change saves";
 
-    QTest::keyClick(ui.lb2, Qt::Key_Down);
-    ASSERT_EQ(ui.lb2->currentIndex().row(), 1);
+    QTest::keyClick(ui.get<"lb2">(), Qt::Key_Down);
+    ASSERT_EQ(ui.get<"lb2">()->currentIndex().row(), 1);
     EXPECT_EQ(saved(), expected);
 
     removeSaved();
-    QTest::keyClick(ui.lb2, Qt::Key_Up);
-    ASSERT_EQ(ui.lb2->currentIndex().row(), 0);
+    QTest::keyClick(ui.get<"lb2">(), Qt::Key_Up);
+    ASSERT_EQ(ui.get<"lb2">()->currentIndex().row(), 0);
     EXPECT_EQ(saved(), expected);
 
     // A key that leaves the line where it is saves nothing.
     removeSaved();
-    QTest::keyClick(ui.lb2, Qt::Key_Up);
-    ASSERT_EQ(ui.lb2->currentIndex().row(), 0);
+    QTest::keyClick(ui.get<"lb2">(), Qt::Key_Up);
+    ASSERT_EQ(ui.get<"lb2">()->currentIndex().row(), 0);
     EXPECT_EQ(saved(), QByteArray("<no file>"));
-    EXPECT_EQ(ui.lb2->count(), 3u);
+    EXPECT_EQ(ui.get<"lb2">()->count(), 3u);
 }
 
 // A held key moves the selected line on with its repeats, as a list does,
@@ -92,28 +92,28 @@ TEST_P(HeldListKey, MovesTheLineOnAndSavesOnce)
 {
     showActiveWindow();
     SetUpSolve(ui, false, 10, -1, true);
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     QCoreApplication::processEvents(); // the list shows its rows
-    ASSERT_EQ(ui.lb2->count(), 1023u);
-    const QByteArray expected = QByteArray::fromStdString(ui.lb2->lines().textWithCrLf());
-    ui.lb2->setFocus();
-    ui.lb2->setCurrentIndex(ui.lb2->model()->index(0, 0));
+    ASSERT_EQ(ui.get<"lb2">()->count(), 1023u);
+    const QByteArray expected = QByteArray::fromStdString(ui.get<"lb2">()->lines().textWithCrLf());
+    ui.get<"lb2">()->setFocus();
+    ui.get<"lb2">()->setCurrentIndex(ui.get<"lb2">()->model()->index(0, 0));
     ASSERT_EQ(saved(), QByteArray("<no file>"));
 
     test::XKeyboard keyboard;
     const test::Key down{Qt::Key_Down};
     keyboard.holdDown(down);
-    EXPECT_EQ(ui.lb2->currentIndex().row(), 1);
+    EXPECT_EQ(ui.get<"lb2">()->currentIndex().row(), 1);
     EXPECT_EQ(saved(), expected) << "the first press";
     removeSaved();
     for (int i = 0; i < 75; ++i) // three seconds
         keyboard.repeat(down, GetParam());
     keyboard.letGo(down);
-    EXPECT_EQ(ui.lb2->currentIndex().row(), 76) << "the repeats did not move the line";
+    EXPECT_EQ(ui.get<"lb2">()->currentIndex().row(), 76) << "the repeats did not move the line";
     EXPECT_EQ(saved(), QByteArray("<no file>")) << "a repeat or the release saved the list";
 
     keyboard.tap(down);
-    EXPECT_EQ(ui.lb2->currentIndex().row(), 77);
+    EXPECT_EQ(ui.get<"lb2">()->currentIndex().row(), 77);
     EXPECT_EQ(saved(), expected) << "the next press";
 }
 

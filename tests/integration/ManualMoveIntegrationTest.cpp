@@ -123,8 +123,8 @@ TEST_P(ClickSequence, GivesListCountersAndBoard)
         clickBoard(ClickX(c.fourRods, click));
 
     EXPECT_EQ(listLines(), c.lines);
-    EXPECT_EQ(ui.p2L5->text(), c.moves);
-    EXPECT_EQ(ui.L9->text(), c.percent);
+    EXPECT_EQ(ui.get<"p2L5">()->text(), c.moves);
+    EXPECT_EQ(ui.get<"L9">()->text(), c.percent);
     Board board = CurrentBoard();
     if (!c.fourRods)
         board[4] = c.board[4]; // rod 4 is out of play
@@ -227,7 +227,7 @@ TEST_F(ManualMoveWindow, DoubleClickIsTwoPresses)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     // Through the window system's path, where the second press of a double
     // click is turned into a double-click event.
-    const QPoint at = ui.PB1->mapTo(w.get(), QPoint(ClickX(false, 'A'), 200));
+    const QPoint at = ui.get<"PB1">()->mapTo(w.get(), QPoint(ClickX(false, 'A'), 200));
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(listLines(), std::vector<QString>{Err('A', 'A')});
     EXPECT_EQ(MoveCount, 1);
@@ -260,7 +260,7 @@ TEST_F(ManualMoveWindow, SecondClickWithNoTargetChosenYetKeepsThePick)
     EXPECT_TRUE(SourceSelected);
     EXPECT_TRUE(listLines().empty());
     EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("0"));
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("0"));
     clickBoard(ClickX(false, 'C'));
     EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'C')});
 }
@@ -270,8 +270,8 @@ TEST_F(ManualMoveWindow, SourceRodDFromAFourRodGameIsNotInPlayWithThreeRods)
     SetUpGame(ui, true, 3);
     clickBoard(ClickX(true, 'D'));   // empty rod D becomes the chosen source
     EXPECT_FALSE(SourceSelected);
-    SetChecked(ui.R1, true);          // three rods
-    ASSERT_TRUE(ui.R1->isChecked());
+    SetChecked(ui.get<"R1">(), true);          // three rods
+    ASSERT_TRUE(ui.get<"R1">()->isChecked());
     Rods[4][0] = 1;                   // rod 4 is out of play: whatever it holds is not looked at
     Rods[4][1] = 2;
     clickBoard(kGapThree);            // repeats the last chosen source, rod 4
@@ -288,7 +288,7 @@ TEST_F(ManualMoveWindow, TargetRodDFromAFourRodGameMakesNoAttemptWithThreeRods)
     clickBoard(ClickX(true, 'A'));
     clickBoard(ClickX(true, 'D'));
     ASSERT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'D')});
-    SetChecked(ui.R1, true); // three rods; rod 4 keeps disk 3
+    SetChecked(ui.get<"R1">(), true); // three rods; rod 4 keeps disk 3
     ASSERT_TRUE(listLines().empty());
     clickBoard(ClickX(false, 'A'));
     clickBoard(kGapThree); // repeats the last chosen target, rod 4
@@ -319,18 +319,18 @@ TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
 {
     const EmptiedPickCase &c = GetParam();
     SetUpGame(ui, false, 3);
-    TypeInto(ui.Edit2, QStringLiteral("-1"));
+    TypeInto(ui.get<"Edit2">(), QStringLiteral("-1"));
     char picked = 'A';
     if (c.bySolve) {
         clickBoard(ClickX(false, 'A'));
-        QTest::mouseClick(ui.Button2, Qt::LeftButton); // a complete solve: A is empty afterwards
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton); // a complete solve: A is empty afterwards
         ASSERT_EQ(CurrentBoard()[3], StartBoard(3)[1]);
     } else {
         clickBoard(ClickX(false, 'A'));
         clickBoard(ClickX(false, 'B'));
         picked = 'B';
         clickBoard(ClickX(false, 'B'));
-        QTest::mouseClick(ui.Button1, Qt::LeftButton); // B is empty after the reset
+        QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton); // B is empty after the reset
         ASSERT_EQ(CurrentBoard(), StartBoard(3));
     }
     ASSERT_TRUE(SourceSelected);
@@ -341,8 +341,8 @@ TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
 
     EXPECT_EQ(listLines(), std::vector<QString>{Err(picked, c.target)});
     EXPECT_EQ(MoveCount, movesBefore + 1);
-    EXPECT_EQ(ui.p2L5->text(), QString::number(movesBefore + 1));
-    EXPECT_EQ(ui.L9->text(), c.bySolve ? QStringLiteral("114.3") : QStringLiteral("14.29"));
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(movesBefore + 1));
+    EXPECT_EQ(ui.get<"L9">()->text(), c.bySolve ? QStringLiteral("114.3") : QStringLiteral("14.29"));
     EXPECT_EQ(CurrentBoard(), before);
     EXPECT_FALSE(SourceSelected);
 }
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(ManualMoves, EmptiedPick,
 TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
 {
     SetUpGame(ui, false, 20);
-    TypeInto(ui.Edit2, QStringLiteral("-1"));
+    TypeInto(ui.get<"Edit2">(), QStringLiteral("-1"));
     // Rod A is picked before the solve; the pick must come through untouched.
     clickBoard(ClickX(false, 'A'));
     ASSERT_TRUE(SourceSelected);
@@ -371,21 +371,21 @@ TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
             return false;
         const Board board = CurrentBoard();
         const std::int64_t moves = MoveCount;
-        const std::size_t lines = ui.lb2->count();
-        const QString shown = ui.p2L5->text();
+        const std::size_t lines = ui.get<"lb2">()->count();
+        const QString shown = ui.get<"p2L5">()->text();
         for (char click : std::string("CABgA")) {
             clickBoard(ClickX(false, click), click == 'B' ? Qt::RightButton : Qt::LeftButton);
             EXPECT_EQ(CurrentBoard(), board);
             EXPECT_EQ(MoveCount, moves);
-            EXPECT_EQ(ui.lb2->count(), lines);
-            EXPECT_EQ(ui.p2L5->text(), shown);
+            EXPECT_EQ(ui.get<"lb2">()->count(), lines);
+            EXPECT_EQ(ui.get<"p2L5">()->text(), shown);
             EXPECT_TRUE(SourceSelected);
             EXPECT_EQ(SourceRod, 1);
             EXPECT_EQ(TargetRod, 0);
         }
         return true;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
 
     EXPECT_TRUE(clicker.done()) << "the clicks never reached a running solve";
     EXPECT_EQ(MoveCount, (std::int64_t{1} << 20) - 1);
@@ -399,7 +399,7 @@ TEST_F(ManualMoveWindow, PickSurvivesAReset)
 {
     SetUpGame(ui, false, 3);
     clickBoard(ClickX(false, 'A'));
-    QTest::mouseClick(ui.Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton);
     clickBoard(ClickX(false, 'C'));
     EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'C')});
     EXPECT_EQ(CurrentBoard(), MakeBoard({1, 2}, {}, {3}));
@@ -409,29 +409,29 @@ TEST_F(ManualMoveWindow, PickSurvivesARodCountChange)
 {
     SetUpGame(ui, false, 3);
     clickBoard(ClickX(false, 'A'));
-    SetChecked(ui.R2, true);
-    ASSERT_TRUE(ui.R2->isChecked());
+    SetChecked(ui.get<"R2">(), true);
+    ASSERT_TRUE(ui.get<"R2">()->isChecked());
     clickBoard(ClickX(true, 'D'));
     EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'D')});
     EXPECT_EQ(CurrentBoard(), MakeBoard({1, 2}, {}, {}, {3}));
-    EXPECT_EQ(ui.L9->text(), QStringLiteral("20"));
+    EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("20"));
 }
 
 TEST_F(ManualMoveWindow, PickSurvivesASolveAndTheNextMoveIsNumberedEight)
 {
     SetUpGame(ui, false, 3);
-    TypeInto(ui.Edit2, QStringLiteral("-1"));
+    TypeInto(ui.get<"Edit2">(), QStringLiteral("-1"));
     clickBoard(ClickX(false, 'A'));
     clickBoard(ClickX(false, 'C'));
     clickBoard(ClickX(false, 'C')); // picks rod C, which holds disk 3
     ASSERT_TRUE(SourceSelected);
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     ASSERT_EQ(MoveCount, 7);
     EXPECT_TRUE(SourceSelected);
     clickBoard(ClickX(false, 'B')); // the second click: rod C now holds the whole tower
-    EXPECT_EQ(ui.lb2->line(ui.lb2->count() - 1), MoveText(8, 'C', 'B'));
-    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("8"));
-    EXPECT_EQ(ui.L9->text(), QStringLiteral("114.3"));
+    EXPECT_EQ(ui.get<"lb2">()->line(ui.get<"lb2">()->count() - 1), MoveText(8, 'C', 'B'));
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("8"));
+    EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("114.3"));
     EXPECT_EQ(CurrentBoard(), MakeBoard({}, {3}, {1, 2}));
 }
 
@@ -439,7 +439,7 @@ class ListCheckBox : public WindowTest, public ::testing::WithParamInterface<boo
 
 TEST_P(ListCheckBox, ManualAttemptsAreListedEitherWay)
 {
-    SetChecked(ui.c12, GetParam());
+    SetChecked(ui.get<"c12">(), GetParam());
     SetUpGame(ui, false, 3);
     for (char click : std::string("ACACAB"))
         clickBoard(ClickX(false, click));

@@ -30,7 +30,7 @@ using test::WindowTest;
 void Solve(const WindowControls &ui, bool fourRods, int disks, int delayFactor, bool listMoves)
 {
     SetUpSolve(ui, fourRods, disks, delayFactor, listMoves);
-    Click(ui.Button2);
+    Click(ui.get<"Button2">());
 }
 
 // "AB CD ..." -> numbered move lines "1\tA to B", "2\tC to D", ...
@@ -105,7 +105,7 @@ TEST_F(MoveSequences, FourRodsEveryTowerSizeIsLegalMinimalAndEndsOnD)
         }
         SetUpSolve(ui, true, row.n, -1, true);
         EXPECT_EQ(MinMoves, row.moves) << "the minimum the game shows";
-        Click(ui.Button2);
+        Click(ui.get<"Button2">());
 
         const std::vector<QString> lines = listLines();
         ModelBoard model(4, row.n);
@@ -146,7 +146,7 @@ TEST_F(MoveSequences, ThreeRodsLargeTowersWithoutListEndOnC)
         EXPECT_EQ(MoveCount, (std::int64_t{1} << n) - 1);
         EXPECT_EQ(BoardViolation(3, n), "");
         EXPECT_EQ(CurrentBoard()[3], StartBoard(n)[1]);
-        EXPECT_EQ(ui.lb2->count(), 0u);
+        EXPECT_EQ(ui.get<"lb2">()->count(), 0u);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
             return false;
         stoppedAt = MoveCount;
         if (c.from == StopFrom::Messages) {
-            Click(ui.Button2); // "Stop"
+            Click(ui.get<"Button2">()); // "Stop"
         } else {
             // No event is let in while a move is drawn: the stop request is
             // made as the click on "Stop" makes it, so that it lands at
@@ -209,7 +209,7 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
         }
         return true;
     };
-    platform::Canvas &canvas = ui.PB1->canvas();
+    platform::Canvas &canvas = ui.get<"PB1">()->canvas();
     const auto showOnScreen = canvas.onChanged;
     if (c.from == StopFrom::Drawing)
         canvas.onChanged = [&](const QRect &rect) {
@@ -218,7 +218,7 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
         };
     {
         WhileProcessing stopper([&] { return c.from == StopFrom::Messages && stopHere(); });
-        Click(ui.Button2);
+        Click(ui.get<"Button2">());
     }
     canvas.onChanged = showOnScreen;
 
@@ -242,7 +242,7 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
             board[4].clear();
         EXPECT_EQ(board, model.board()) << "the board is the position after the listed moves";
     } else {
-        EXPECT_EQ(ui.lb2->count(), 0u);
+        EXPECT_EQ(ui.get<"lb2">()->count(), 0u);
     }
 }
 

@@ -45,13 +45,13 @@ void SolveLookingOnce(const WindowControls &ui, int disks, const std::function<v
         look();
         return true;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
 
     ASSERT_TRUE(actor.done()) << "the solve never let events in";
     EXPECT_EQ(MoveCount, (std::int64_t{1} << disks) - 1);
     Board tower;
     tower[3] = StartBoard(disks)[1];
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, tower, disks), "");
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, tower, disks), "");
 }
 
 TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
@@ -59,15 +59,15 @@ TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
     showWindow();
     SetUpSolve(ui, false, 18, -1, false);
     QCoreApplication::processEvents();
-    const QImage start = ui.PB1->surface().copy();
+    const QImage start = ui.get<"PB1">()->surface().copy();
     ASSERT_EQ(PictureMismatch(start, false, StartBoard(18), 18), "");
 
     SolveLookingOnce(ui, 18, [&] {
         const Board now = CurrentBoard();
         EXPECT_NE(now, StartBoard(18));
-        EXPECT_EQ(ComparePixels(ui.PB1->surface(), start).first, "") << "a silent solve drew on the screen";
-        ui.PB1->repaint();
-        EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, now, 18), "") << "after the paint request";
+        EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), start).first, "") << "a silent solve drew on the screen";
+        ui.get<"PB1">()->repaint();
+        EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, now, 18), "") << "after the paint request";
         EXPECT_EQ(CurrentBoard(), now);
         EXPECT_FALSE(Idle) << "painting stopped the solve";
     });
@@ -82,7 +82,7 @@ TEST_F(WindowEvents, ZeroDelayShowsEachMoveWithoutRenderingTheBoard)
     SolveLookingOnce(ui, 5, [&] {
         const Board now = CurrentBoard();
         EXPECT_NE(now, StartBoard(5));
-        EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, now, 5), "") << "after move " << MoveCount;
+        EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, now, 5), "") << "after move " << MoveCount;
         EXPECT_EQ(PictureMismatch(BoardBitmap->image(), false, StartBoard(5), 5), "")
             << "the board image was rendered during the solve";
     });
@@ -120,8 +120,8 @@ TEST_F(WindowEvents, PausedMoveRepaintsOnlyTheDisksPlaces)
     showWindow();
     SetUpSolve(ui, false, 3, 20, false);
     QCoreApplication::processEvents();
-    PaintAreas paints(ui.PB1, 7);
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    PaintAreas paints(ui.get<"PB1">(), 7);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
 
     EXPECT_EQ(MoveCount, 7);
     ASSERT_FALSE(paints.rects.empty()) << "no move reached the screen";
@@ -129,7 +129,7 @@ TEST_F(WindowEvents, PausedMoveRepaintsOnlyTheDisksPlaces)
         EXPECT_LE(rect.height(), DiskHeight + 3) << "a repaint over several levels: " << rect.y() << "+" << rect.height();
     Board tower;
     tower[3] = StartBoard(3)[1];
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, tower, 3), "");
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, tower, 3), "");
 }
 
 } // namespace

@@ -89,22 +89,22 @@ TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
         boardAtInterruption = ThreeRods();
         switch (what) {
         case Interruption::Stop:
-            Click(ui.Button2);
+            Click(ui.get<"Button2">());
             break;
         case Interruption::Reset:
-            Click(ui.Button1);
+            Click(ui.get<"Button1">());
             break;
         case Interruption::FourRods:
-            Click(ui.R2);
+            Click(ui.get<"R2">());
             break;
         case Interruption::StopThenSolveAgain:
-            Click(ui.Button2);
-            Click(ui.Button2); // a new solve, nested in the stopped one
+            Click(ui.get<"Button2">());
+            Click(ui.get<"Button2">()); // a new solve, nested in the stopped one
             break;
         }
         return true;
     });
-    Click(ui.Button2);
+    Click(ui.get<"Button2">());
     ASSERT_TRUE(Idle);
     ASSERT_FALSE(w->solveActive());
 
@@ -118,7 +118,7 @@ TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
         const std::int64_t stoppedAt = countAtInterruption >= 0 ? countAtInterruption : all;
         EXPECT_EQ(MoveCount, stoppedAt);
         EXPECT_EQ(ThreeRods(), AfterMoves(disks, stoppedAt));
-        EXPECT_EQ(ui.p2L5->text(), QString::number(stoppedAt));
+        EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(stoppedAt));
         break;
     }
     case Interruption::FourRods:
@@ -130,7 +130,7 @@ TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
     case Interruption::StopThenSolveAgain:
         EXPECT_EQ(MoveCount, all);
         EXPECT_EQ(ThreeRods(), AfterMoves(disks, all));
-        EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
+        EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
         break;
     }
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "") << "the screen shows the board as it stands";

@@ -650,7 +650,7 @@ public:
     {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
-        QObject::connect(ui_.lb2->model(), &QAbstractItemModel::modelReset, &timer_, [this] {
+        QObject::connect(ui_.get<"lb2">()->model(), &QAbstractItemModel::modelReset, &timer_, [this] {
             checkedLines_ = 0;
             lastNumber_ = 0;
         });
@@ -659,19 +659,22 @@ public:
         // what they compare with is noted as the event arrives, before the
         // handler runs.
         beforeHandlers_.emplace([this](QObject *watched, QEvent::Type type) {
-            if (watched == ui_.PB1 && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+            if (watched == ui_.get<"PB1">()
+                && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
                 moveCountBefore_ = MoveCount;
                 activeBefore_ = window_.solveActive();
-            } else if ((watched == ui_.lb2->viewport() && type == QEvent::MouseButtonRelease)
-                       || (watched == ui_.lb2 && type == QEvent::KeyPress)) {
+            } else if ((watched == ui_.get<"lb2">()->viewport() && type == QEvent::MouseButtonRelease)
+                || (watched == ui_.get<"lb2">() && type == QEvent::KeyPress)) {
                 boxesBefore_ = boxes_;
             }
         });
-        for (QObject *watched : {static_cast<QObject *>(ui_.PB1), static_cast<QObject *>(ui_.lb2),
-                                 static_cast<QObject *>(ui_.lb2->viewport())})
+        for (QObject *watched : {static_cast<QObject *>(ui_.get<"PB1">()), static_cast<QObject *>(ui_.get<"lb2">()),
+                                 static_cast<QObject *>(ui_.get<"lb2">()->viewport())})
             watched->installEventFilter(&*beforeHandlers_);
-        boardCheck_ = QObject::connect(ui_.PB1, &platform::PaintBox::mouseDown, &timer_, [this] { boardClickChecked(); });
-        listCheck_ = QObject::connect(ui_.lb2, &platform::ListBox::listClicked, &timer_, [this] { listClickChecked(); });
+        boardCheck_ = QObject::connect(
+            ui_.get<"PB1">(), &platform::PaintBox::mouseDown, &timer_, [this] { boardClickChecked(); });
+        listCheck_ = QObject::connect(
+            ui_.get<"lb2">(), &platform::ListBox::listClicked, &timer_, [this] { listClickChecked(); });
     }
 
     ~RandomRun()
@@ -767,7 +770,7 @@ private:
     // What holds at every turn of the event loop.
     void checkWindow()
     {
-        const bool fourRods = ui_.R2->isChecked();
+        const bool fourRods = ui_.get<"R2">()->isChecked();
         if (const std::string violation = BoardViolation(RodsInPlay(fourRods), DiskCount); !violation.empty())
             fail("board: " + violation);
         const bool running = window_.solveActive() && !Idle;
@@ -780,8 +783,8 @@ private:
         if (!window_.solveActive()) {
             if (!Idle)
                 fail("Idle is false with no solve active");
-            if (ui_.Button2->text() != QStringLiteral("Solution"))
-                fail("the caption is \"" + ui_.Button2->text().toStdString() + "\" with no solve active");
+            if (ui_.get<"Button2">()->text() != QStringLiteral("Solution"))
+                fail("the caption is \"" + ui_.get<"Button2">()->text().toStdString() + "\" with no solve active");
         }
         if (!window_.isVisible()) {
             if (phase_ != Phase::Closing)
@@ -790,7 +793,7 @@ private:
                 fail("the window closed while a solve was on the stack");
         }
 
-        const platform::ListBox &list = *ui_.lb2;
+        const platform::ListBox &list = *ui_.get<"lb2">();
         for (; checkedLines_ < list.count(); ++checkedLines_) {
             const QString line = list.line(checkedLines_);
             if (const std::string fault = LineFault(line, checkedLines_, RodsInPlay(fourRods), lastNumber_);
@@ -813,9 +816,11 @@ private:
         if (MoveCount != before + 1)
             fail("one attempt took the move count from " + std::to_string(before) + " to "
                  + std::to_string(MoveCount));
-        if (ui_.p2L5->text() != QString::number(MoveCount))
-            fail("after attempt " + std::to_string(MoveCount) + " the count shows " + ui_.p2L5->text().toStdString());
-        const QString last = ui_.lb2->count() ? ui_.lb2->line(ui_.lb2->count() - 1) : QString();
+        if (ui_.get<"p2L5">()->text() != QString::number(MoveCount))
+            fail("after attempt " + std::to_string(MoveCount) + " the count shows "
+                + ui_.get<"p2L5">()->text().toStdString());
+        const QString last
+            = ui_.get<"lb2">()->count() ? ui_.get<"lb2">()->line(ui_.get<"lb2">()->count() - 1) : QString();
         const std::optional<ParsedMove> move = ParseMoveLine(last);
         if (!(move && move->number == MoveCount) && !last.startsWith(QStringLiteral("Fehler: ")))
             fail("attempt " + std::to_string(MoveCount) + " ends the list with \"" + last.toStdString() + "\"");
@@ -825,7 +830,7 @@ private:
     void listClickChecked()
     {
         const int boxesBefore = boxesBefore_;
-        if (ui_.lb2->count() == 0)
+        if (ui_.get<"lb2">()->count() == 0)
             return;
         ++saves_;
         if (savesBlocked_) {
@@ -836,8 +841,8 @@ private:
         QFile file(kListFile);
         if (!file.open(QIODevice::ReadOnly))
             fail("the save wrote no file");
-        else if (file.readAll() != ListAsSaved(*ui_.lb2))
-            fail("the saved file differs from the list of " + std::to_string(ui_.lb2->count()) + " lines");
+        else if (file.readAll() != ListAsSaved(*ui_.get<"lb2">()))
+            fail("the saved file differs from the list of " + std::to_string(ui_.get<"lb2">()->count()) + " lines");
     }
 
     void closeBox(QMessageBox *box)
@@ -877,12 +882,13 @@ private:
         ++done_;
     }
 
-    platform::UpDown *upDown(int control) const { return control == 1 ? ui_.UpDown1 : ui_.UpDown2; }
+    platform::UpDown *upDown(int control) const { return control == 1 ? ui_.get<"UpDown1">() : ui_.get<"UpDown2">(); }
 
     QWidget *keyTarget(int index) const
     {
-        const std::array<QWidget *, kKeyTargets> targets = {
-            ui_.c12, ui_.CB1, ui_.R1->isChecked() ? ui_.R1 : ui_.R2, ui_.Button1, ui_.Button2, ui_.lb2, ui_.Edit1};
+        const std::array<QWidget *, kKeyTargets> targets
+            = {ui_.get<"c12">(), ui_.get<"CB1">(), ui_.get<"R1">()->isChecked() ? ui_.get<"R1">() : ui_.get<"R2">(),
+                ui_.get<"Button1">(), ui_.get<"Button2">(), ui_.get<"lb2">(), ui_.get<"Edit1">()};
         return targets[static_cast<std::size_t>(index)];
     }
 
@@ -890,23 +896,23 @@ private:
     {
         switch (a.kind) {
         case Kind::BoardClick:
-            PostClick(ui_.PB1, a.at, a.button, a.twice);
+            PostClick(ui_.get<"PB1">(), a.at, a.button, a.twice);
             break;
         case Kind::Reset:
-            PostClick(ui_.Button1);
+            PostClick(ui_.get<"Button1">());
             break;
         case Kind::Solution:
-            PostClick(ui_.Button2, Centre(ui_.Button2), Qt::LeftButton, a.twice);
+            PostClick(ui_.get<"Button2">(), Centre(ui_.get<"Button2">()), Qt::LeftButton, a.twice);
             break;
         case Kind::RodClick: {
-            QRadioButton *radio = a.control == 1 ? ui_.R1 : ui_.R2;
+            QRadioButton *radio = a.control == 1 ? ui_.get<"R1">() : ui_.get<"R2">();
             PostClick(radio, Indicator(radio));
             break;
         }
         case Kind::RodKey: {
             // The arrow keys move between the rod buttons from the one that
             // has the focus, the checked one.
-            QRadioButton *checked = ui_.R1->isChecked() ? ui_.R1 : ui_.R2;
+            QRadioButton *checked = ui_.get<"R1">()->isChecked() ? ui_.get<"R1">() : ui_.get<"R2">();
             checked->setFocus(Qt::TabFocusReason);
             PostKey(checked, a.key);
             break;
@@ -925,33 +931,33 @@ private:
             releaseAt_ = clock_.elapsed() + a.amount;
             break;
         case Kind::TypeDisks:
-            PostTyping(ui_.Edit1, a.text);
+            PostTyping(ui_.get<"Edit1">(), a.text);
             break;
         case Kind::TypeDelay:
-            PostTyping(ui_.Edit2, a.text);
+            PostTyping(ui_.get<"Edit2">(), a.text);
             break;
         case Kind::ShortDelay:
-            PostTyping(ui_.Edit2, a.text);
-            PostClick(ui_.Button1);
+            PostTyping(ui_.get<"Edit2">(), a.text);
+            PostClick(ui_.get<"Button1">());
             break;
         case Kind::ToggleList:
-            PostClick(ui_.c12, Indicator(ui_.c12));
+            PostClick(ui_.get<"c12">(), Indicator(ui_.get<"c12">()));
             break;
         case Kind::AnimationOn:
-            PostTyping(ui_.Edit1, a.text);
+            PostTyping(ui_.get<"Edit1">(), a.text);
             setAnimation(true);
             break;
         case Kind::AnimationOff:
             setAnimation(false);
-            PostClick(ui_.Button1);
+            PostClick(ui_.get<"Button1">());
             break;
         case Kind::ListClick: {
-            QWidget *rows = ui_.lb2->viewport();
+            QWidget *rows = ui_.get<"lb2">()->viewport();
             PostClick(rows, QPoint(a.at.x() * rows->width() / 1000, a.at.y() * rows->height() / 1000), a.button);
             break;
         }
         case Kind::ListKey:
-            PostKey(ui_.lb2, a.key);
+            PostKey(ui_.get<"lb2">(), a.key);
             break;
         case Kind::BoardKey:
         case Kind::EscapeKey: {
@@ -978,7 +984,7 @@ private:
     void setAnimation(bool on)
     {
         if (animated_ != on)
-            PostClick(ui_.CB1, Indicator(ui_.CB1));
+            PostClick(ui_.get<"CB1">(), Indicator(ui_.get<"CB1">()));
         animated_ = on;
     }
 
@@ -1001,8 +1007,8 @@ private:
         closeAfterTicks_ = source_.random().between(0, 5);
         note("the ending: 24 disks, delay factor 1, \"Solution\", close after " + std::to_string(closeAfterTicks_)
              + " turns of the running solve");
-        PostTyping(ui_.Edit1, QStringLiteral("24"));
-        PostTyping(ui_.Edit2, QStringLiteral("1"));
+        PostTyping(ui_.get<"Edit1">(), QStringLiteral("24"));
+        PostTyping(ui_.get<"Edit2">(), QStringLiteral("1"));
         phase_ = Phase::StartingSolve;
         phaseStart_ = clock_.elapsed();
     }
@@ -1012,7 +1018,7 @@ private:
         if (Idle) {
             // Start one unless a stopped solve is still unwinding.
             if (!window_.solveActive())
-                PostClick(ui_.Button2);
+                PostClick(ui_.get<"Button2">());
             if (clock_.elapsed() - phaseStart_ > kLivenessLimitMs)
                 fail("no solve started for the close");
             return;
@@ -1056,7 +1062,7 @@ private:
             heldArrow_ = nullptr;
         }
         if (!Idle) {
-            PostClick(ui_.Button1); // "Reset" stops a running solve
+            PostClick(ui_.get<"Button1">()); // "Reset" stops a running solve
             quietTicks_ = 0;
             return;
         }

@@ -66,7 +66,7 @@ const std::vector<ReturnCase> kReturns = {
          QFocusEvent window(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
          QApplication::sendEvent(&win, &window);
          QFocusEvent control(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-         QApplication::sendEvent(ui.c12, &control);
+         QApplication::sendEvent(ui.get<"c12">(), &control);
      }},
     {"AnotherWindowAndBack",
      [](QWidget &win, const WindowControls &) {
@@ -91,7 +91,7 @@ TEST_P(ReturnToWindow, KeepsTheGameAndItsPicture)
     playSomeMoves();
     QCoreApplication::processEvents();
     const GameState before = StateOf(ui);
-    const QImage picture = ui.PB1->surface().copy();
+    const QImage picture = ui.get<"PB1">()->surface().copy();
     const platform::Bitmap *board = BoardBitmap.get();
     const platform::Bitmap *strip = EraseStrip[0].get();
     const platform::Bitmap *strip4 = EraseStrip4[0].get();
@@ -100,8 +100,8 @@ TEST_P(ReturnToWindow, KeepsTheGameAndItsPicture)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(StateOf(ui), before);
-    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, before.board, 6), "");
+    EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), picture).first, "");
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, before.board, 6), "");
     EXPECT_EQ(BoardBitmap.get(), board) << "images made again";
     EXPECT_EQ(EraseStrip[0].get(), strip);
     EXPECT_EQ(EraseStrip4[0].get(), strip4);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(WindowEvents, ReturnToWindow, ::testing::ValuesIn(kRetu
                          [](const auto &p) { return p.param.name; });
 
 const std::vector<ReturnCase> kPaintRequests = {
-    {"RepaintOfTheWholeBox", [](QWidget &, const WindowControls &ui) { ui.PB1->repaint(); }},
+    {"RepaintOfTheWholeBox", [](QWidget &, const WindowControls &ui) { ui.get<"PB1">()->repaint(); }},
     {"ExposeAfterHideAndShow", HideAndShow},
 };
 
@@ -127,16 +127,16 @@ TEST_P(PaintRequest, DrawsTheBoardAgainAsItWas)
     ASSERT_EQ(MoveCount, 2);
     QCoreApplication::processEvents();
     const GameState before = StateOf(ui);
-    const QImage picture = ui.PB1->surface().copy();
+    const QImage picture = ui.get<"PB1">()->surface().copy();
 
-    PaintCounter paints(ui.PB1);
+    PaintCounter paints(ui.get<"PB1">());
     losePicture();
     GetParam().act(*w, ui);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000)) << "no paint request reached the board";
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(ComparePixels(ui.PB1->surface(), picture).first, "");
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), true, before.board, 7), "");
+    EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), picture).first, "");
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), true, before.board, 7), "");
     EXPECT_EQ(StateOf(ui), before);
 }
 

@@ -37,8 +37,8 @@ TEST_F(WindowEvents, ClickOnTheCheckedThreeChangesNothing)
     SetUpGame(ui, false, 3);
     playSomeMoves();
     const GameState before = StateOf(ui);
-    QTest::mouseClick(ui.R1, Qt::LeftButton);
-    EXPECT_TRUE(ui.R1->isChecked());
+    QTest::mouseClick(ui.get<"R1">(), Qt::LeftButton);
+    EXPECT_TRUE(ui.get<"R1">()->isChecked());
     EXPECT_EQ(StateOf(ui), before);
 }
 
@@ -48,23 +48,23 @@ TEST_F(WindowEvents, ClickOnFourSetsUpAFourRodGameWithTheSameDisks)
     SetUpGame(ui, true, 6);
     clickBoard(RodX(true, 1));
     clickBoard(RodX(true, 4));
-    QTest::mouseClick(ui.R1, Qt::LeftButton);
-    ASSERT_TRUE(ui.R1->isChecked());
+    QTest::mouseClick(ui.get<"R1">(), Qt::LeftButton);
+    ASSERT_TRUE(ui.get<"R1">()->isChecked());
     ASSERT_EQ(Rods[4][0], 1);
     playSomeMoves();
-    const QString shownMoves = ui.p2L5->text();
+    const QString shownMoves = ui.get<"p2L5">()->text();
 
-    QTest::mouseClick(ui.R2, Qt::LeftButton);
-    ASSERT_TRUE(ui.R2->isChecked());
-    EXPECT_FALSE(ui.R1->isChecked());
-    EXPECT_EQ(ui.L7->text(), QStringLiteral("17"));
+    QTest::mouseClick(ui.get<"R2">(), Qt::LeftButton);
+    ASSERT_TRUE(ui.get<"R2">()->isChecked());
+    EXPECT_FALSE(ui.get<"R1">()->isChecked());
+    EXPECT_EQ(ui.get<"L7">()->text(), QStringLiteral("17"));
     expectNewGame(6, true);
-    EXPECT_EQ(ui.p2L5->text(), shownMoves) << "the reset leaves the counter labels";
+    EXPECT_EQ(ui.get<"p2L5">()->text(), shownMoves) << "the reset leaves the counter labels";
 
     // And back: a new three-rod game.
     playSomeMoves();
-    QTest::mouseClick(ui.R1, Qt::LeftButton);
-    EXPECT_EQ(ui.L7->text(), QStringLiteral("63"));
+    QTest::mouseClick(ui.get<"R1">(), Qt::LeftButton);
+    EXPECT_EQ(ui.get<"L7">()->text(), QStringLiteral("63"));
     expectNewGame(6, false);
 }
 
@@ -88,8 +88,8 @@ TEST_P(RodArrowKey, MovesTheCheckAndStartsANewGame)
     const ArrowCase &c = GetParam();
     showActiveWindow();
     SetUpGame(ui, c.fromFourRods, 4);
-    QRadioButton *from = c.fromFourRods ? ui.R2 : ui.R1;
-    QRadioButton *to = c.fromFourRods ? ui.R1 : ui.R2;
+    QRadioButton *from = c.fromFourRods ? ui.get<"R2">() : ui.get<"R1">();
+    QRadioButton *to = c.fromFourRods ? ui.get<"R1">() : ui.get<"R2">();
     clickBoard(RodX(c.fromFourRods, 1));
     clickBoard(RodX(c.fromFourRods, 2));
     ASSERT_EQ(MoveCount, 1);
@@ -100,7 +100,7 @@ TEST_P(RodArrowKey, MovesTheCheckAndStartsANewGame)
     ASSERT_TRUE(to->isChecked()) << "the key did not move the check";
     EXPECT_FALSE(from->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), to);
-    EXPECT_EQ(ui.L7->text(), c.fromFourRods ? QStringLiteral("15") : QStringLiteral("9"));
+    EXPECT_EQ(ui.get<"L7">()->text(), c.fromFourRods ? QStringLiteral("15") : QStringLiteral("9"));
     expectNewGame(4, !c.fromFourRods);
 }
 

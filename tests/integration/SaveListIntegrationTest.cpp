@@ -106,15 +106,15 @@ TEST_F(SaveList, ClickOnALineWritesEveryLineWithCrLf)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QCoreApplication::processEvents(); // the list shows its new rows
 
-    ClickListLine(ui.lb2, 1);
+    ClickListLine(ui.get<"lb2">(), 1);
     EXPECT_EQ(ReadAll(filePath()), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
-    EXPECT_EQ(ui.lb2->count(), 3u) << "saving leaves the list alone";
+    EXPECT_EQ(ui.get<"lb2">()->count(), 3u) << "saving leaves the list alone";
 
     // A later click writes the list of that moment over the file.
     clickBoard(RodX(false, 3));
     clickBoard(RodX(false, 2));
     QCoreApplication::processEvents();
-    ClickListLine(ui.lb2, 0);
+    ClickListLine(ui.get<"lb2">(), 0);
     EXPECT_EQ(ReadAll(filePath()), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n4\tC to B\r\n"));
     EXPECT_EQ(otherEntries({kFileName}), QStringList()) << "left-over files";
 }
@@ -122,21 +122,21 @@ TEST_F(SaveList, ClickOnALineWritesEveryLineWithCrLf)
 TEST_F(SaveList, EmptyListWritesNoFile)
 {
     SetUpGame(ui, false, 3);
-    ASSERT_EQ(ui.lb2->count(), 0u);
-    ClickListLine(ui.lb2);
+    ASSERT_EQ(ui.get<"lb2">()->count(), 0u);
+    ClickListLine(ui.get<"lb2">());
     EXPECT_FALSE(QFileInfo::exists(filePath()));
 
     // Nor does it touch a file saved before.
     WriteAll(filePath(), "earlier\r\n");
-    ClickListLine(ui.lb2);
+    ClickListLine(ui.get<"lb2">());
     EXPECT_EQ(ReadAll(filePath()), QByteArray("earlier\r\n"));
 }
 
 TEST_F(SaveList, GuardLineOfANineteenDiskSolve)
 {
     SetUpSolve(ui, false, 19, -1, true);
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
-    ClickListLine(ui.lb2);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
+    ClickListLine(ui.get<"lb2">());
     const QByteArray bytes = ReadAll(filePath());
     EXPECT_EQ(bytes, QByteArray("too many moves\r\n"));
     EXPECT_EQ(bytes.size(), 16);
@@ -145,9 +145,9 @@ TEST_F(SaveList, GuardLineOfANineteenDiskSolve)
 TEST_F(SaveList, AllMovesOfAnEighteenDiskSolve)
 {
     SetUpSolve(ui, false, 18, -1, true);
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
-    ASSERT_EQ(ui.lb2->count(), 262143u);
-    ClickListLine(ui.lb2);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
+    ASSERT_EQ(ui.get<"lb2">()->count(), 262143u);
+    ClickListLine(ui.get<"lb2">());
 
     // Line i is its number, a tab, "X to Y" and CR LF: the whole solution.
     QByteArray expected;
@@ -167,7 +167,7 @@ TEST_F(SaveList, SymbolicLinkIsReplacedAndItsTargetKept)
     WriteAll(target, "the link's target\r\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("target.txt"), filePath()));
     makeThreeAttempts();
-    ClickListLine(ui.lb2);
+    ClickListLine(ui.get<"lb2">());
 
     const QFileInfo saved(filePath());
     EXPECT_FALSE(saved.isSymLink());
@@ -201,7 +201,7 @@ TEST_P(UncreatableFile, ShowsTheErrorBoxAndChangesNothing)
     if (reason.isEmpty())
         GTEST_SKIP() << "this system lets the file be created in " << saveDir.toStdString();
 
-    const SeenMessageBox box = CatchMessageBox([&] { ClickListLine(ui.lb2); });
+    const SeenMessageBox box = CatchMessageBox([&] { ClickListLine(ui.get<"lb2">()); });
 
     ASSERT_TRUE(box.seen) << "no error box";
     EXPECT_EQ(box.text.toStdString(),
@@ -280,7 +280,7 @@ TEST_F(WorkingDirectoryOddities, RemovedDirectoryShowsTheErrorAndWritesNothingEl
     const bool rootHadOne = atRoot.exists();
     const QDateTime rootModified = atRoot.lastModified();
 
-    const SeenMessageBox box = CatchMessageBox([&] { ClickListLine(ui.lb2); });
+    const SeenMessageBox box = CatchMessageBox([&] { ClickListLine(ui.get<"lb2">()); });
 
     ASSERT_TRUE(box.seen) << "no error box";
     EXPECT_EQ(box.text, QStringLiteral("Datei \"%1/xxx.xxx\" kann nicht erstellt werden. %2.")
@@ -302,7 +302,7 @@ TEST_F(WorkingDirectoryOddities, PathLongerThanTheSystemSpellsIsSavedInto)
         enter(level);
     EXPECT_TRUE(QDir::currentPath().isEmpty()) << "the path was short enough to spell";
 
-    ClickListLine(ui.lb2);
+    ClickListLine(ui.get<"lb2">());
     EXPECT_EQ(savedHere(), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
 
     // Nothing outside can remove a tree this deep by its paths: climb out.
@@ -317,7 +317,7 @@ TEST_F(WorkingDirectoryOddities, NameThatIsNotValidTextIsSavedInto)
 {
     makeThreeAttempts();
     enter("bad\xff");
-    ClickListLine(ui.lb2);
+    ClickListLine(ui.get<"lb2">());
     EXPECT_EQ(savedHere(), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
     EXPECT_EQ(otherEntries({QString::fromLocal8Bit("bad\xff")}), QStringList()) << "written into a sibling";
 
@@ -334,7 +334,7 @@ TEST_F(SaveList, TooltipNamesTheFileAClickWouldWrite)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     auto tooltipShown = [&] {
-        QWidget *viewport = ui.lb2->viewport();
+        QWidget *viewport = ui.get<"lb2">()->viewport();
         const QPoint at = viewport->rect().center();
         QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
         QCoreApplication::sendEvent(viewport, &help);
@@ -361,7 +361,7 @@ TEST_F(SaveList, ShortWriteShowsStreamErrorAndKeepsTheEarlierFile)
     rlimit small = before;
     small.rlim_cur = 10; // bytes; the list needs 36
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const SeenMessageBox box = CatchMessageBox([&] { ClickListLine(ui.lb2); });
+    const SeenMessageBox box = CatchMessageBox([&] { ClickListLine(ui.get<"lb2">()); });
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
 
     ASSERT_TRUE(box.seen) << "no error box";

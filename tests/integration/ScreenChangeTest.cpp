@@ -80,15 +80,15 @@ TEST_F(ScreenChange, ThereAndBackTheBoardAndItsPickFollow)
     ASSERT_TRUE(SourceSelected);
     for (double scale : {2.0, 1.0, 2.0}) {
         moveTo(scale);
-        EXPECT_EQ(ui.PB1->devicePixelRatioF(), scale);
-        EXPECT_EQ(ui.PB1->grid().scale(), scale);
+        EXPECT_EQ(ui.get<"PB1">()->devicePixelRatioF(), scale);
+        EXPECT_EQ(ui.get<"PB1">()->grid().scale(), scale);
         EXPECT_EQ(DifferenceFromFreshRender(ui).first, "") << "at scale " << scale;
         // What the widget shows, in the screen's device pixels: the board
         // one for one, not the old screen's pixels stretched.
-        const QImage shown = ui.PB1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = ui.get<"PB1">()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shown.size(), QSize(kBoardWidth, kBoardHeight) * scale) << "at scale " << scale;
         platform::Bitmap fresh(kBoardWidth, kBoardHeight, platform::PixelGrid(scale));
-        RenderBoard(fresh.canvas(), ui.R2->isChecked(), kBoardWidth, kBoardHeight);
+        RenderBoard(fresh.canvas(), ui.get<"R2">()->isChecked(), kBoardWidth, kBoardHeight);
         EXPECT_EQ(test::ComparePixels(shown, fresh.image()).first, "") << "shown at scale " << scale;
     }
     clickBoard(RodX(true, 3));
@@ -128,9 +128,9 @@ TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
     const auto [fourRods, mode, disks] = kind;
     const double fromScale = toScale == 2.0 ? 1.0 : 2.0;
     SetUpSolve(ui, fourRods, disks, mode == Mode::Paused ? 1 : 0, false);
-    SetChecked(ui.CB1, mode == Mode::Animated);
+    SetChecked(ui.get<"CB1">(), mode == Mode::Animated);
     moveTo(fromScale);
-    ASSERT_EQ(ui.PB1->grid().scale(), fromScale);
+    ASSERT_EQ(ui.get<"PB1">()->grid().scale(), fromScale);
 
     bool moved = false;
     int checkedBetweenMoves = 0;
@@ -152,11 +152,11 @@ TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
         }
         return false;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     ASSERT_TRUE(moved) << "the solve never let events in";
     ASSERT_TRUE(Idle);
 
-    EXPECT_EQ(ui.PB1->grid().scale(), toScale);
+    EXPECT_EQ(ui.get<"PB1">()->grid().scale(), toScale);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
     EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), disks);
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");

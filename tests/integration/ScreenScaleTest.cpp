@@ -49,7 +49,7 @@ protected:
     // or a frame with the disk at (rod, level) drawn at (x, height).
     std::unique_ptr<platform::Bitmap> whole(bool fourRods) const
     {
-        auto image = std::make_unique<platform::Bitmap>(kBoardWidth, kBoardHeight, ui.PB1->grid());
+        auto image = std::make_unique<platform::Bitmap>(kBoardWidth, kBoardHeight, ui.get<"PB1">()->grid());
         RenderBoard(image->canvas(), fourRods, kBoardWidth, kBoardHeight);
         return image;
     }
@@ -74,7 +74,7 @@ protected:
         const int level = move.toLevel;
         const BoardGeometry g = GeometryFor(fourRods, kBoardWidth, kBoardHeight);
         const FlightPath path(g.columnSpacing, from, move.fromLevel, to, level, DiskCount, DiskHeight);
-        Flight flight(*ui.PB1, g, to, level);
+        Flight flight(*ui.get<"PB1">(), g, to, level);
         int frames = 0;
         bool differs = false;
         path.forEach([&](int x, int height) {
@@ -83,7 +83,7 @@ protected:
             flight.showFrame(x, height);
             ++frames;
             const test::PixelDifference difference =
-                ComparePixels(ui.PB1->surface(), wholeFrame(fourRods, to, level, x, height));
+                ComparePixels(ui.get<"PB1">()->surface(), wholeFrame(fourRods, to, level, x, height));
             EXPECT_EQ(difference.first, "") << "frame " << frames << " at x " << x << ", height " << height;
             differs = difference.count != 0;
         });
@@ -97,16 +97,16 @@ TEST_F(ScreenScale, PaintBoxHoldsTheScreensDevicePixels)
 {
     const double factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     EXPECT_DOUBLE_EQ(factor, ScaleOfThisRun());
-    EXPECT_DOUBLE_EQ(ui.PB1->devicePixelRatioF(), ScaleOfThisRun());
-    EXPECT_DOUBLE_EQ(ui.PB1->grid().scale(), ScaleOfThisRun());
-    EXPECT_EQ(ui.PB1->size(), QSize(kBoardWidth, kBoardHeight));
-    EXPECT_EQ(ui.PB1->geometry().topLeft(), QPoint(193, 0));
+    EXPECT_DOUBLE_EQ(ui.get<"PB1">()->devicePixelRatioF(), ScaleOfThisRun());
+    EXPECT_DOUBLE_EQ(ui.get<"PB1">()->grid().scale(), ScaleOfThisRun());
+    EXPECT_EQ(ui.get<"PB1">()->size(), QSize(kBoardWidth, kBoardHeight));
+    EXPECT_EQ(ui.get<"PB1">()->geometry().topLeft(), QPoint(193, 0));
     const QSize device(static_cast<int>(std::floor(kBoardWidth * ScaleOfThisRun() + 0.5)),
                        static_cast<int>(std::floor(kBoardHeight * ScaleOfThisRun() + 0.5)));
-    EXPECT_EQ(ui.PB1->surface().size(), device);
+    EXPECT_EQ(ui.get<"PB1">()->surface().size(), device);
     ASSERT_TRUE(ImagesExist());
     EXPECT_EQ(BoardBitmap->image().size(), device);
-    EXPECT_EQ(ComparePixels(ui.PB1->surface(), whole(false)->image()).first, "") << "the first game";
+    EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), whole(false)->image()).first, "") << "the first game";
 }
 
 // Every frame of a flight on the paint box is the whole frame, for the
@@ -126,12 +126,12 @@ TEST_F(ScreenScale, EveryFrameOfAFlightIsTheWholeFrame)
         QCoreApplication::processEvents();
         SourceRod = c.picked;
         SourceSelected = c.picked != 0;
-        ShowBoard(*ui.PB1, c.fourRods);
+        ShowBoard(*ui.get<"PB1">(), c.fourRods);
         for (const auto &[from, to] : c.moves)
             ASSERT_GT(fly(c.fourRods, from, to), 100) << "from " << from << " to " << to;
         // Something else draws between two flights: the next starts whole.
-        ShowBoard(*ui.PB1, c.fourRods);
-        ui.PB1->canvas().Rectangle(300, 100, 340, 130);
+        ShowBoard(*ui.get<"PB1">(), c.fourRods);
+        ui.get<"PB1">()->canvas().Rectangle(300, 100, 340, 130);
         ASSERT_GT(fly(c.fourRods, c.moves.back().second, c.moves.back().first), 100);
     }
 }
@@ -156,7 +156,7 @@ TEST_F(ScreenScale, EveryQuickMoveLeavesTheWholeBoard)
             Idle = false;
             ExecuteMove(context, from, to);
             Idle = true;
-            EXPECT_EQ(ComparePixels(ui.PB1->surface(), whole(fourRods)->image()).first, "")
+            EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), whole(fourRods)->image()).first, "")
                 << "after the move from " << RodLetter(from) << " to " << RodLetter(to);
             tower(n - 1, via, to, from);
         };

@@ -72,11 +72,11 @@ protected:
         WhileProcessing actor([&] {
             if (Idle || MoveCount == 0)
                 return false;
-            captionWhileRunning = ui.Button2->text();
+            captionWhileRunning = ui.get<"Button2">()->text();
             during();
             return true;
         });
-        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
         return actor.done();
     }
 
@@ -101,22 +101,22 @@ TEST_P(CompletedSolve, ShowsTheMinimumAndTheTowerOnTheLastRod)
     const CompletedCase &c = GetParam();
     prepare(c.fourRods, c.disks, c.delayFactor, c.list);
     clickBoard(RodX(c.fourRods, 1)); // some earlier activity: a pick
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
 
-    EXPECT_EQ(ui.p2L5->text(), QString::number(c.moves));
-    EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(c.moves));
+    EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
     EXPECT_EQ(MoveCount, c.moves);
     EXPECT_EQ(BoardInPlay(c.fourRods), TowerOn(c.fourRods ? 4 : 3, c.disks));
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
-    EXPECT_TRUE(ui.L4->text().endsWith(QStringLiteral(" s"))) << ui.L4->text().toStdString();
+    EXPECT_TRUE(ui.get<"L4">()->text().endsWith(QStringLiteral(" s"))) << ui.get<"L4">()->text().toStdString();
     if (c.list) {
         const std::vector<QString> lines = listLines();
         ModelBoard model(c.fourRods ? 4 : 3, c.disks);
         EXPECT_EQ(ReplayFault(lines, model), "");
         EXPECT_EQ(static_cast<std::int64_t>(lines.size()), c.moves);
     } else {
-        EXPECT_EQ(ui.lb2->count(), 0u);
+        EXPECT_EQ(ui.get<"lb2">()->count(), 0u);
     }
 }
 
@@ -163,26 +163,26 @@ TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
     std::int64_t movesAtStop = -1;
     const bool acted = solveWith([&] {
         movesAtStop = MoveCount;
-        QTest::mouseClick(ui.Button2, Qt::LeftButton); // returns at once
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton); // returns at once
         EXPECT_TRUE(Idle);
-        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
         EXPECT_EQ(MoveCount, movesAtStop);
     });
     ASSERT_TRUE(acted) << "the solve never processed messages";
     EXPECT_EQ(captionWhileRunning, QStringLiteral("Stop"));
     EXPECT_EQ(MoveCount, movesAtStop) << "moves made after the stop";
     ExpectStoppedPosition(c.fourRods, c.disks, listLines());
-    EXPECT_EQ(ui.p2L5->text(), QString::number(movesAtStop));
-    const double percent = ui.L9->text().toDouble();
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(movesAtStop));
+    const double percent = ui.get<"L9">()->text().toDouble();
     EXPECT_NEAR(percent, static_cast<double>(movesAtStop) * 100.0 / MinMoves, percent * 1e-3);
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
 
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
-    EXPECT_EQ(static_cast<std::int64_t>(ui.lb2->count()), MoveCount);
+    EXPECT_EQ(static_cast<std::int64_t>(ui.get<"lb2">()->count()), MoveCount);
     EXPECT_EQ(BoardInPlay(c.fourRods), TowerOn(c.fourRods ? 4 : 3, c.disks));
-    EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
+    EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, StopButton,
@@ -214,17 +214,18 @@ TEST_P(PausedSolve, StopClickIsHandledAfterTheMoveUnderWay)
     const PausedStopCase &c = GetParam();
     prepare(c.fourRods, c.disks, 1, true);
     bool posted = false;
-    platform::Canvas &canvas = ui.PB1->canvas();
+    platform::Canvas &canvas = ui.get<"PB1">()->canvas();
     const auto showOnScreen = canvas.onChanged;
     canvas.onChanged = [&](const QRect &rect) {
         showOnScreen(rect);
         if (!posted && !Idle && MoveCount == c.clickDuring) {
             posted = true; // the user clicks "Stop" while the move is shown
             QMetaObject::invokeMethod(
-                ui.Button2, [this] { QTest::mouseClick(ui.Button2, Qt::LeftButton); }, Qt::QueuedConnection);
+                ui.get<"Button2">(), [this] { QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton); },
+                Qt::QueuedConnection);
         }
     };
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     canvas.onChanged = showOnScreen;
 
     ASSERT_TRUE(posted);
@@ -274,10 +275,10 @@ TEST_P(ControlDuringASolve, StopsItAndActsAsTheControlSays)
         c.atOnce(ui, before);
     });
     ASSERT_TRUE(acted);
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
     const std::vector<QString> lines = listLines();
     c.afterSolve(ui, lines);
-    QTest::mouseClick(ui.Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton);
     c.afterReset(ui, lines);
 }
 
@@ -285,7 +286,7 @@ TEST_P(ControlDuringASolve, StopsItAndActsAsTheControlSays)
 void ExpectStoppedWithCounter(const WindowControls &ui, const std::vector<QString> &lines)
 {
     ExpectStoppedPosition(false, 18, lines);
-    EXPECT_EQ(ui.p2L5->text(), QString::number(lines.size()));
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(lines.size()));
 }
 
 // The board as it was before the click: the click only stopped the solve.
@@ -295,52 +296,54 @@ void ExpectBoardKept(const WindowControls &, const Board &before)
 }
 
 const ControlCase kControlsDuringASolve[] = {
-    {"Reset", [](const WindowControls &ui) { QTest::mouseClick(ui.Button1, Qt::LeftButton); },
-     [](const WindowControls &ui, const Board &before) {
-         EXPECT_EQ(CurrentBoard(), before) << "the reset must not reset during a solve";
-         EXPECT_EQ(ui.lb2->count(), static_cast<std::size_t>(MoveCount));
-         EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop")) << "only the Stop button changes the caption at once";
-     },
-     ExpectStoppedWithCounter,
-     [](const WindowControls &ui, const std::vector<QString> &lines) {
-         // A second reset resets, and leaves the counter labels alone.
-         EXPECT_EQ(BoardInPlay(false), StartBoard(18));
-         EXPECT_EQ(MoveCount, 0);
-         EXPECT_EQ(ui.lb2->count(), 0u);
-         EXPECT_EQ(ui.p2L5->text(), QString::number(lines.size()));
-     }},
-    {"FourRodButton", [](const WindowControls &ui) { QTest::mouseClick(ui.R2, Qt::LeftButton); },
-     [](const WindowControls &ui, const Board &) {
-         EXPECT_TRUE(ui.R2->isChecked());
-         EXPECT_EQ(CurrentBoard(), StartBoard(18)) << "the new game is set up at once";
-         EXPECT_EQ(MoveCount, 0);
-     },
-     [](const WindowControls &ui, const std::vector<QString> &) {
-         EXPECT_EQ(CurrentBoard(), StartBoard(18));
-         EXPECT_EQ(ui.p2L5->text(), QStringLiteral("0"));
-         EXPECT_EQ(ui.lb2->count(), 0u);
-         EXPECT_EQ(MinMoves, 225.0) << "the four-rod minimum of 18 disks";
-     },
-     [](const WindowControls &, const std::vector<QString> &) { EXPECT_EQ(CurrentBoard(), StartBoard(18)); }},
-    {"Disks", [](const WindowControls &ui) { QTest::mouseClick(ui.UpDown1->upButton(), Qt::LeftButton); },
-     ExpectBoardKept,
-     [](const WindowControls &ui, const std::vector<QString> &lines) {
-         EXPECT_EQ(ui.Edit1->text(), QStringLiteral("19"));
-         EXPECT_EQ(DiskCount, 18) << "the new position takes effect at the next reset";
-         ExpectStoppedWithCounter(ui, lines);
-     },
-     [](const WindowControls &, const std::vector<QString> &) {
-         EXPECT_EQ(DiskCount, 19);
-         EXPECT_EQ(BoardInPlay(false), StartBoard(19));
-     }},
-    {"DelayFactor", [](const WindowControls &ui) { QTest::mouseClick(ui.UpDown2->upButton(), Qt::LeftButton); },
-     ExpectBoardKept,
-     [](const WindowControls &ui, const std::vector<QString> &lines) {
-         EXPECT_EQ(ui.Edit2->text(), QStringLiteral("0"));
-         EXPECT_EQ(DiskCount, 18);
-         ExpectStoppedWithCounter(ui, lines);
-     },
-     [](const WindowControls &, const std::vector<QString> &) { EXPECT_EQ(BoardInPlay(false), StartBoard(18)); }},
+    {"Reset", [](const WindowControls &ui) { QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton); },
+        [](const WindowControls &ui, const Board &before) {
+            EXPECT_EQ(CurrentBoard(), before) << "the reset must not reset during a solve";
+            EXPECT_EQ(ui.get<"lb2">()->count(), static_cast<std::size_t>(MoveCount));
+            EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"))
+                << "only the Stop button changes the caption at once";
+        },
+        ExpectStoppedWithCounter,
+        [](const WindowControls &ui, const std::vector<QString> &lines) {
+            // A second reset resets, and leaves the counter labels alone.
+            EXPECT_EQ(BoardInPlay(false), StartBoard(18));
+            EXPECT_EQ(MoveCount, 0);
+            EXPECT_EQ(ui.get<"lb2">()->count(), 0u);
+            EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(lines.size()));
+        }},
+    {"FourRodButton", [](const WindowControls &ui) { QTest::mouseClick(ui.get<"R2">(), Qt::LeftButton); },
+        [](const WindowControls &ui, const Board &) {
+            EXPECT_TRUE(ui.get<"R2">()->isChecked());
+            EXPECT_EQ(CurrentBoard(), StartBoard(18)) << "the new game is set up at once";
+            EXPECT_EQ(MoveCount, 0);
+        },
+        [](const WindowControls &ui, const std::vector<QString> &) {
+            EXPECT_EQ(CurrentBoard(), StartBoard(18));
+            EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("0"));
+            EXPECT_EQ(ui.get<"lb2">()->count(), 0u);
+            EXPECT_EQ(MinMoves, 225.0) << "the four-rod minimum of 18 disks";
+        },
+        [](const WindowControls &, const std::vector<QString> &) { EXPECT_EQ(CurrentBoard(), StartBoard(18)); }},
+    {"Disks", [](const WindowControls &ui) { QTest::mouseClick(ui.get<"UpDown1">()->upButton(), Qt::LeftButton); },
+        ExpectBoardKept,
+        [](const WindowControls &ui, const std::vector<QString> &lines) {
+            EXPECT_EQ(ui.get<"Edit1">()->text(), QStringLiteral("19"));
+            EXPECT_EQ(DiskCount, 18) << "the new position takes effect at the next reset";
+            ExpectStoppedWithCounter(ui, lines);
+        },
+        [](const WindowControls &, const std::vector<QString> &) {
+            EXPECT_EQ(DiskCount, 19);
+            EXPECT_EQ(BoardInPlay(false), StartBoard(19));
+        }},
+    {"DelayFactor",
+        [](const WindowControls &ui) { QTest::mouseClick(ui.get<"UpDown2">()->upButton(), Qt::LeftButton); },
+        ExpectBoardKept,
+        [](const WindowControls &ui, const std::vector<QString> &lines) {
+            EXPECT_EQ(ui.get<"Edit2">()->text(), QStringLiteral("0"));
+            EXPECT_EQ(DiskCount, 18);
+            ExpectStoppedWithCounter(ui, lines);
+        },
+        [](const WindowControls &, const std::vector<QString> &) { EXPECT_EQ(BoardInPlay(false), StartBoard(18)); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, ControlDuringASolve, ::testing::ValuesIn(kControlsDuringASolve),
@@ -349,9 +352,9 @@ INSTANTIATE_TEST_SUITE_P(SolveRuns, ControlDuringASolve, ::testing::ValuesIn(kCo
 TEST_F(SolveRun, NineteenDisksListOnlyTheGuardLine)
 {
     prepare(false, 19, -1, true);
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     EXPECT_EQ(listLines(), std::vector<QString>{QStringLiteral("too many moves")});
-    EXPECT_TRUE(ui.c12->isChecked());
+    EXPECT_TRUE(ui.get<"c12">()->isChecked());
     EXPECT_EQ(MoveCount, (std::int64_t{1} << 19) - 1);
     EXPECT_EQ(BoardInPlay(false), TowerOn(3, 19));
 }
@@ -359,7 +362,7 @@ TEST_F(SolveRun, NineteenDisksListOnlyTheGuardLine)
 TEST_F(SolveRun, EighteenDisksListEveryMove)
 {
     prepare(false, 18, -1, true);
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     const std::vector<QString> lines = listLines();
     const std::vector<QString> solution = ThreeRodSolutionLines(18);
     ASSERT_EQ(lines.size(), 262143u);
@@ -373,12 +376,12 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
     prepare(false, 18, -1, true);
     bool nestedFinished = false;
     const bool acted = solveWith([&] {
-        QTest::mouseClick(ui.Button2, Qt::LeftButton); // stop
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton); // stop
         ASSERT_TRUE(Idle);
-        TypeInto(ui.Edit1, QStringLiteral("5"));        // read by the next solve's reset
-        QTest::mouseClick(ui.Button2, Qt::LeftButton); // a new solve, inside the stopped one
+        TypeInto(ui.get<"Edit1">(), QStringLiteral("5"));        // read by the next solve's reset
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton); // a new solve, inside the stopped one
         nestedFinished = Idle && MoveCount == 31;
-        EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
     });
     ASSERT_TRUE(acted);
     EXPECT_TRUE(nestedFinished);
@@ -389,9 +392,9 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
     ModelBoard model(3, 5);
     EXPECT_EQ(ReplayFault(lines, model), "");
     EXPECT_EQ(lines.size(), 31u);
-    EXPECT_EQ(ui.p2L5->text(), QStringLiteral("31"));
-    EXPECT_EQ(ui.L9->text(), QStringLiteral("100"));
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("31"));
+    EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
 }
 
@@ -433,33 +436,33 @@ TEST_P(SolveNesting, NestNoDeeperThanTheBoundAndAStartPastItWaits)
         if (depth <= kBound + 1 && frameAtDepth[static_cast<std::size_t>(depth)] == 0)
             frameAtDepth[static_cast<std::size_t>(depth)] = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
         if (Idle && w->solveActive() && depth == kBound)
-            waitedWithStopCaption = ui.Button2->text() == QStringLiteral("Stop");
+            waitedWithStopCaption = ui.get<"Button2">()->text() == QStringLiteral("Stop");
         if (Idle || MoveCount == 0)
             return false;
         if (pairs < kBound + kPairsAfterTheWait) {
-            PostClick(ui.Button2); // stop
-            PostClick(ui.Button2); // and start again, inside the stopped solve
+            PostClick(ui.get<"Button2">()); // stop
+            PostClick(ui.get<"Button2">()); // and start again, inside the stopped solve
             ++pairs;
         } else if (!c.lastOneCompletes && !lastStopPosted) {
-            PostClick(ui.Button2);
+            PostClick(ui.get<"Button2">());
             lastStopPosted = true;
         }
         return false;
     });
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
 
     // The outermost solve has returned; the start past the bound waits.
     EXPECT_EQ(deepest, kBound);
     EXPECT_EQ(pairs, kBound);
     EXPECT_TRUE(waitedWithStopCaption);
     EXPECT_TRUE(w->solveActive());
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"));
 
     // It starts from the starting position and nests a few more levels.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->solveActive(); }, 120'000));
     EXPECT_EQ(pairs, kBound + kPairsAfterTheWait);
     EXPECT_EQ(deepest, kBound);
-    EXPECT_EQ(ui.Button2->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
     EXPECT_TRUE(Idle);
     if (c.lastOneCompletes) {
         EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
@@ -510,8 +513,8 @@ TEST_P(WideMoveCount, CountersShowIt)
     MoveCount = GetParam().moves;
     SolveContext context = MakeSolveContext(w->gameView(), {.disks = 36, .delayFactor = -1});
     RefreshCounters(context);
-    EXPECT_EQ(ui.p2L5->text(), GetParam().shownMoves);
-    EXPECT_EQ(ui.L9->text(), GetParam().percent);
+    EXPECT_EQ(ui.get<"p2L5">()->text(), GetParam().shownMoves);
+    EXPECT_EQ(ui.get<"L9">()->text(), GetParam().percent);
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, WideMoveCount,

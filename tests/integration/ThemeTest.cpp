@@ -62,9 +62,9 @@ protected:
         showWindow();
         // Something in every counter and a few lines in the list.
         SetUpSolve(ui, false, 3, -1, true);
-        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
         QCoreApplication::processEvents();
-        ASSERT_EQ(ui.lb2->count(), 7u);
+        ASSERT_EQ(ui.get<"lb2">()->count(), 7u);
         shot_ = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
@@ -108,12 +108,24 @@ TEST_P(Theme, PanelTextsKeepTheWindowsColours)
     };
     const auto label = [this](const char *name) { return test::FindControl<QLabel>(*w, name); };
     const std::vector<Text> texts = {
-        {label("L8"), 0, kNavy},      {label("L1"), 0, kBlack},     {label("L12"), 0, kBlack},
-        {label("L2"), 0, kBlack},     {ui.L7, 0, kBlack},           {label("L5"), 0, kBlack},
-        {ui.p2L5, 0, kBlack},         {label("L6"), 0, kBlack},     {ui.L4, 0, kBlack},
-        {label("Anteil"), 0, kBlack}, {ui.L9, 0, kBlack},           {label("L11"), 0, kBlack},
-        {label("L10"), 0, kBlack},    {label("L3"), 0, kNavy},      {ui.R1, kIndicator, kBlack},
-        {ui.R2, kIndicator, kBlack},  {ui.CB1, kIndicator, kBlack}, {ui.c12, kIndicator, kBlack},
+        {label("L8"), 0, kNavy},
+        {label("L1"), 0, kBlack},
+        {label("L12"), 0, kBlack},
+        {label("L2"), 0, kBlack},
+        {ui.get<"L7">(), 0, kBlack},
+        {label("L5"), 0, kBlack},
+        {ui.get<"p2L5">(), 0, kBlack},
+        {label("L6"), 0, kBlack},
+        {ui.get<"L4">(), 0, kBlack},
+        {label("Anteil"), 0, kBlack},
+        {ui.get<"L9">(), 0, kBlack},
+        {label("L11"), 0, kBlack},
+        {label("L10"), 0, kBlack},
+        {label("L3"), 0, kNavy},
+        {ui.get<"R1">(), kIndicator, kBlack},
+        {ui.get<"R2">(), kIndicator, kBlack},
+        {ui.get<"CB1">(), kIndicator, kBlack},
+        {ui.get<"c12">(), kIndicator, kBlack},
     };
     for (const Text &t : texts)
         ASSERT_NE(t.control, nullptr);
@@ -121,7 +133,8 @@ TEST_P(Theme, PanelTextsKeepTheWindowsColours)
         expectText(areaOf(t.control, t.left), t.colour, t.control->objectName());
 
     // The lines of the list, none of them selected.
-    const QRect lines(areaOf(ui.lb2).topLeft(), QSize(ui.lb2->width() - 20, 7 * platform::ListBox::kItemHeight));
+    const QRect lines(
+        areaOf(ui.get<"lb2">()).topLeft(), QSize(ui.get<"lb2">()->width() - 20, 7 * platform::ListBox::kItemHeight));
     expectText(lines, kBlack, QStringLiteral("lb2"));
 }
 
@@ -132,7 +145,8 @@ constexpr double kStyleContrast = 3.0;
 
 TEST_P(Theme, WhatTheStyleDrawsStaysReadable)
 {
-    for (const QWidget *control : std::vector<const QWidget *>{ui.Button1, ui.Button2, ui.Edit1, ui.Edit2}) {
+    for (const QWidget *control :
+        std::vector<const QWidget *>{ui.get<"Button1">(), ui.get<"Button2">(), ui.get<"Edit1">(), ui.get<"Edit2">()}) {
         SCOPED_TRACE(control->objectName().toStdString());
         // Inside the frame, where the text lies.
         EXPECT_GE(InkIn(shot_, areaOf(control).adjusted(3, 3, -3, -3)).contrast, kStyleContrast);
@@ -140,9 +154,10 @@ TEST_P(Theme, WhatTheStyleDrawsStaysReadable)
 
     // The selected line. It is chosen without the mouse or a key, either of
     // which would save the list to the working directory as well.
-    ui.lb2->setCurrentIndex(ui.lb2->model()->index(0, 0));
+    ui.get<"lb2">()->setCurrentIndex(ui.get<"lb2">()->model()->index(0, 0));
     const QImage shot = w->grab().toImage();
-    const QRect first(areaOf(ui.lb2).topLeft(), QSize(ui.lb2->width() - 20, platform::ListBox::kItemHeight));
+    const QRect first(
+        areaOf(ui.get<"lb2">()).topLeft(), QSize(ui.get<"lb2">()->width() - 20, platform::ListBox::kItemHeight));
     EXPECT_GE(InkIn(shot, first).contrast, kStyleContrast);
 }
 
@@ -150,16 +165,17 @@ TEST_P(Theme, WhatTheStyleDrawsStaysReadable)
 // ones show a dark mark: the chosen rod count stands out from the other.
 TEST_P(Theme, IndicatorsShowTheirStatesLightOnThePanel)
 {
-    ASSERT_TRUE(ui.R1->isChecked());
-    ASSERT_FALSE(ui.R2->isChecked());
-    ASSERT_FALSE(ui.CB1->isChecked());
-    ASSERT_TRUE(ui.c12->isChecked());
-    for (const QAbstractButton *button : std::vector<const QAbstractButton *>{ui.R1, ui.R2, ui.CB1, ui.c12}) {
+    ASSERT_TRUE(ui.get<"R1">()->isChecked());
+    ASSERT_FALSE(ui.get<"R2">()->isChecked());
+    ASSERT_FALSE(ui.get<"CB1">()->isChecked());
+    ASSERT_TRUE(ui.get<"c12">()->isChecked());
+    for (const QAbstractButton *button :
+        std::vector<const QAbstractButton *>{ui.get<"R1">(), ui.get<"R2">(), ui.get<"CB1">(), ui.get<"c12">()}) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_TRUE(test::LooksLight(test::FindIndicator(shot_, areaOf(button), kPanel), button->isChecked(), kPanel));
     }
-    const test::Indicator three = test::FindIndicator(shot_, areaOf(ui.R1), kPanel);
-    const test::Indicator four = test::FindIndicator(shot_, areaOf(ui.R2), kPanel);
+    const test::Indicator three = test::FindIndicator(shot_, areaOf(ui.get<"R1">()), kPanel);
+    const test::Indicator four = test::FindIndicator(shot_, areaOf(ui.get<"R2">()), kPanel);
     EXPECT_GE(four.middleMean - three.middleMean, 100) << "3: " << testing::PrintToString(three)
                                                        << "; 4: " << testing::PrintToString(four);
 }
@@ -186,9 +202,9 @@ protected:
         newWindow();
         showWindow();
         SetUpSolve(ui, false, 3, -1, true);
-        QTest::mouseClick(ui.Button2, Qt::LeftButton);
+        QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
         QCoreApplication::processEvents();
-        ui.lb2->setCurrentIndex(ui.lb2->model()->index(0, 0));
+        ui.get<"lb2">()->setCurrentIndex(ui.get<"lb2">()->model()->index(0, 0));
         return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
@@ -199,8 +215,9 @@ TEST_F(ThemeLook, TheStyleDrawsTheSameUnderADarkPalette)
 {
     const QImage light = pictureUnder(saved_);
     const QImage dark = pictureUnder(DarkPalette());
-    for (const QWidget *control : std::vector<const QWidget *>{ui.R1, ui.R2, ui.CB1, ui.c12, ui.Button1, ui.Button2,
-                                                               ui.Edit1, ui.Edit2, ui.UpDown1, ui.UpDown2, ui.lb2}) {
+    for (const QWidget *control : std::vector<const QWidget *>{ui.get<"R1">(), ui.get<"R2">(), ui.get<"CB1">(),
+             ui.get<"c12">(), ui.get<"Button1">(), ui.get<"Button2">(), ui.get<"Edit1">(), ui.get<"Edit2">(),
+             ui.get<"UpDown1">(), ui.get<"UpDown2">(), ui.get<"lb2">()}) {
         SCOPED_TRACE(control->objectName().toStdString());
         const QRect area(control->mapTo(w.get(), QPoint(0, 0)), control->size());
         EXPECT_EQ(ComparePixels(dark.copy(area), light.copy(area)).first, "");

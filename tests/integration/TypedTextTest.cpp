@@ -70,24 +70,24 @@ TEST_P(TypedDiskCount, NextResetUsesItOrTheLastPosition)
     const TypedCase &c = GetParam();
     SetUpGame(ui, false, 5);
     // The last position comes from two steps, not from the layout.
-    QTest::mouseClick(ui.UpDown1->upButton(), Qt::LeftButton);
-    QTest::mouseClick(ui.UpDown1->upButton(), Qt::LeftButton);
+    QTest::mouseClick(ui.get<"UpDown1">()->upButton(), Qt::LeftButton);
+    QTest::mouseClick(ui.get<"UpDown1">()->upButton(), Qt::LeftButton);
     ASSERT_EQ(DiskCount, 7);
     playSomeMoves();
 
-    TypeInto(ui.Edit1, c.text);
-    ASSERT_EQ(ui.Edit1->text(), c.text);
+    TypeInto(ui.get<"Edit1">(), c.text);
+    ASSERT_EQ(ui.get<"Edit1">()->text(), c.text);
     EXPECT_EQ(DiskCount, 7) << "typing alone changes nothing";
     EXPECT_EQ(MoveCount, 2);
 
-    QTest::mouseClick(ui.Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton);
     const int expected = c.valid ? c.text.toInt() : 7;
     expectNewGame(expected, false);
-    EXPECT_EQ(ui.Edit1->text(), c.text) << "the edit keeps the typed text until the next step";
+    EXPECT_EQ(ui.get<"Edit1">()->text(), c.text) << "the edit keeps the typed text until the next step";
 
     // The next step starts from the position in force and writes it back.
-    QTest::mouseClick(ui.UpDown1->upButton(), Qt::LeftButton);
-    EXPECT_EQ(ui.Edit1->text(), QString::number(expected + 1));
+    QTest::mouseClick(ui.get<"UpDown1">()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(ui.get<"Edit1">()->text(), QString::number(expected + 1));
     expectNewGame(expected + 1, false);
 }
 
@@ -139,27 +139,27 @@ TEST_P(TypedDelayFactor, SolveUsesItOrTheLastPosition)
     const DelayCase &c = GetParam();
     SetUpGame(ui, false, 3);
     // The last position, 0, comes from two steps down from the layout's 2.
-    QTest::mouseClick(ui.UpDown2->downButton(), Qt::LeftButton);
-    QTest::mouseClick(ui.UpDown2->downButton(), Qt::LeftButton);
-    ASSERT_EQ(ui.Edit2->text(), QStringLiteral("0"));
-    TypeInto(ui.Edit2, c.typed.text);
-    ASSERT_EQ(ui.Edit2->text(), c.typed.text);
+    QTest::mouseClick(ui.get<"UpDown2">()->downButton(), Qt::LeftButton);
+    QTest::mouseClick(ui.get<"UpDown2">()->downButton(), Qt::LeftButton);
+    ASSERT_EQ(ui.get<"Edit2">()->text(), QStringLiteral("0"));
+    TypeInto(ui.get<"Edit2">(), c.typed.text);
+    ASSERT_EQ(ui.get<"Edit2">()->text(), c.typed.text);
 
     // Watch what the solve draws between the reset and its final repaint.
     std::set<std::int64_t> drawnAt;
     bool countersRefreshed = false;
-    const QString countersBefore = ui.p2L5->text();
-    platform::Canvas &canvas = ui.PB1->canvas();
+    const QString countersBefore = ui.get<"p2L5">()->text();
+    platform::Canvas &canvas = ui.get<"PB1">()->canvas();
     const auto showOnScreen = canvas.onChanged;
     canvas.onChanged = [&](const QRect &rect) {
         showOnScreen(rect);
         if (Idle || rect.width() >= kBoardWidth)
             return; // the reset's and the final full pictures
         drawnAt.insert(MoveCount);
-        if (ui.p2L5->text() != countersBefore)
+        if (ui.get<"p2L5">()->text() != countersBefore)
             countersRefreshed = true;
     };
-    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     canvas.onChanged = showOnScreen;
 
     ASSERT_EQ(MoveCount, 7);
@@ -170,7 +170,7 @@ TEST_P(TypedDelayFactor, SolveUsesItOrTheLastPosition)
     if (c.shown != Shown::Nothing) {
         EXPECT_EQ(drawnAt, (std::set<std::int64_t>{1, 2, 3, 4, 5, 6, 7}));
     }
-    EXPECT_EQ(ui.Edit2->text(), c.typed.text);
+    EXPECT_EQ(ui.get<"Edit2">()->text(), c.typed.text);
     EXPECT_EQ(CurrentBoard()[3], StartBoard(3)[1]);
 }
 
@@ -194,17 +194,17 @@ TEST_P(TypedTwelve, TakesEffectAtTheNextReset)
 {
     const TriggerCase &c = GetParam();
     SetUpGame(ui, false, 5);
-    TypeInto(ui.Edit2, QStringLiteral("-1"));
+    TypeInto(ui.get<"Edit2">(), QStringLiteral("-1"));
     playSomeMoves();
     const GameState before = StateOf(ui);
-    TypeInto(ui.Edit1, QStringLiteral("12"));
+    TypeInto(ui.get<"Edit1">(), QStringLiteral("12"));
     EXPECT_EQ(StateOf(ui), before) << "typing alone changes nothing";
 
     c.trigger(ui);
 
     EXPECT_EQ(DiskCount, 12);
-    EXPECT_EQ(ui.L7->text(), c.minimum);
-    EXPECT_EQ(ui.Edit1->text(), QStringLiteral("12"));
+    EXPECT_EQ(ui.get<"L7">()->text(), c.minimum);
+    EXPECT_EQ(ui.get<"Edit1">()->text(), QStringLiteral("12"));
     if (c.solved) {
         EXPECT_EQ(MoveCount, 4095);
         EXPECT_EQ(CurrentBoard()[3], StartBoard(12)[1]);
@@ -213,14 +213,13 @@ TEST_P(TypedTwelve, TakesEffectAtTheNextReset)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WindowEvents, TypedTwelve,
+INSTANTIATE_TEST_SUITE_P(WindowEvents, TypedTwelve,
     ::testing::Values(
-        TriggerCase{"ResetButton", [](const WindowControls &ui) { Click(ui.Button1); }, false, false, "4095"},
-        TriggerCase{"RodCountChange", [](const WindowControls &ui) { Click(ui.R2); }, true, false, "81"},
-        TriggerCase{"DelayFactorStep", [](const WindowControls &ui) { ClickArrow(ui.UpDown2, true); }, false, false,
-                    "4095"},
-        TriggerCase{"SolveStart", [](const WindowControls &ui) { Click(ui.Button2); }, false, true, "4095"}),
+        TriggerCase{"ResetButton", [](const WindowControls &ui) { Click(ui.get<"Button1">()); }, false, false, "4095"},
+        TriggerCase{"RodCountChange", [](const WindowControls &ui) { Click(ui.get<"R2">()); }, true, false, "81"},
+        TriggerCase{"DelayFactorStep", [](const WindowControls &ui) { ClickArrow(ui.get<"UpDown2">(), true); }, false,
+            false, "4095"},
+        TriggerCase{"SolveStart", [](const WindowControls &ui) { Click(ui.get<"Button2">()); }, false, true, "4095"}),
     [](const auto &p) { return p.param.name; });
 
 } // namespace

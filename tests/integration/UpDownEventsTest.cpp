@@ -49,8 +49,8 @@ class IdleUpDownStep : public WindowEvents, public ::testing::WithParamInterface
 TEST_P(IdleUpDownStep, StartsANewGameUnlessAtALimit)
 {
     const StepCase &c = GetParam();
-    platform::UpDown *upDown = c.disks ? ui.UpDown1 : ui.UpDown2;
-    QLineEdit *edit = c.disks ? ui.Edit1 : ui.Edit2;
+    platform::UpDown *upDown = c.disks ? ui.get<"UpDown1">() : ui.get<"UpDown2">();
+    QLineEdit *edit = c.disks ? ui.get<"Edit1">() : ui.get<"Edit2">();
     const int disks = c.disks ? c.start : 5;
     TypeInto(edit, QString::number(c.start));
     SetUpGame(ui, false, disks);
@@ -79,7 +79,7 @@ TEST_P(IdleUpDownStep, StartsANewGameUnlessAtALimit)
     } else {
         EXPECT_EQ(StateOf(ui), before) << "a step at the limit must not reset";
     }
-    EXPECT_EQ(ui.L7->text(), c.minimum);
+    EXPECT_EQ(ui.get<"L7">()->text(), c.minimum);
     EXPECT_TRUE(SourceSelected) << "the pick survives";
 }
 
@@ -110,17 +110,18 @@ TEST_F(WindowEvents, HeldArrowStartsANewGameAtEveryStep)
     std::vector<std::string> faults;
     int steps = 0;
     // Connected after the window's own handler, so it runs after it.
-    const QMetaObject::Connection check = QObject::connect(ui.UpDown1, &platform::UpDown::clicked, [&] {
+    const QMetaObject::Connection check = QObject::connect(ui.get<"UpDown1">(), &platform::UpDown::clicked, [&] {
         ++steps;
-        const int shown = ui.Edit1->text().toInt();
-        if (DiskCount != shown || CurrentBoard() != StartBoard(shown) || MoveCount != 0 || ui.lb2->count() != 0)
+        const int shown = ui.get<"Edit1">()->text().toInt();
+        if (DiskCount != shown || CurrentBoard() != StartBoard(shown) || MoveCount != 0
+            || ui.get<"lb2">()->count() != 0)
             faults.push_back("step " + std::to_string(steps) + " to " + std::to_string(shown)
                              + " did not start a new game");
         clickBoard(RodX(false, 1));
         clickBoard(RodX(false, 2));
     });
 
-    QToolButton *up = ui.UpDown1->upButton();
+    QToolButton *up = ui.get<"UpDown1">()->upButton();
     QTest::mousePress(up, Qt::LeftButton);
     const bool repeated = QTest::qWaitFor([&] { return steps >= 3; }, 10000);
     QTest::mouseRelease(up, Qt::LeftButton);
@@ -129,7 +130,7 @@ TEST_F(WindowEvents, HeldArrowStartsANewGameAtEveryStep)
     ASSERT_TRUE(repeated) << "holding the arrow repeated " << steps << " times";
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(DiskCount, 5 + steps) << "one disk more per step";
-    EXPECT_EQ(ui.Edit1->text(), QString::number(5 + steps));
+    EXPECT_EQ(ui.get<"Edit1">()->text(), QString::number(5 + steps));
     EXPECT_EQ(MoveCount, 1) << "the move made after the last step";
 }
 

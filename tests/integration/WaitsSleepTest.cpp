@@ -63,7 +63,7 @@ TEST_P(WaitsSleep, TheThreadSleepsThroughAMovesWaits)
     const SleepCase &c = GetParam();
     showWindow();
     SetUpSolve(ui, false, 5, 20, false);
-    SetChecked(ui.CB1, c.animated);
+    SetChecked(ui.get<"CB1">(), c.animated);
 
     std::int64_t wall = 0;
     std::int64_t used = 0;
@@ -72,12 +72,12 @@ TEST_P(WaitsSleep, TheThreadSleepsThroughAMovesWaits)
             return false;
         wall += WallTime();
         used += ThreadProcessorTime();
-        Click(ui.Button2); // "Stop"
+        Click(ui.get<"Button2">()); // "Stop"
         return true;
     });
     wall = -WallTime();
     used = -ThreadProcessorTime();
-    Click(ui.Button2);
+    Click(ui.get<"Button2">());
     ASSERT_TRUE(stopper.done());
     ASSERT_EQ(MoveCount, 1);
     EXPECT_GE(wall, c.animated ? 500'000 : 400'000) << "the move did not take its time";

@@ -48,9 +48,9 @@ std::string PictureMismatch(const QImage &picture, bool fourRods, const Board &b
 
 test::PixelDifference DifferenceFromFreshRender(const WindowControls &ui)
 {
-    platform::Bitmap fresh(kBoardWidth, kBoardHeight, platform::PixelGrid(ui.PB1->devicePixelRatioF()));
-    RenderBoard(fresh.canvas(), ui.R2->isChecked(), kBoardWidth, kBoardHeight);
-    return ComparePixels(ui.PB1->surface(), fresh.image());
+    platform::Bitmap fresh(kBoardWidth, kBoardHeight, platform::PixelGrid(ui.get<"PB1">()->devicePixelRatioF()));
+    RenderBoard(fresh.canvas(), ui.get<"R2">()->isChecked(), kBoardWidth, kBoardHeight);
+    return ComparePixels(ui.get<"PB1">()->surface(), fresh.image());
 }
 
 void PrintTo(const GameState &s, std::ostream *os)
@@ -68,11 +68,11 @@ GameState StateOf(const WindowControls &ui)
     s.board = CurrentBoard();
     s.disks = DiskCount;
     s.moves = MoveCount;
-    for (std::size_t i = 0; i < ui.lb2->count(); ++i)
-        s.lines.push_back(ui.lb2->line(i));
-    s.shownMoves = ui.p2L5->text();
-    s.percent = ui.L9->text();
-    s.minimum = ui.L7->text();
+    for (std::size_t i = 0; i < ui.get<"lb2">()->count(); ++i)
+        s.lines.push_back(ui.get<"lb2">()->line(i));
+    s.shownMoves = ui.get<"p2L5">()->text();
+    s.percent = ui.get<"L9">()->text();
+    s.minimum = ui.get<"L7">()->text();
     s.picked = SourceSelected;
     s.pickedRod = SourceRod;
     return s;
@@ -121,13 +121,13 @@ void WindowEvents::expectNewGame(int disks, bool fourRods)
         board[4].clear(); // out of play
     EXPECT_EQ(board, expected);
     EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(ui.lb2->count(), 0u);
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), fourRods, expected, disks), "");
+    EXPECT_EQ(ui.get<"lb2">()->count(), 0u);
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), fourRods, expected, disks), "");
 }
 
 void WindowEvents::losePicture()
 {
-    const_cast<QImage &>(ui.PB1->surface()).fill(kLost);
+    const_cast<QImage &>(ui.get<"PB1">()->surface()).fill(kLost);
 }
 
 } // namespace hanoi::itest

@@ -38,21 +38,21 @@ TEST_F(WindowEvents, FirstGameIsSetUpBeforeTheWindowIsShown)
     // The fixture has only constructed the window.
     ASSERT_FALSE(w->isVisible());
     EXPECT_TRUE(ImagesExist());
-    EXPECT_EQ(ui.L7->text(), QStringLiteral("31"));
+    EXPECT_EQ(ui.get<"L7">()->text(), QStringLiteral("31"));
     EXPECT_EQ(DiskCount, 5);
     EXPECT_EQ(CurrentBoard(), StartBoard(5));
     EXPECT_TRUE(Idle);
     EXPECT_FALSE(SourceSelected);
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, StartBoard(5), 5), "")
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, StartBoard(5), 5), "")
         << "the board is drawn before the first paint";
 
     const platform::Bitmap *board = BoardBitmap.get();
     showActiveWindow();
-    EXPECT_EQ(QApplication::focusWidget(), ui.c12);
-    EXPECT_EQ(w->focusWidget(), ui.c12);
+    EXPECT_EQ(QApplication::focusWidget(), ui.get<"c12">());
+    EXPECT_EQ(w->focusWidget(), ui.get<"c12">());
     EXPECT_EQ(BoardBitmap.get(), board) << "showing the window made the images again";
-    EXPECT_EQ(ui.L7->text(), QStringLiteral("31"));
-    EXPECT_EQ(PictureMismatch(ui.PB1->surface(), false, StartBoard(5), 5), "");
+    EXPECT_EQ(ui.get<"L7">()->text(), QStringLiteral("31"));
+    EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, StartBoard(5), 5), "");
 }
 
 TEST_F(WindowEvents, FixedWindowWithEveryControlUnderItsLayoutName)
@@ -111,7 +111,7 @@ TEST_F(WindowEvents, EveryControlStandsWhereTheLayoutPutsIt)
         }
     }
     // The list shows whole rows only.
-    EXPECT_EQ(ui.lb2->height() % platform::ListBox::kItemHeight, 0);
+    EXPECT_EQ(ui.get<"lb2">()->height() % platform::ListBox::kItemHeight, 0);
 }
 
 // What a screen reader calls each control, its up-down's range and start,

@@ -36,9 +36,9 @@ TEST_P(AssistiveAction, AToggleTakesEffectAtTheEndOfTheMove)
 {
     const MoveCase &c = GetParam();
     if (c.animated) {
-        ASSERT_NO_FATAL_FAILURE(tick(controls::kCB1));
+        ASSERT_NO_FATAL_FAILURE(tick(controls::kRect<"CB1">));
     }
-    ASSERT_TRUE(game.typeInto(controls::kEdit2, QString::fromLatin1(c.delayFactor)));
+    ASSERT_TRUE(game.typeInto(controls::kRect<"Edit2">, QString::fromLatin1(c.delayFactor)));
 
     const QString python = QStringLiteral(HANOI_SYSTEM_PYTHON);
     const QStringList arguments{QStringLiteral(HANOI_ATSPI_ACT_SCRIPT), QString::number(game.processId()),

@@ -26,12 +26,12 @@ TEST_P(Closing, ProgramEndsWithExitCodeZero)
     if (c.solve) {
         // Solves that would run far longer than any deadline here: only the
         // close request can end them in time.
-        ASSERT_TRUE(game.typeInto(controls::kEdit1, QString::number(c.disks)));
-        ASSERT_TRUE(game.typeInto(controls::kEdit2, QString::number(c.delay)));
+        ASSERT_TRUE(game.typeInto(controls::kRect<"Edit1">, QString::number(c.disks)));
+        ASSERT_TRUE(game.typeInto(controls::kRect<"Edit2">, QString::number(c.delay)));
         if (c.animated) {
-            ASSERT_NO_FATAL_FAILURE(tick(controls::kCB1));
+            ASSERT_NO_FATAL_FAILURE(tick(controls::kRect<"CB1">));
         }
-        ASSERT_TRUE(game.click(controls::kButton2.center()));
+        ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
 
         // Running: the new tower stands on rod A and its top disk has left.
         const Board start = Board::Start(c.disks);

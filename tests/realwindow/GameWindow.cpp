@@ -274,7 +274,7 @@ testing::AssertionResult GameWindow::requestClose()
 
 QPoint FirstListLine()
 {
-    return QPoint(controls::kLb2.left() + 40, controls::kLb2.top() + controls::kListRowHeight / 2);
+    return QPoint(controls::kRect<"lb2">.left() + 40, controls::kRect<"lb2">.top() + controls::kListRowHeight / 2);
 }
 
 namespace {

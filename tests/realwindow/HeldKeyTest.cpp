@@ -55,10 +55,10 @@ TEST_F(HeldKeys, ARodKeyPicksOnceAndTriesNothing)
 TEST_F(HeldKeys, DownInALongListMovesTheLineOnAndSavesOnce)
 {
     constexpr int kDisks = 18;
-    ASSERT_NO_FATAL_FAILURE(tick(controls::kC12));
-    ASSERT_TRUE(game.typeInto(controls::kEdit2, QStringLiteral("-1")));
-    ASSERT_TRUE(game.typeInto(controls::kEdit1, QString::number(kDisks)));
-    ASSERT_TRUE(game.click(controls::kButton2.center()));
+    ASSERT_NO_FATAL_FAILURE(tick(controls::kRect<"c12">));
+    ASSERT_TRUE(game.typeInto(controls::kRect<"Edit2">, QStringLiteral("-1")));
+    ASSERT_TRUE(game.typeInto(controls::kRect<"Edit1">, QString::number(kDisks)));
+    ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
     const Board solved = Board::TowerOn(3, kDisks);
     ASSERT_TRUE(game.waitForPicture(BoardShown(solved), nullptr, kSolveDeadlineMs));
 
@@ -90,7 +90,8 @@ TEST_F(HeldKeys, DownInALongListMovesTheLineOnAndSavesOnce)
     QImage after;
     ASSERT_TRUE(game.waitForPicture(BoardShown(solved.pickedRod(3)), &after));
     EXPECT_FALSE(QFile::exists(file)) << "a repeat or the release saved the list again";
-    EXPECT_NE(before.copy(controls::kLb2), after.copy(controls::kLb2)) << "the held key did not move the line";
+    EXPECT_NE(before.copy(controls::kRect<"lb2">), after.copy(controls::kRect<"lb2">))
+        << "the held key did not move the line";
 
     // The next press saves again, once the list has the focus back from
     // the board that the pick gave it to.

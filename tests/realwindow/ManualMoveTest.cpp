@@ -47,7 +47,7 @@ TEST_F(ManualMoves, ClicksMoveDisksAndTheListRecordsEveryAttempt)
     const int lines = static_cast<int>(board.listLines().size());
     ASSERT_EQ(lines, 6);
     auto row = [](int i) {
-        return QRect(controls::kLb2.left(), controls::kLb2.top() + i * controls::kListRowHeight, 120,
+        return QRect(controls::kRect<"lb2">.left(), controls::kRect<"lb2">.top() + i * controls::kListRowHeight, 120,
                      controls::kListRowHeight);
     };
     EXPECT_TRUE(game.waitForPicture([&](const QImage &picture) {

@@ -24,10 +24,10 @@ struct Captioned {
     QRect rect; // window pixels at scale 1
 };
 const Captioned kCaptioned[] = {
-    {"R1 \"3 \"", controls::kR1},
-    {"R2 \"4 \"", controls::kR2},
-    {"CB1 \"Animated moves\"", controls::kCB1},
-    {"c12 \"Show list of moves\"", controls::kC12},
+    {"R1 \"3 \"", controls::kRect<"R1">},
+    {"R2 \"4 \"", controls::kRect<"R2">},
+    {"CB1 \"Animated moves\"", controls::kRect<"CB1">},
+    {"c12 \"Show list of moves\"", controls::kRect<"c12">},
 };
 
 // Columns of a control that its indicator (the circle or box and the gap
@@ -290,27 +290,29 @@ TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
     };
     ASSERT_TRUE(game.waitForPicture(showsGame(5)));
 
-    const QPoint upArrow(controls::kUpDown1.center().x(), controls::kUpDown1.top() + 5);
+    const QPoint upArrow(controls::kRect<"UpDown1">.center().x(), controls::kRect<"UpDown1">.top() + 5);
     ASSERT_TRUE(game.click(upArrow));
     EXPECT_TRUE(game.waitForPicture(showsGame(6))) << "six disks after a step up";
 
-    ASSERT_TRUE(game.typeInto(controls::kEdit1, QStringLiteral("4")));
-    ASSERT_TRUE(game.click(controls::kButton1.center()));
+    ASSERT_TRUE(game.typeInto(controls::kRect<"Edit1">, QStringLiteral("4")));
+    ASSERT_TRUE(game.click(controls::kRect<"Button1">.center()));
     EXPECT_TRUE(game.waitForPicture(showsGame(4))) << "four disks typed, then Reset";
 
     // "Show list of moves", then "Solution": 15 moves, one row each.
-    ASSERT_TRUE(game.click(QPoint(controls::kC12.left() + 8, controls::kC12.center().y())));
+    ASSERT_TRUE(game.click(QPoint(controls::kRect<"c12">.left() + 8, controls::kRect<"c12">.center().y())));
     ASSERT_TRUE(game.waitForPicture([&](const QImage &p) {
-        return HasDarkPixel(p, Scaled(QRect(controls::kC12.topLeft(), QSize(16, controls::kC12.height())), scale))
+        return HasDarkPixel(p,
+                   Scaled(QRect(controls::kRect<"c12">.topLeft(), QSize(16, controls::kRect<"c12">.height())), scale))
             ? testing::AssertionSuccess()
             : testing::AssertionFailure() << "no tick";
     }));
-    ASSERT_TRUE(game.click(controls::kButton2.center()));
+    ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
     EXPECT_TRUE(game.waitForPicture(
         [&](const QImage &p) -> testing::AssertionResult {
             for (int row = 0; row < 16; ++row) {
-                const QRect line(controls::kLb2.left(), controls::kLb2.top() + row * controls::kListRowHeight,
-                                 controls::kLb2.width() - 20, controls::kListRowHeight);
+                const QRect line(controls::kRect<"lb2">.left(),
+                    controls::kRect<"lb2">.top() + row * controls::kListRowHeight, controls::kRect<"lb2">.width() - 20,
+                    controls::kListRowHeight);
                 if (HasDarkPixel(p, Scaled(line, scale)) != (row < 15))
                     return testing::AssertionFailure() << "row " << row + 1 << (row < 15 ? " empty" : " not empty");
             }
@@ -405,9 +407,12 @@ protected:
 // The indicators of the rods' radio buttons and of the box "Animated
 // moves" (window pixels at 1), without their captions, round which the
 // focus is drawn: a checked one has a dark dot or tick.
-const QRect kThreeRodsIndicator(controls::kR1.topLeft(), QSize(kIndicatorColumns, controls::kR1.height()));
-const QRect kFourRodsIndicator(controls::kR2.topLeft(), QSize(kIndicatorColumns, controls::kR2.height()));
-const QRect kAnimatedIndicator(controls::kCB1.topLeft(), QSize(kIndicatorColumns, controls::kCB1.height()));
+const QRect kThreeRodsIndicator(
+    controls::kRect<"R1">.topLeft(), QSize(kIndicatorColumns, controls::kRect<"R1">.height()));
+const QRect kFourRodsIndicator(
+    controls::kRect<"R2">.topLeft(), QSize(kIndicatorColumns, controls::kRect<"R2">.height()));
+const QRect kAnimatedIndicator(
+    controls::kRect<"CB1">.topLeft(), QSize(kIndicatorColumns, controls::kRect<"CB1">.height()));
 
 // How many rods the board of a picture at `scale` shows: the most runs of
 // the rods' colour along one of its rows.
@@ -440,7 +445,7 @@ testing::AssertionResult ShowsChoices(const QImage &picture, const QImage &fresh
         return testing::AssertionFailure() << "the radio button of four rods is not the checked one";
     if (!HasDarkPixel(picture, Scaled(kAnimatedIndicator, scale)))
         return testing::AssertionFailure() << "\"Animated moves\" is not ticked";
-    const QRect disks = Scaled(controls::kEdit1.adjusted(3, 3, -3, -3), scale);
+    const QRect disks = Scaled(controls::kRect<"Edit1">.adjusted(3, 3, -3, -3), scale);
     if (picture.copy(disks) == fresh.copy(disks))
         return testing::AssertionFailure() << "Disks shows the number it started with";
     return testing::AssertionSuccess();
@@ -472,9 +477,9 @@ TEST_F(WindowManagerLate, FramesTheFittedWindowAndKeepsThePlayersChoices)
         },
         &fresh));
 
-    ASSERT_TRUE(game.click(QPoint(controls::kR2.left() + 8, controls::kR2.center().y())));
-    ASSERT_TRUE(game.typeInto(controls::kEdit1, QStringLiteral("8")));
-    ASSERT_TRUE(game.click(QPoint(controls::kCB1.left() + 8, controls::kCB1.center().y())));
+    ASSERT_TRUE(game.click(QPoint(controls::kRect<"R2">.left() + 8, controls::kRect<"R2">.center().y())));
+    ASSERT_TRUE(game.typeInto(controls::kRect<"Edit1">, QStringLiteral("8")));
+    ASSERT_TRUE(game.click(QPoint(controls::kRect<"CB1">.left() + 8, controls::kRect<"CB1">.center().y())));
     // The pointer off the window, so that no control shows it hovering.
     ASSERT_GT(game.geometry().left(), 0);
     ASSERT_TRUE(MovePointer(QPoint(0, 0)).isEmpty());

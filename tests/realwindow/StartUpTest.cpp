@@ -102,10 +102,11 @@ TEST_F(StartUp, SidePanelAndTheEmptyListShowThePanelColour)
     EXPECT_TRUE(HasNavyText(firstPicture, QRect(16, 16, 119, 14))) << "heading \"Programm settings\" in navy";
     EXPECT_TRUE(HasNavyText(firstPicture, QRect(16, 430, 83, 14))) << "heading \"List of moves\" in navy";
     EXPECT_TRUE(HasDarkPixel(firstPicture, QRect(16, 44, 33, 14))) << "label \"Disks\"";
-    EXPECT_TRUE(HasDarkPixel(firstPicture, controls::kEdit1.adjusted(3, 3, -3, -3))) << "\"5\" in the disks edit";
-    EXPECT_FALSE(HasDarkPixel(firstPicture, controls::kLb2.adjusted(0, 0, 0, -1))) << "the list is empty";
-    EXPECT_FALSE(HasDarkPixel(firstPicture, checkSquare(controls::kCB1))) << "\"Animated moves\" unchecked";
-    EXPECT_FALSE(HasDarkPixel(firstPicture, checkSquare(controls::kC12))) << "\"Show list of moves\" unchecked";
+    EXPECT_TRUE(HasDarkPixel(firstPicture, controls::kRect<"Edit1">.adjusted(3, 3, -3, -3)))
+        << "\"5\" in the disks edit";
+    EXPECT_FALSE(HasDarkPixel(firstPicture, controls::kRect<"lb2">.adjusted(0, 0, 0, -1))) << "the list is empty";
+    EXPECT_FALSE(HasDarkPixel(firstPicture, checkSquare(controls::kRect<"CB1">))) << "\"Animated moves\" unchecked";
+    EXPECT_FALSE(HasDarkPixel(firstPicture, checkSquare(controls::kRect<"c12">))) << "\"Show list of moves\" unchecked";
 }
 
 } // namespace

@@ -32,10 +32,10 @@ const PanelText kTexts[] = {
     {"Anteil \"Part in %\"", {16, 162, 58, 14}},
     {"L11, the hint", {14, 228, 159, 56}},
     {"L10 \"Delay factor\"", {16, 348, 75, 14}},
-    {"R1 \"3 \"", controls::kR1.adjusted(16, 0, 0, 0)},
-    {"R2 \"4 \"", controls::kR2.adjusted(16, 0, 0, 0)},
-    {"CB1 \"Animated moves\"", controls::kCB1.adjusted(16, 0, 0, 0)},
-    {"c12 \"Show list of moves\"", controls::kC12.adjusted(16, 0, 0, 0)},
+    {"R1 \"3 \"", controls::kRect<"R1">.adjusted(16, 0, 0, 0)},
+    {"R2 \"4 \"", controls::kRect<"R2">.adjusted(16, 0, 0, 0)},
+    {"CB1 \"Animated moves\"", controls::kRect<"CB1">.adjusted(16, 0, 0, 0)},
+    {"c12 \"Show list of moves\"", controls::kRect<"c12">.adjusted(16, 0, 0, 0)},
 };
 
 // Pixels of the window as dark as the dark theme's backgrounds.
@@ -85,26 +85,26 @@ TEST_F(DarkTheme, PanelTextsStayBlackOnTheGrey)
 TEST_F(DarkTheme, IndicatorsShowTheirStatesLight)
 {
     // "Animated moves" ticked, so that a checked box is seen too.
-    ASSERT_TRUE(game.click(QPoint(controls::kCB1.left() + 8, controls::kCB1.center().y())));
+    ASSERT_TRUE(game.click(QPoint(controls::kRect<"CB1">.left() + 8, controls::kRect<"CB1">.center().y())));
     ASSERT_TRUE(game.waitForPicture(
-        [](const QImage &p) { return IndicatorLooksLight(p, controls::kCB1, true); }, &picture));
+        [](const QImage &p) { return IndicatorLooksLight(p, controls::kRect<"CB1">, true); }, &picture));
 
     const struct {
         const char *name;
         QRect control;
         bool checked;
     } indicators[] = {
-        {"R1 \"3 \"", controls::kR1, true},
-        {"R2 \"4 \"", controls::kR2, false},
-        {"CB1 \"Animated moves\"", controls::kCB1, true},
-        {"c12 \"Show list of moves\"", controls::kC12, false},
+        {"R1 \"3 \"", controls::kRect<"R1">, true},
+        {"R2 \"4 \"", controls::kRect<"R2">, false},
+        {"CB1 \"Animated moves\"", controls::kRect<"CB1">, true},
+        {"c12 \"Show list of moves\"", controls::kRect<"c12">, false},
     };
     for (const auto &indicator : indicators) {
         SCOPED_TRACE(indicator.name);
         EXPECT_TRUE(IndicatorLooksLight(picture, indicator.control, indicator.checked));
     }
-    const hanoi::test::Indicator three = hanoi::test::FindIndicator(picture, controls::kR1, kPanel.rgb());
-    const hanoi::test::Indicator four = hanoi::test::FindIndicator(picture, controls::kR2, kPanel.rgb());
+    const hanoi::test::Indicator three = hanoi::test::FindIndicator(picture, controls::kRect<"R1">, kPanel.rgb());
+    const hanoi::test::Indicator four = hanoi::test::FindIndicator(picture, controls::kRect<"R2">, kPanel.rgb());
     EXPECT_GE(four.middleMean - three.middleMean, 100) << "3: " << testing::PrintToString(three)
                                                        << "; 4: " << testing::PrintToString(four);
 }
@@ -116,10 +116,10 @@ TEST_F(DarkTheme, ButtonsAndEditsStayLight)
         const char *name;
         QRect rect;
     } controlsDrawnByTheStyle[] = {
-        {"Button1 \"Reset\"", controls::kButton1},
-        {"Button2 \"Solution\"", controls::kButton2},
-        {"Edit1", controls::kEdit1},
-        {"Edit2", controls::kEdit2},
+        {"Button1 \"Reset\"", controls::kRect<"Button1">},
+        {"Button2 \"Solution\"", controls::kRect<"Button2">},
+        {"Edit1", controls::kRect<"Edit1">},
+        {"Edit2", controls::kRect<"Edit2">},
     };
     for (const auto &control : controlsDrawnByTheStyle) {
         SCOPED_TRACE(control.name);

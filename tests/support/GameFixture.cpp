@@ -38,20 +38,20 @@ void WindowTest::TearDown()
 
 void WindowTest::clickBoard(int x, Qt::MouseButton button, int y)
 {
-    QTest::mousePress(ui.PB1, button, Qt::NoModifier, QPoint(x, y));
-    QTest::mouseRelease(ui.PB1, button, Qt::NoModifier, QPoint(x, y));
+    QTest::mousePress(ui.get<"PB1">(), button, Qt::NoModifier, QPoint(x, y));
+    QTest::mouseRelease(ui.get<"PB1">(), button, Qt::NoModifier, QPoint(x, y));
 }
 
 platform::Color WindowTest::screenPixel(int x, int y) const
 {
-    return reinterpret_cast<const platform::Color *>(ui.PB1->surface().constScanLine(y))[x];
+    return reinterpret_cast<const platform::Color *>(ui.get<"PB1">()->surface().constScanLine(y))[x];
 }
 
 std::vector<QString> WindowTest::listLines() const
 {
     std::vector<QString> lines;
-    for (std::size_t i = 0; i < ui.lb2->count(); ++i)
-        lines.push_back(ui.lb2->line(i));
+    for (std::size_t i = 0; i < ui.get<"lb2">()->count(); ++i)
+        lines.push_back(ui.get<"lb2">()->line(i));
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "window/Tfhano.h"
 
+#include "display/GameView.h"
 #include "drawing/Images.h"
 #include "platform/ErrorBox.h"
 #include "platform/ListBox.h"
@@ -7,7 +8,6 @@
 #include "platform/UpDown.h"
 #include "platform/WindowPlacement.h"
 #include "puzzle/State.h"
-#include "display/GameView.h"
 #include "solver/SolveRun.h"
 #include "window/BoardAnnouncer.h"
 #include "window/BoardKeys.h"
@@ -18,8 +18,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 

@@ -5,7 +5,7 @@
 // the keys, the placement on the screen).
 #pragma once
 
-#include "solver/SolveContext.h"
+#include "display/GameView.h"
 #include "window/SolveLifecycle.h"
 
 #include <QSize>
@@ -74,10 +74,10 @@ private:
     platform::UpDown *UpDown1; // the number of disks
     platform::UpDown *UpDown2; // the delay factor
 
-    GameView view_;                 // the controls the game is shown on
-    BoardPlay *play_ = nullptr;      // clicks and keys on the board
-    SolveLifecycle *solves_ = nullptr;
-    bool activated_ = false;         // the first activation has run
+    GameView view_;                    // the controls the game is shown on
+    BoardPlay *play_ = nullptr;        // clicks and keys on the board
+    SolveLifecycle *solves_ = nullptr; // the solves: start, stop, nesting, the close they hold back
+    bool activated_ = false;           // the first activation has run
 };
 
 } // namespace hanoi

@@ -56,7 +56,8 @@ TEST_F(EraseStripTest, AreRodCrossSections)
     EXPECT_EQ(BoardBitmap->image().pixel(W - 1, H - 1), 0xFFFFFFFFu);
 
     for (const StripCase s : {StripCase{false, 202, 96}, StripCase{true, 162, 76}}) {
-        const Bitmap &strip = EraseStripFor(geometry(s.fourRods), 1);
+        const BoardGeometry g = geometry(s.fourRods);
+        const Bitmap &strip = EraseStripFor(g, 1);
         ASSERT_EQ(strip.width(), s.width);
         ASSERT_EQ(strip.height(), 19);
         EXPECT_TRUE(SamePixels(strip, Picture(strip.image().size(), [&](int x, int) { return stripPixel(s, x); })))

@@ -174,7 +174,8 @@ TEST_F(ScaledBoard, AtWholeScalesFramesAndStripsAreBlocksOfTheirPixels)
     for (const bool fourRods : {false, true}) {
         for (int rod = 1; rod <= (fourRods ? 4 : 3); ++rod) {
             const Bitmap &one = *ones[fourRods ? 1 : 0];
-            const Bitmap &strip = EraseStripFor(geometry(fourRods), rod);
+            const BoardGeometry g = geometry(fourRods);
+            const Bitmap &strip = EraseStripFor(g, rod);
             ASSERT_EQ(strip.image().size(), one.image().size() * n);
             int wrong = 0;
             for (int y = 0; y < strip.image().height(); ++y)

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -74,9 +75,15 @@ BoardAnnouncer::BoardAnnouncer(QWidget *board)
 void BoardAnnouncer::tell(const QString &news)
 {
 #if HANOI_QT_HAS_ANNOUNCEMENTS
-    // The board announces it, politely: after what the screen reader is
-    // saying, as the player's own step follows what it said before.
-    QAccessibleAnnouncementEvent event(board_, news);
+    // Announced politely: after what the screen reader is saying, as the
+    // player's own step follows what it said before. The control that has
+    // the focus announces it (the board while it is played): Orca drops an
+    // event that follows one of its kind from the same program within a
+    // tenth of a second unless it comes from the focused object, so the
+    // board, told while the focus was on "Stop", lost the stop of a solve
+    // just started.
+    QWidget *focused = QApplication::focusWidget();
+    QAccessibleAnnouncementEvent event(focused && focused->window() == board_->window() ? focused : board_, news);
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&event);
 #else

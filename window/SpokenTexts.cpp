@@ -65,6 +65,12 @@ QString SpokenCount(double moves)
     return QLocale().toString(static_cast<qlonglong>(std::llround(moves)));
 }
 
+// "1 move", "12 moves": a count of moves with its noun.
+QString SpokenMoves(double moves)
+{
+    return std::llround(moves) == 1 ? QStringLiteral("1 move") : SpokenCount(moves) + QStringLiteral(" moves");
+}
+
 } // namespace
 
 BoardReport ReportBoard(bool fourRods, const QString &instructions, std::int64_t wonInMoves)
@@ -129,7 +135,7 @@ QString SolveEndNews(bool fourRods)
     if (TowerOnLastRod(fourRods))
         return QStringLiteral("Solve ended: the tower stands on rod %1 after %2 moves")
             .arg(RodLetterText(RodsInPlay(fourRods)), SpokenCount(static_cast<double>(MoveCount)));
-    return QStringLiteral("Solve stopped after %1 moves").arg(SpokenCount(static_cast<double>(MoveCount)));
+    return QStringLiteral("Solve stopped after %1").arg(SpokenMoves(static_cast<double>(MoveCount)));
 }
 
 } // namespace hanoi

@@ -526,17 +526,28 @@ protected:
     // Announcements leave no notification in the window.
     static constexpr std::size_t kNewsInWindow = 0;
 
-    // The news told since the last call: the board's announcements.
+    // The news told since the last call: the announcements, each made by a
+    // control of the window (TheControlWithTheFocusTellsTheNews says which).
     std::vector<std::string> told()
     {
         std::vector<std::string> texts;
+        for (const auto &[teller, text] : tellers())
+            texts.push_back(text);
+        return texts;
+    }
+    // The announcements since the last call, each with the control that
+    // made it.
+    std::vector<std::pair<QObject *, std::string>> tellers()
+    {
+        std::vector<std::pair<QObject *, std::string>> told;
         for (const SeenEvent &e : events.take())
             if (e.type == QAccessible::Announcement) {
-                EXPECT_EQ(e.object, ui.get<"PB1">())
-                    << "announced by another than the board: " << e.message.toStdString();
-                texts.push_back(e.message.toStdString());
+                const auto *control = qobject_cast<QWidget *>(e.object);
+                EXPECT_TRUE(control && control->window() == w.get())
+                    << "announced by no control of the window: " << e.message.toStdString();
+                told.emplace_back(e.object, e.message.toStdString());
             }
-        return texts;
+        return told;
     }
 #else
     // The last few news keep their notifications, so that a screen reader
@@ -624,6 +635,24 @@ struct PlayCase {
     std::vector<Qt::Key> keys;
     std::vector<std::string> news; // told for the keys, in order
 };
+
+#if HANOI_QT_HAS_ANNOUNCEMENTS
+// The control that has the focus tells the news, the board while it is
+// played: Orca drops an event that follows one of its kind from the same
+// program within a tenth of a second unless it comes from the focused
+// object, so a stop told by the board just after the solve's start, with
+// the focus on "Stop", went unheard.
+TEST_F(News, TheControlWithTheFocusTellsTheNews)
+{
+    tellers();
+    Click(ui.get<"Edit1">());
+    press(Qt::Key_Up); // six disks: a new game
+    clickBoard(RodX(false, 1)); // the board takes the focus
+    using Told = std::vector<std::pair<QObject *, std::string>>;
+    EXPECT_EQ(tellers(), (Told{{ui.get<"Edit1">(), "New game: 6 disks on rod A, 3 rods"},
+                              {ui.get<"PB1">(), "A picked, 6 disks, top disk size 1"}}));
+}
+#endif
 
 TEST_F(News, EveryStepOfThePlayIsToldWithItsRodsAndMoves)
 {

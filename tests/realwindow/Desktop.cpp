@@ -106,7 +106,8 @@ QString FocusWindow(unsigned long window)
 
 QString PressKeys(const QString &keys)
 {
-    return RunXdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+    return RunXdotool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")}
+                      + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 QString TypeText(const QString &text)

@@ -54,7 +54,7 @@ QImage GrabScreen(QString *error);
 QString MoveAndClick(QPoint screen, int button);
 QString MovePointer(QPoint screen);
 QString FocusWindow(unsigned long window);
-QString PressKeys(const QString &keys);   // e.g. "ctrl+a"
+QString PressKeys(const QString &keys);   // e.g. "ctrl+a"; several apart by blanks, "Return Escape"
 QString TypeText(const QString &text);
 
 // Sends the window the WM_DELETE_WINDOW message of the ICCCM, which is

@@ -339,7 +339,8 @@ private:
 
 // A key pressed (as xdotool names it: "a", "Tab", "shift+Tab"; none for
 // a step that only waits), and every sentence Orca must speak after it, in
-// order; "{n}" in a sentence stands for a number.
+// order; "{n}" in a sentence stands for a number, "{n} moves" for a count
+// of moves with its noun ("1 move", "12 moves").
 struct Step {
     const char *key;
     QStringList heard;
@@ -359,7 +360,9 @@ bool Matches(const QString &sentence, const QString &expected)
     if (!expected.contains(QStringLiteral("{n}")))
         return sentence == expected;
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(expected).replace(QStringLiteral("\\{n\\}"), QStringLiteral("\\d+"))));
+        QRegularExpression::escape(expected)
+            .replace(QStringLiteral("\\{n\\}\\ moves"), QStringLiteral("(?:1 move|(?!1 )\\d+ moves)"))
+            .replace(QStringLiteral("\\{n\\}"), QStringLiteral("\\d+"))));
     return pattern.match(sentence).hasMatch();
 }
 
@@ -424,18 +427,21 @@ protected:
         }
     }
 
-    // Waits until Orca has spoken `sentence` since the last sentences
-    // heard, whatever came before it.
-    testing::AssertionResult hearsAmong(const QString &sentence, int deadlineMs)
+    // Waits until Orca has spoken `sentence` (matched as a step's are)
+    // since the last sentences heard, whatever came before it.
+    testing::AssertionResult hearsAmong(const QString &sentence, int deadlineMs = kDeadlineMs)
     {
-        QStringList sentences;
+        qsizetype at = -1;
         const testing::AssertionResult heard = game.waitUntil([&] {
-            sentences = desktop_->spoken().mid(heard_);
-            return sentences.contains(sentence) ? testing::AssertionSuccess()
-                                                : testing::AssertionFailure() << "not heard: " << sentence.toStdString();
+            const QStringList sentences = desktop_->spoken().mid(heard_);
+            const auto found = std::find_if(sentences.begin(), sentences.end(),
+                                            [&](const QString &spoken) { return Matches(spoken, sentence); });
+            at = found - sentences.begin();
+            return found != sentences.end() ? testing::AssertionSuccess()
+                                            : testing::AssertionFailure() << "not heard: " << sentence.toStdString();
         }, deadlineMs);
         if (heard)
-            heard_ += sentences.indexOf(sentence) + 1;
+            heard_ += at + 1;
         return heard;
     }
 
@@ -634,6 +640,18 @@ TEST_F(Orca, ASolveIsSpokenAtItsStartAndItsEndAndWhenEscapeStopsIt)
                             say.news(QStringLiteral("Solve started: 7 disks to rod C in 127 moves")),
                             say.focusedButtonRenamed(QStringLiteral("Solution")),
                             say.news(QStringLiteral("Solve stopped after {n} moves"))})));
+}
+
+TEST_F(Orca, ANewsRightAfterAnotherIsSpokenToo)
+{
+    const OrcaWording &say = wording();
+    ASSERT_NO_FATAL_FAILURE(play(TabToSolution()));
+    // A solve started and stopped by Escape a few milliseconds later: two
+    // news in a row, while the focus stays on the button. What Orca says of
+    // the button's captions in between depends on how soon it gets to them.
+    ASSERT_NO_FATAL_FAILURE(pressOnceHeard("Return Escape"));
+    EXPECT_TRUE(hearsAmong(say.news(QStringLiteral("Solve started: 5 disks to rod C in 31 moves")).constLast()));
+    EXPECT_TRUE(hearsAmong(say.news(QStringLiteral("Solve stopped after {n} moves")).constLast()));
 }
 
 } // namespace

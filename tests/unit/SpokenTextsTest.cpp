@@ -179,6 +179,9 @@ TEST_F(SpokenTexts, ADroppedPickANewGameAndASolveAreTold)
          "Solve stopped after 0 moves"},
         {{true, 6, {}}, "New game: 6 disks on rod A, 4 rods", "Solve started: 6 disks to rod D in 17 moves",
          "Solve stopped after 0 moves"},
+        // One move: the noun in the singular.
+        {{false, 3, {1, 3}}, "New game: 3 disks on rod A, 3 rods", "Solve started: 3 disks to rod C in 7 moves",
+         "Solve stopped after 1 move"},
         {{false, 3, kShortestOnThreeRods}, "New game: 3 disks on rod A, 3 rods",
          "Solve started: 3 disks to rod C in 7 moves", "Solve ended: the tower stands on rod C after 7 moves"},
         {{true, 3, kShortestOnFourRods}, "New game: 3 disks on rod A, 4 rods",

@@ -4,6 +4,7 @@
 // monitors, and a screen of too few colours for Qt to paint on.
 #include "RealWindowTest.h"
 #include "ScreenFit.h"
+#include "platform/WindowPlacement.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -486,7 +487,8 @@ TEST_F(WindowManagerLate, FramesTheFittedWindowAndKeepsThePlayersChoices)
     ASSERT_TRUE(game.waitForPicture([&](const QImage &p) { return ShowsChoices(p, fresh, scale); }));
 
     ASSERT_TRUE(StartWindowManager(manager));
-    EXPECT_LT(shown.elapsed(), 3000) << "the window manager took longer than a player waits for it";
+    ASSERT_LT(shown.elapsed(), platform::kFrameWaitMs) << "the window manager came after the program stopped "
+                                                           "watching for its frame";
     EXPECT_TRUE(game.waitUntil([&]() -> testing::AssertionResult {
         if (testing::AssertionResult found = game.findWindow(); !found)
             return found;
@@ -497,7 +499,9 @@ TEST_F(WindowManagerLate, FramesTheFittedWindowAndKeepsThePlayersChoices)
         if (!QRect(QPoint(0, 0), screen).contains(frame))
             return testing::AssertionFailure() << "frame at " << frame.x() << "," << frame.y() << ", "
                                                << frame.width() << "x" << frame.height() << ", off the screen";
-        return testing::AssertionSuccess();
+        // Centred again, frame included, however late the frame came.
+        return NearlyAt(frame.topLeft(), CentredOn(QRect(QPoint(0, 0), screen), frame.size()), scale)
+            << " (the frame's top-left corner)";
     }));
     EXPECT_EQ(game.geometry().size(), WindowSizeAt(scale)) << "the window has changed its size";
     const double scaleNow = double(game.geometry().width()) / kWindowWidth;

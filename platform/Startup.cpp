@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -105,6 +107,66 @@ private:
     static inline std::vector<HeldMessage> held_;
 };
 
+// A connection of the program's own to the X server, from before the
+// measuring application object leaves until the program's own one has
+// connected. An X server resets itself, or ends, when its last client
+// leaves: on a display that runs the game alone (startx or xinit with the
+// game, a kiosk) the measuring object was that client, and the application
+// object made next found no display and Qt aborted. libxcb is reached
+// through the symbols Qt loaded (Qt Gui links it); where they are missing
+// nothing is held.
+class DisplayHold {
+public:
+    static void begin(int argc, char **argv)
+    {
+        const Xcb &xcb = functions();
+        if (held_ || !xcb.connect || !xcb.hasError || !xcb.disconnect)
+            return;
+        const QByteArray name = DisplayName(argc, argv);
+        held_ = xcb.connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
+        if (held_ && xcb.hasError(held_)) {
+            xcb.disconnect(held_);
+            held_ = nullptr;
+        }
+    }
+    static void end()
+    {
+        if (held_)
+            functions().disconnect(held_);
+        held_ = nullptr;
+    }
+
+private:
+    struct Connection; // libxcb's xcb_connection_t
+    struct Xcb {
+        Connection *(*connect)(const char *display, int *screen) = nullptr;
+        int (*hasError)(Connection *) = nullptr;
+        void (*disconnect)(Connection *) = nullptr;
+    };
+    static const Xcb &functions()
+    {
+        static const Xcb found = [] {
+            Xcb x;
+            x.connect = reinterpret_cast<Connection *(*)(const char *, int *)>(dlsym(RTLD_DEFAULT, "xcb_connect"));
+            x.hasError = reinterpret_cast<int (*)(Connection *)>(dlsym(RTLD_DEFAULT, "xcb_connection_has_error"));
+            x.disconnect = reinterpret_cast<void (*)(Connection *)>(dlsym(RTLD_DEFAULT, "xcb_disconnect"));
+            return x;
+        }();
+        return found;
+    }
+    // The display Qt's X11 plugin connects to: the one its -display option
+    // names, else DISPLAY.
+    static QByteArray DisplayName(int argc, char **argv)
+    {
+        for (int i = 1; i + 1 < argc; ++i)
+            if (qstrcmp(argv[i], "-display") == 0 || qstrcmp(argv[i], "--display") == 0)
+                return argv[i + 1];
+        return qgetenv("DISPLAY");
+    }
+
+    static inline Connection *held_ = nullptr;
+};
+
 // The screen the window will open on, as the fit sees it, and its name.
 struct MeasuredScreen {
     QString name;
@@ -124,6 +186,8 @@ std::optional<MeasuredScreen> MeasureScreen(int argc, char **argv, double factor
         const DisplayConnectionGuard guard(argc > 0 ? argv[0] : "");
         probe = std::make_unique<QGuiApplication>(count, arguments.data());
     }
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        DisplayHold::begin(argc, argv);
     const QScreen *screen = ScreenForNewWindow();
     if (!screen)
         return std::nullopt;
@@ -154,6 +218,11 @@ QString ChooseWindowScale(int argc, char **argv, QSize logicalSize)
     if (fit != screen.scale)
         qputenv(kScaleFactorVariable, QByteArray::number(fit / screen.desktopScale, 'g', 17));
     return measured->name;
+}
+
+void EndStartupDisplayHold()
+{
+    DisplayHold::end();
 }
 
 QString UnpaintableScreenReason()

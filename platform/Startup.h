@@ -39,7 +39,17 @@ void PrepareApplication();
 // notification's id (DESKTOP_STARTUP_ID), which Qt's X11 plugin takes out
 // of the environment when it connects, is handed on to the next
 // application object, whose window then completes the notification.
+//
+// On X11 it holds a connection to the X server from before its application
+// object leaves until EndStartupDisplayHold: an X server with no other
+// client (a session that runs the game alone) resets itself or ends when
+// its last client leaves, and the next application object would find no
+// display.
 QString ChooseWindowScale(int argc, char **argv, QSize logicalSize);
+
+// Call once the program's application object is made (and so connected):
+// lets go of the connection ChooseWindowScale held.
+void EndStartupDisplayHold();
 
 // Why the program cannot paint on the primary screen (Qt makes no paint
 // engine for a screen of fewer than 15 bits per pixel, such as an 8-bit X

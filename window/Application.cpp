@@ -22,6 +22,7 @@ int RunApplication(int argc, char **argv)
     // it only then.
     const QString screen = platform::ChooseWindowScale(argc, argv, Tfhano::clientSize());
     QApplication app(argc, argv);
+    platform::EndStartupDisplayHold();
     if (const QString problem = platform::UnpaintableScreenReason(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", HANOI_APP_NAME, qPrintable(problem));
         return 1;

@@ -1,0 +1,105 @@
+// The program as the only client of its X server, as on a display that runs
+// the game alone (startx or xinit with the game, a kiosk): such a server
+// resets itself, or ends, whenever its last client leaves, and the
+// program's start (a short-lived application object that measures the
+// screen, then its own) must never leave it without one.
+#include "Desktop.h"
+#include "ProgramUnderTest.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace realwindow {
+namespace {
+
+// An X server of its own that ends when its last client leaves
+// (-terminate) and logs each client's connection with its process
+// (-audit).
+class AloneOnTheDisplay : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // -displayfd 1: the server picks a free display and writes its
+        // number to standard output once it listens.
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-terminate"),
+                       QStringLiteral("-audit"), QStringLiteral("4"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                       QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+        ASSERT_TRUE(server_.waitForStarted());
+        QByteArray number;
+        const QDeadlineTimer deadline(kDeadlineMs);
+        while (!number.endsWith('\n') && server_.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            number += server_.readAllStandardOutput();
+        ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb named no display";
+        display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+    void TearDown() override { StopProcess(server_); }
+
+    // Waits until the server has logged `count` connections of process
+    // `pid`, or has ended; what it logged so far goes to `log`.
+    bool waitForConnections(qint64 pid, int count, QString *log)
+    {
+        const QRegularExpression connected(QStringLiteral("client \\d+ connected .* pid=%1 ").arg(pid));
+        const QDeadlineTimer deadline(kDeadlineMs);
+        server_.setReadChannel(QProcess::StandardError);
+        while (log->count(connected) < count) {
+            if (!server_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+                *log += QString::fromLocal8Bit(server_.readAllStandardError());
+                return false;
+            }
+            *log += QString::fromLocal8Bit(server_.readAllStandardError());
+        }
+        return true;
+    }
+
+    QProcess server_;
+    QString display_;
+};
+
+TEST_F(AloneOnTheDisplay, ItsWindowShows)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    for (const char *name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.setProcessChannelMode(QProcess::MergedChannels);
+    game.start(ProgramPath(), {});
+    ASSERT_TRUE(game.waitForStarted());
+
+    // Nothing else connects until the program's own application object
+    // has: the measuring object's connection, and then another, which
+    // keeps the server going while the measuring object leaves.
+    QString log;
+    const bool connected = waitForConnections(game.processId(), 2, &log);
+    const bool serverRuns = server_.state() == QProcess::Running;
+    if (!connected || !serverRuns) {
+        game.waitForFinished(kDeadlineMs);
+        FAIL() << "the X server " << (serverRuns ? "runs" : "ended") << "; it logged:\n"
+               << log.toStdString() << "\nthe program said:\n"
+               << game.readAll().toStdString();
+    }
+
+    // xdotool waits, connected all the while, until the window shows.
+    QProcess xdotool;
+    QProcessEnvironment toolEnv = QProcessEnvironment::systemEnvironment();
+    toolEnv.insert(QStringLiteral("DISPLAY"), display_);
+    xdotool.setProcessEnvironment(toolEnv);
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                              QStringLiteral("^Tower of Hanoi$")});
+    const bool found = xdotool.waitForFinished(kDeadlineMs) && xdotool.exitCode() == 0;
+    const bool running = game.state() == QProcess::Running;
+    StopProcess(xdotool);
+    StopProcess(game);
+    EXPECT_TRUE(found && running) << "no window (the program " << (running ? "runs" : "ended") << "); it said:\n"
+                                  << game.readAll().toStdString();
+}
+
+} // namespace
+} // namespace realwindow

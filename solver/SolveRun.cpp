@@ -1,9 +1,9 @@
 #include "solver/SolveRun.h"
 
+#include "display/GameView.h"
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "puzzle/State.h"
-#include "display/GameView.h"
 #include "solver/Sequences.h"
 
 #include <string_view>

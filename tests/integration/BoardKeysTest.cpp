@@ -4,7 +4,6 @@
 // do nothing with three rods. Escape stops a solve as "Stop" does, or drops
 // the pick; Ctrl+Q closes the window as its close button does.
 #include "../support/PaceClocks.h"
-#include "SolveCases.h"
 #include "WindowEventsSupport.h"
 
 #include "../support/XKeyboard.h"

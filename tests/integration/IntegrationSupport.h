@@ -56,6 +56,9 @@ std::optional<ParsedMove> ParseMoveLine(const QString &line);
 
 // "<number>\t<from> to <to>", built independently of the program.
 using test::MoveText;
+using test::SavedList;
+using test::ThreeRodSolution;
+using test::ThreeRodSolutionLines;
 
 // The model of the game that replays moves and judges each one:
 // ModelBoard(rods, n), move(from, to), board().

@@ -3,7 +3,6 @@
 // every tower size, and the board after a stop in the middle.
 #include "../support/PaceClocks.h"
 #include "IntegrationSupport.h"
-#include "SolveCases.h"
 
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"

@@ -2,7 +2,6 @@
 // the list: the file's bytes, the cases that write nothing, a symbolic link
 // in the way, and the error boxes when the file cannot be written.
 #include "IntegrationSupport.h"
-#include "SolveCases.h"
 
 #include "platform/ListBox.h"
 #include "platform/UpDown.h"
@@ -150,9 +149,7 @@ TEST_F(SaveList, AllMovesOfAnEighteenDiskSolve)
     ClickListLine(ui.get<"lb2">());
 
     // Line i is its number, a tab, "X to Y" and CR LF: the whole solution.
-    QByteArray expected;
-    for (const QString &line : ThreeRodSolutionLines(18))
-        expected += line.toLatin1() + "\r\n";
+    const QByteArray expected = SavedList(ThreeRodSolutionLines(18));
     const QByteArray bytes = ReadAll(filePath());
     EXPECT_EQ(bytes.size(), expected.size());
     const auto [saved, solution] = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());

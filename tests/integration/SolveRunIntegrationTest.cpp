@@ -4,7 +4,6 @@
 // while a stopped one unwinds), the list guard and the 64-bit move count.
 #include "../support/PaceClocks.h"
 #include "IntegrationSupport.h"
-#include "SolveCases.h"
 
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"

@@ -38,6 +38,9 @@ const QColor kPlateFill(hanoi::kPlateColor);
 // A game at rest, as the tests' model of the rules plays it: Start(disks),
 // moved(from, to), pickedRod(rod), click(rod), rod(r), picked() ...
 using Board = hanoi::test::GameModel;
+// The move list file a three-rod solve saves: SavedList(ThreeRodSolutionLines(disks)).
+using hanoi::test::SavedList;
+using hanoi::test::ThreeRodSolutionLines;
 // Where the parts of a game's board lie, in board pixels.
 using hanoi::test::BoardPlaces;
 

@@ -277,27 +277,6 @@ QPoint FirstListLine()
     return QPoint(controls::kRect<"lb2">.left() + 40, controls::kRect<"lb2">.top() + controls::kListRowHeight / 2);
 }
 
-namespace {
-
-void AppendSolution(QByteArray &text, int &number, int disks, char from, char to, char via)
-{
-    if (disks == 0)
-        return;
-    AppendSolution(text, number, disks - 1, from, via, to);
-    text += QByteArray::number(++number) + '\t' + from + " to " + to + "\r\n";
-    AppendSolution(text, number, disks - 1, via, to, from);
-}
-
-} // namespace
-
-QByteArray SolutionListFile(int disks)
-{
-    QByteArray text;
-    int number = 0;
-    AppendSolution(text, number, disks, 'A', 'C', 'B');
-    return text;
-}
-
 QByteArray ReadFile(const QString &path)
 {
     QFile file(path);

@@ -113,10 +113,6 @@ private:
 // Where a click on the list's first line falls, in window pixels.
 QPoint FirstListLine();
 
-// The expected content of the move list file after a three-rod solve of
-// `disks` disks: numbered lines "n<TAB>X to Y", each ended by CR LF.
-QByteArray SolutionListFile(int disks);
-
 // Reads a whole file; empty if it does not exist.
 QByteArray ReadFile(const QString &path);
 

@@ -64,7 +64,7 @@ TEST_F(HeldKeys, DownInALongListMovesTheLineOnAndSavesOnce)
 
     // A click on the first line saves the list and gives the list the focus.
     const QString file = game.moveListFile();
-    const QByteArray expected = SolutionListFile(kDisks);
+    const QByteArray expected = SavedList(ThreeRodSolutionLines(kDisks));
     ASSERT_TRUE(game.click(FirstListLine()));
     ASSERT_TRUE(game.waitForFile(file, expected));
     ASSERT_TRUE(QFile::remove(file));

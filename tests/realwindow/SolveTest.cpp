@@ -56,7 +56,7 @@ TEST_F(MoveListFile, ClickOnTheListSavesTheMovesOfTheLastSolve)
         }
 
         ASSERT_TRUE(game.click(FirstListLine()));
-        EXPECT_TRUE(game.waitForFile(file, SolutionListFile(disks)));
+        EXPECT_TRUE(game.waitForFile(file, SavedList(ThreeRodSolutionLines(disks))));
     }
 }
 

@@ -16,6 +16,45 @@ QString IllegalAttemptText(char from, char to)
     return QStringLiteral("Fehler: ") + QLatin1Char(from) + QStringLiteral(" to ") + QLatin1Char(to);
 }
 
+QByteArray SavedList(const std::vector<QString> &lines)
+{
+    QByteArray text;
+    for (const QString &line : lines)
+        text += line.toLatin1() + "\r\n";
+    return text;
+}
+
+namespace {
+
+// Appends the moves that carry n disks from `from` to `to` over `via`:
+// n - 1 disks aside, the largest across, n - 1 disks on top of it.
+void AppendThreeRodSolution(int n, int from, int to, int via, std::vector<std::pair<int, int>> &moves)
+{
+    if (n == 0)
+        return;
+    AppendThreeRodSolution(n - 1, from, via, to, moves);
+    moves.emplace_back(from, to);
+    AppendThreeRodSolution(n - 1, via, to, from, moves);
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> ThreeRodSolution(int n)
+{
+    std::vector<std::pair<int, int>> moves;
+    moves.reserve((std::size_t{1} << n) - 1);
+    AppendThreeRodSolution(n, 1, 3, 2, moves);
+    return moves;
+}
+
+std::vector<QString> ThreeRodSolutionLines(int n)
+{
+    std::vector<QString> lines;
+    for (const auto &[from, to] : ThreeRodSolution(n))
+        lines.push_back(MoveText(static_cast<std::int64_t>(lines.size()) + 1, RodLetter(from), RodLetter(to)));
+    return lines;
+}
+
 GameModel::GameModel(int rods, int disks)
     : rods_(rods)
     , disks_(disks)
@@ -92,10 +131,7 @@ void GameModel::click(int rod)
 
 QByteArray GameModel::savedList() const
 {
-    QByteArray text;
-    for (const QString &line : lines_)
-        text += line.toLatin1() + "\r\n";
-    return text;
+    return SavedList(lines_);
 }
 
 } // namespace hanoi::test

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hanoi::test {
@@ -24,6 +25,15 @@ using BoardRods = std::array<std::vector<int>, kMaxRods + 1>;
 QString MoveText(std::int64_t number, char from, char to);
 // The list's line for an illegal attempt: "Fehler: <from> to <to>".
 QString IllegalAttemptText(char from, char to);
+// The move list as it is saved to a file: every line ended by CR LF.
+QByteArray SavedList(const std::vector<QString> &lines);
+
+// The three-rod solution as the tests know it, built by the textbook
+// recursion and not by the solver: the 2^n - 1 moves (from rod, to rod;
+// 1 is A) that carry a tower of n disks from A to C.
+std::vector<std::pair<int, int>> ThreeRodSolution(int n);
+// The same moves as the list shows them: "1\tA to B", "2\tA to C", ...
+std::vector<QString> ThreeRodSolutionLines(int n);
 
 class GameModel {
 public:
@@ -66,7 +76,7 @@ public:
     std::int64_t attempts() const { return attempts_; }
     // The move list, a line per move and per illegal attempt.
     const std::vector<QString> &listLines() const { return lines_; }
-    // The move list as it is saved to a file: every line ended by CR LF.
+    // The move list as it is saved to a file (SavedList).
     QByteArray savedList() const;
 
 private:

@@ -6,6 +6,12 @@
 #include <QProcess>
 #include <QThread>
 
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace realwindow {
 
 QString ToolResult::describe(const QString &program, const QStringList &arguments) const
@@ -142,6 +148,20 @@ void StopProcess(QProcess &process)
         process.kill();
         process.waitForFinished(5000);
     }
+}
+
+bool WaitForProcessEnd(qint64 pid, int deadlineMs)
+{
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (process < 0)
+        return errno == ESRCH; // no such process: it has ended
+    pollfd wait{process, POLLIN, 0};
+    const QDeadlineTimer deadline(deadlineMs);
+    bool ended = false;
+    while (!ended && !deadline.hasExpired())
+        ended = ::poll(&wait, 1, static_cast<int>(deadline.remainingTime())) == 1;
+    ::close(process);
+    return ended;
 }
 
 } // namespace realwindow

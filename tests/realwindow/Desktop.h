@@ -17,7 +17,9 @@
 
 class QProcess;
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace realwindow {
 
@@ -62,6 +64,23 @@ QString TypeText(const QString &text);
 // presses Alt+F4. Empty on success, else the reason.
 QString SendCloseRequest(unsigned long window);
 
+// A window of the screen as a user sees it: shown, with a title.
+struct ShownWindow {
+    unsigned long id = 0; // zero: none
+    qint64 pid = 0;       // the process it names as its own (_NET_WM_PID), or zero
+};
+
+// The windows shown now with the title `title`, of the process `pid`
+// (of any process if zero), looked for once.
+std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid = 0);
+
+// Waits for the X server to show a window titled `title` of the process
+// `pid` (of any process if zero) and returns it. It sleeps until the
+// server tells of a change to a window, so a window that closes while it
+// looks is no error. None at the deadline, or, given `endedFd` (a pidfd
+// of the process), as soon as the process ends.
+ShownWindow WaitForShownWindow(const QString &title, qint64 pid, int deadlineMs, int endedFd = -1);
+
 // The window's client area on the screen, as the X server has it.
 QRect WindowGeometry(unsigned long window, QString *error);
 
@@ -92,6 +111,9 @@ public:
     // Every message complete so far, oldest first, such as
     // "remove: ID=<id>".
     QStringList received();
+    // Sleeps until the messages received satisfy `enough` or the deadline
+    // passes, and returns them.
+    QStringList waitFor(const std::function<bool(const QStringList &)> &enough, int deadlineMs = kDeadlineMs);
 
 private:
     struct Listener;
@@ -119,5 +141,9 @@ testing::AssertionResult StartAccessibilityBus();
 // Ends a process the test started, if it still runs: asked first, then
 // killed.
 void StopProcess(QProcess &process);
+
+// Sleeps until the process `pid` (no child of ours, maybe) has ended or
+// the deadline passes; whether it has ended.
+bool WaitForProcessEnd(qint64 pid, int deadlineMs);
 
 } // namespace realwindow

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cmath>
 
 namespace realwindow {
@@ -61,21 +64,13 @@ testing::AssertionResult GameWindow::launch()
 
 testing::AssertionResult GameWindow::findWindow()
 {
-    const QStringList search{QStringLiteral("search"),
-                             QStringLiteral("--all"),
-                             QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--pid"),
-                             QString::number(process_->processId()),
-                             QStringLiteral("--name"),
-                             QStringLiteral("^Tower of Hanoi$")};
-    const ToolResult found = RunTool(QStringLiteral("xdotool"), search);
-    const QStringList ids = QString::fromLatin1(found.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (!found.ok() || ids.isEmpty())
-        return testing::AssertionFailure() << "no visible window titled \"Tower of Hanoi\"";
-    if (ids.size() != 1)
-        return testing::AssertionFailure() << "more than one window titled \"Tower of Hanoi\": "
-                                           << ids.join(QLatin1Char(' ')).toStdString();
-    window_ = ids.front().toULong();
+    const std::vector<ShownWindow> shown = ShownWindows(kWindowTitle, processId());
+    if (shown.empty())
+        return testing::AssertionFailure() << "no visible window titled \"" << kWindowTitle.toStdString() << '"';
+    if (shown.size() != 1)
+        return testing::AssertionFailure() << shown.size() << " windows titled \"" << kWindowTitle.toStdString()
+                                           << '"';
+    window_ = shown.front().id;
     return refreshGeometry();
 }
 
@@ -83,20 +78,19 @@ testing::AssertionResult GameWindow::start()
 {
     if (testing::AssertionResult launched = launch(); !launched)
         return launched;
-
-    QDeadlineTimer deadline(kDeadlineMs);
-    for (;;) {
-        if (!running())
-            return testing::AssertionFailure() << "the program ended before showing its window (exit code "
-                                               << process_->exitCode() << "); its output:\n"
-                                               << programOutput().toStdString();
-        testing::AssertionResult found = findWindow();
-        if (found)
-            return found;
-        if (deadline.hasExpired())
-            return found << " within " << kDeadlineMs << " ms";
-        Pause(100);
-    }
+    // A pidfd wakes the wait when the program ends before it shows.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(processId()), 0));
+    const ShownWindow shown = WaitForShownWindow(kWindowTitle, processId(), kDeadlineMs, ended);
+    if (ended >= 0)
+        ::close(ended);
+    if (!running())
+        return testing::AssertionFailure() << "the program ended before showing its window (exit code "
+                                           << process_->exitCode() << "); its output:\n"
+                                           << programOutput().toStdString();
+    if (shown.id == 0)
+        return testing::AssertionFailure() << "no visible window titled \"" << kWindowTitle.toStdString()
+                                           << "\" within " << kDeadlineMs << " ms";
+    return findWindow();
 }
 
 testing::AssertionResult GameWindow::refreshGeometry()

@@ -64,12 +64,8 @@ TEST_P(StartupNotification, WindowCompletesTheLaunchersNotification)
     game.setEnvironment(QStringLiteral("DESKTOP_STARTUP_ID"), id);
     ASSERT_TRUE(game.start());
     const QString remove = QStringLiteral("remove: ID=") + id;
-    EXPECT_TRUE(game.waitUntil([&]() -> testing::AssertionResult {
-        const QStringList received = messages.received();
-        if (received.contains(remove))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "messages so far: \"" << received.join("\", \"").toStdString() << "\"";
-    }));
+    const QStringList received = messages.waitFor([&](const QStringList &m) { return m.contains(remove); });
+    EXPECT_TRUE(received.contains(remove)) << "messages: \"" << received.join("\", \"").toStdString() << '"';
     ExpectFittedWindow(game, GetParam());
 }
 
@@ -153,49 +149,33 @@ TEST(StartupNotificationFromMenu, LaunchThroughTheMenuEntryEndsTheBusyCursor)
     // The launcher has ended; the program it started is no child of ours.
     // Its window, found by its title on this suite's own X server, gives its
     // process, which is asked to close (and killed if it will not).
-    qint64 pid = 0;
-    unsigned long window = 0;
+    const ShownWindow shown = WaitForShownWindow(kWindowTitle, 0, kDeadlineMs);
     auto closeProgram = [&] {
-        if (window != 0)
-            SendCloseRequest(window);
-        for (QDeadlineTimer deadline(5000); pid > 0 && ::kill(pid_t(pid), 0) == 0 && !deadline.hasExpired();)
-            Pause(100);
-        if (pid > 0)
-            ::kill(pid_t(pid), SIGKILL);
+        SendCloseRequest(shown.id);
+        if (shown.pid > 0 && !WaitForProcessEnd(shown.pid, 5000))
+            ::kill(pid_t(shown.pid), SIGKILL);
     };
-    const ToolResult found = RunTool(QStringLiteral("xdotool"),
-                                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--name"), QStringLiteral("^Tower of Hanoi$")});
-    const QStringList ids = QString::fromLatin1(found.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (found.ok() && ids.size() == 1) {
-        window = ids.front().toULong();
-        pid = RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), ids.front()}).out.trimmed().toLongLong();
-    }
-    ASSERT_NE(window, 0UL) << "no window of the program showed: "
-                           << found.describe(QStringLiteral("xdotool search"), {}).toStdString() << "; output: "
-                           << ReadFile(output).toStdString();
-    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath(),
+    ASSERT_NE(shown.id, 0UL) << "no window of the program showed; output: " << ReadFile(output).toStdString();
+    ASSERT_GT(shown.pid, 0) << "the window names no process";
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(shown.pid)).canonicalFilePath(),
               QFileInfo(ProgramPath()).canonicalFilePath())
         << "the menu entry started another program";
 
     // The launcher's announcement, then the window's "remove" of the same id.
     QString id;
-    bool removed = false;
-    QStringList received;
-    for (QDeadlineTimer deadline(kDeadlineMs); !deadline.hasExpired(); Pause(100)) {
-        received = messages.received();
+    auto launchEnded = [&](const QStringList &received) {
         id.clear();
-        removed = false;
         for (const QString &message : received) {
             if (message.startsWith(QStringLiteral("new:")) && id.isEmpty())
                 id = StartupMessageValue(message, QStringLiteral("ID"));
             else if (!id.isEmpty() && message.startsWith(QStringLiteral("remove:"))
                      && StartupMessageValue(message, QStringLiteral("ID")) == id)
-                removed = true;
+                return true;
         }
-        if (removed)
-            break;
-    }
+        return false;
+    };
+    const QStringList received = messages.waitFor(launchEnded);
+    const bool removed = launchEnded(received);
     closeProgram();
     ASSERT_FALSE(id.isEmpty()) << "the launcher announced no launch (no \"new:\" message; is StartupNotify=true "
                                   "in the menu entry?); messages: \""

@@ -8,8 +8,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <poll.h>
+
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace realwindow {
@@ -55,7 +58,131 @@ int IgnoreError(Display *, XErrorEvent *)
     return 0;
 }
 
+// The window's title: its _NET_WM_NAME, else its WM_NAME.
+QString WindowTitle(Display *display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char *data = nullptr;
+    QString title;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &remaining, &data)
+            == Success
+        && format == 8 && data)
+        title = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(count));
+    if (data)
+        XFree(data);
+    char *name = nullptr;
+    if (title.isEmpty() && XFetchName(display, window, &name) && name)
+        title = QString::fromLocal8Bit(name);
+    if (name)
+        XFree(name);
+    return title;
+}
+
+// The window, if it is shown with the title `title` and belongs to the
+// process `pid` (to any process if zero).
+std::optional<ShownWindow> ShownAs(Display *display, Window window, const QString &title, qint64 pid)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable
+        || WindowTitle(display, window) != title)
+        return std::nullopt;
+    const std::vector<long> owner = CardinalProperty(display, window, "_NET_WM_PID");
+    const qint64 ownerPid = owner.size() == 1 ? owner.front() : 0;
+    if (pid != 0 && ownerPid != pid)
+        return std::nullopt;
+    return ShownWindow{window, ownerPid};
+}
+
+// Calls `visit` for every window under `window` (not for itself), parents
+// before their children.
+template <typename Visit>
+void EachWindowUnder(Display *display, Window window, const Visit &visit)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return;
+    const std::vector<Window> under(children, children + count);
+    if (children)
+        XFree(children);
+    for (const Window child : under) {
+        visit(child);
+        EachWindowUnder(display, child, visit);
+    }
+}
+
 } // namespace
+
+std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid)
+{
+    const DisplayConnection display = OpenDisplay();
+    std::vector<ShownWindow> shown;
+    if (!display)
+        return shown;
+    EachWindowUnder(display.get(), DefaultRootWindow(display.get()), [&](Window window) {
+        if (const std::optional<ShownWindow> match = ShownAs(display.get(), window, title, pid))
+            shown.push_back(*match);
+    });
+    return shown;
+}
+
+ShownWindow WaitForShownWindow(const QString &title, qint64 pid, int deadlineMs, int endedFd)
+{
+    const QDeadlineTimer deadline(deadlineMs);
+    const DisplayConnection display = OpenDisplay();
+    if (!display)
+        return {};
+    Display *const x = display.get();
+    const Window root = DefaultRootWindow(x);
+    std::optional<ShownWindow> found;
+    auto look = [&](Window window) {
+        if (!found)
+            found = ShownAs(x, window, title, pid);
+    };
+    // Each window tells when it is mapped, reparented, retitled or becomes
+    // visible, and of the windows made inside it: a window manager shows a
+    // program's window inside a frame of its own.
+    auto watch = [&](Window window) {
+        XSelectInput(x, window, StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask
+                                    | VisibilityChangeMask);
+        look(window);
+    };
+    XSelectInput(x, root, SubstructureNotifyMask);
+    EachWindowUnder(x, root, watch);
+    for (;;) {
+        while (!found && XPending(x) > 0) {
+            XEvent event{};
+            XNextEvent(x, &event);
+            switch (event.type) {
+            case CreateNotify: watch(event.xcreatewindow.window); break;
+            case MapNotify:
+                // A frame mapped shows the windows inside it.
+                look(event.xmap.window);
+                EachWindowUnder(x, event.xmap.window, look);
+                break;
+            case ReparentNotify: look(event.xreparent.window); break;
+            case PropertyNotify: look(event.xproperty.window); break;
+            case VisibilityNotify: look(event.xvisibility.window); break;
+            default: break;
+            }
+        }
+        if (found)
+            return *found;
+        if (deadline.hasExpired())
+            return {};
+        // XPending has sent every request and read every event that came.
+        pollfd waits[2] = {{ConnectionNumber(x), POLLIN, 0}, {endedFd, POLLIN, 0}};
+        ::poll(waits, endedFd >= 0 ? 2 : 1, static_cast<int>(deadline.remainingTime()));
+        if (endedFd >= 0 && waits[1].revents != 0)
+            return {};
+    }
+}
 
 bool HoldDisplayConnection()
 {
@@ -125,6 +252,18 @@ QStringList StartupMessages::received()
         }
     }
     return listener_->complete;
+}
+
+QStringList StartupMessages::waitFor(const std::function<bool(const QStringList &)> &enough, int deadlineMs)
+{
+    const QDeadlineTimer deadline(deadlineMs);
+    for (;;) {
+        const QStringList messages = received();
+        if (enough(messages) || deadline.hasExpired() || !listening())
+            return messages;
+        pollfd wait{ConnectionNumber(listener_->display.get()), POLLIN, 0};
+        ::poll(&wait, 1, static_cast<int>(deadline.remainingTime()));
+    }
 }
 
 QString SendCloseRequest(unsigned long window)

@@ -615,17 +615,22 @@ TEST_F(News, EachNewsIsToldOnceAndTheWindowKeepsAtMostTheLatestFew)
     EXPECT_EQ(news, Names{"A picked, 5 disks, top disk size 1"});
     EXPECT_EQ(newsInWindow(), newsLeftBy(news));
 
-    // More news than the window keeps.
-    for (Qt::Key key : {Qt::Key_C, Qt::Key_C, Qt::Key_B, Qt::Key_A})
+    // More news than the window keeps, twice round: one news a key, and
+    // after each the latest few in the window.
+    Names more;
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_C, Qt::Key_B, Qt::Key_A, Qt::Key_C, Qt::Key_A, Qt::Key_B, Qt::Key_A,
+                        Qt::Key_B}) {
         press(key);
-    const Names more = told();
-    EXPECT_EQ(more, (Names{"Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1",
-                           "C picked, 1 disk, size 1",
-                           "Move 2: C to B. C: empty. B: 1 disk, size 1",
-                           "A picked, 4 disks, top disk size 2"}));
-    news.insert(news.end(), more.begin(), more.end());
-    ASSERT_GT(news.size(), kNewsInWindow);
-    EXPECT_EQ(newsInWindow(), newsLeftBy(news));
+        const Names once = told();
+        ASSERT_EQ(once.size(), 1u) << "after news " << news.size();
+        more.push_back(once.front());
+        news.push_back(once.front());
+        EXPECT_EQ(newsInWindow(), newsLeftBy(news)) << "after news " << news.size();
+    }
+    EXPECT_EQ(Names(more.begin(), more.begin() + 4),
+              (Names{"Move 1: A to C. A: 4 disks, top disk size 2. C: 1 disk, size 1", "C picked, 1 disk, size 1",
+                     "Move 2: C to B. C: empty. B: 1 disk, size 1", "A picked, 4 disks, top disk size 2"}));
+    ASSERT_GT(news.size(), 2 * kNewsInWindow);
 }
 
 struct PlayCase {

@@ -47,11 +47,12 @@ void BoardPlay::clickRod(int rod, bool fourRods)
         view_.lb2->addLine(outcome.line);
         ShowMoveCount(view_);
     }
-    if (outcome.kind == ClickOutcome::Kind::Legal)
-        wonInMoves_ = !solvedSinceReset_ && TowerOnLastRod(fourRods) ? MoveCount : 0;
+    // A move that builds the tower on the last rod wins, unless a solve has
+    // played this game.
+    const bool won = outcome.kind == ClickOutcome::Kind::Legal && !solvedSinceReset_ && TowerOnLastRod(fourRods);
     ShowGameBoard(view_, fourRods);
     publishReport(fourRods);
-    announcer_.tell(ClickNews(outcome, fourRods, wonInMoves_));
+    announcer_.tell(ClickNews(outcome, fourRods, won ? MoveCount : 0));
 }
 
 void BoardPlay::dropPick()
@@ -69,7 +70,6 @@ void BoardPlay::dropPick()
 void BoardPlay::gameReset(bool fourRods)
 {
     solvedSinceReset_ = false;
-    wonInMoves_ = 0;
     // A solve still unwinding belongs to the game before.
     solving_ = false;
     publishReport(fourRods);
@@ -82,7 +82,6 @@ void BoardPlay::gameReset(bool fourRods)
 void BoardPlay::solveBegun()
 {
     solvedSinceReset_ = true;
-    wonInMoves_ = 0;
     solving_ = true;
     announcer_.tell(SolveStartNews(FourRods(view_)));
 }
@@ -102,7 +101,7 @@ void BoardPlay::announce()
 
 void BoardPlay::publishReport(bool fourRods)
 {
-    announcer_.publish(ReportBoard(fourRods, help_, wonInMoves_));
+    announcer_.publish(ReportBoard(fourRods, help_));
 }
 
 } // namespace hanoi

@@ -14,8 +14,6 @@
 #include <QObject>
 #include <QString>
 
-#include <cstdint>
-
 namespace hanoi {
 
 class BoardAnnouncer;
@@ -54,12 +52,9 @@ private:
     GameView view_;
     BoardAnnouncer &announcer_;
     QString help_;
-    bool solvedSinceReset_ = false;
+    bool solvedSinceReset_ = false; // a solve has played the game since its reset
     bool solving_ = false;     // a solve has begun and its end is yet to be told
     bool gameSetUp_ = false;   // the first game has been set up
-    // The moves in which the player built the tower on the last rod by hand,
-    // or 0 while the tower is not there.
-    std::int64_t wonInMoves_ = 0;
 };
 
 } // namespace hanoi

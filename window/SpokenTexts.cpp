@@ -73,17 +73,13 @@ QString SpokenMoves(double moves)
 
 } // namespace
 
-BoardReport ReportBoard(bool fourRods, const QString &instructions, std::int64_t wonInMoves)
+BoardReport ReportBoard(bool fourRods, const QString &instructions)
 {
     BoardReport report;
     for (int rod = 1; rod <= RodsInPlay(fourRods); ++rod)
         report.rods.push_back(ReportRod(rod));
     report.picked = PickedRod(fourRods);
-    if (wonInMoves != 0)
-        report.description = QStringLiteral("Solved in %1 moves (the minimum is %2): the whole tower stands on rod %3. ")
-                                 .arg(SpokenCount(static_cast<double>(wonInMoves)), SpokenCount(MinMoves),
-                                      RodLetterText(RodsInPlay(fourRods)));
-    report.description += instructions + QLatin1Char(' ') + kSizesNote;
+    report.description = instructions + QLatin1Char(' ') + kSizesNote;
     return report;
 }
 

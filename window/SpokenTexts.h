@@ -34,9 +34,11 @@ struct BoardReport {
 };
 
 // The board as it stands: the rods in play with their disks, the player's
-// pick, and a description made of `instructions`, preceded, when
-// `wonInMoves` is not 0, by the news that the player won in that many moves.
-BoardReport ReportBoard(bool fourRods, const QString &instructions, std::int64_t wonInMoves);
+// pick, and a description made of `instructions`. The description stays as
+// it is through a game: a screen reader speaks the focused board's new
+// description at once, so a win in it would be told twice, there and in
+// the news of the move that won.
+BoardReport ReportBoard(bool fourRods, const QString &instructions);
 
 // The news of the player's click that ended in `outcome`, told once the
 // click has been played: the rod picked with its disks; the move with its

@@ -347,44 +347,6 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
                                                 QStringLiteral("Rod C: 4 disks, top disk size 1")}));
     seen = boardEvents();
     EXPECT_TRUE(Has(seen, QAccessible::NameChanged, 2)) << Describe(seen);
-    EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")))
-        << "a solve is no game won by hand";
-}
-
-TEST_F(Accessibility, AGameWonByHandIsAnnouncedWithItsMoves)
-{
-    SetUpGame(ui, true, 3);
-    // Three disks on four rods in five moves, one of them an illegal attempt.
-    for (int rod : {1, 2, 1, 3, 1, 2, 1, 4, 3, 4, 2, 4})
-        clickBoard(RodX(true, rod));
-    ASSERT_EQ(static_cast<int>(Rods[4][0]), 3);
-    ASSERT_EQ(MoveCount, 6);
-    const QString won = QStringLiteral("Solved in 6 moves (the minimum is 5): the whole tower stands on rod D.");
-    EXPECT_TRUE(board->text(QAccessible::Description).startsWith(won)) << board->text(QAccessible::Description).toStdString();
-    std::vector<SeenEvent> seen = boardEvents();
-    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const SeenEvent &e) {
-        return e.type == QAccessible::DescriptionChanged && e.object == ui.get<"PB1">()
-            && e.description.startsWith(won);
-    })) << Describe(seen);
-
-    // An attempt that changes nothing keeps the news as it was.
-    clickBoard(RodX(true, 4));
-    clickBoard(RodX(true, 4));
-    ASSERT_EQ(MoveCount, 7);
-    EXPECT_TRUE(board->text(QAccessible::Description).startsWith(won));
-
-    // A disk taken off: no longer won; put back: won again, in more moves.
-    clickBoard(RodX(true, 4));
-    clickBoard(RodX(true, 1));
-    EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
-    clickBoard(RodX(true, 1));
-    clickBoard(RodX(true, 4));
-    EXPECT_TRUE(board->text(QAccessible::Description)
-                    .startsWith(QStringLiteral("Solved in 9 moves (the minimum is 5): the whole tower stands on rod D.")));
-
-    // A new game starts unannounced.
-    QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton);
-    EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
 }
 
 // A solve of millions of moves a second tells the board a few
@@ -722,6 +684,49 @@ TEST_F(News, AGameWonByKeysIsToldWithItsMoves)
         for (std::size_t i = 0; i + 1 < steps.size(); ++i)
             EXPECT_EQ(steps[i].find("won"), std::string::npos) << steps[i];
     }
+}
+
+// A win is told once, by the news of the move that wins: the board's
+// description stays as it was, since a screen reader speaks the focused
+// board's new description at once and would tell the win a second time.
+// A tower rebuilt after a solve is no win.
+TEST_F(News, AGameWonByHandIsToldOnceByTheMoveThatWinsIt)
+{
+    auto wins = [](const std::vector<std::string> &news) {
+        return std::count_if(news.begin(), news.end(),
+                             [](const std::string &n) { return n.find("You won") != std::string::npos; });
+    };
+    SetUpGame(ui, true, 3);
+    const QString description = board->text(QAccessible::Description);
+    told();
+    // Three disks on four rods in six moves, one of them an illegal attempt.
+    for (int rod : {1, 2, 1, 3, 1, 2, 1, 4, 3, 4, 2, 4}) {
+        clickBoard(RodX(true, rod));
+        EXPECT_EQ(board->text(QAccessible::Description), description);
+    }
+    std::vector<std::string> news = told();
+    ASSERT_EQ(static_cast<int>(Rods[4][0]), 3);
+    EXPECT_EQ(news.back(), "Move 6: B to D. B: empty. D: 3 disks, top disk size 1. You won in 6 moves (the minimum is 5)");
+    EXPECT_EQ(wins(news), 1);
+
+    // An attempt after the win wins nothing; a disk taken off and put back
+    // wins again, in more moves.
+    for (int rod : {4, 4, 4, 1, 1, 4})
+        clickBoard(RodX(true, rod));
+    news = told();
+    EXPECT_EQ(news.back(), "Move 9: A to D. A: empty. D: 3 disks, top disk size 1. You won in 9 moves (the minimum is 5)");
+    EXPECT_EQ(wins(news), 1) << testing::PrintToString(news);
+
+    // The tower a solve built, taken apart and built again by hand.
+    SetUpSolve(ui, false, 3, 0, false);
+    Click(ui.get<"Button2">());
+    ASSERT_TRUE(Idle);
+    for (int rod : {3, 2, 2, 3})
+        clickBoard(RodX(false, rod));
+    ASSERT_EQ(static_cast<int>(Rods[3][0]), 3);
+    news = told();
+    EXPECT_EQ(wins(news), 0) << testing::PrintToString(news);
+    EXPECT_EQ(board->text(QAccessible::Description), description);
 }
 
 TEST_F(News, ASolveIsToldAtItsStartAndItsEndAndANewGameWhenSetUp)

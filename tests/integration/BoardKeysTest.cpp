@@ -13,7 +13,6 @@
 #include "platform/PaintBox.h"
 #include "puzzle/State.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -507,9 +506,6 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
     ASSERT_EQ(QApplication::focusWidget(), ui.get<"c12">());
     const std::vector<std::pair<int, int>> moves = ThreeRodSolution(5);
     const Form forms[] = {Form::Lower, Form::Digit, Form::Upper, Form::Keypad};
-    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(ui.get<"PB1">());
-    ASSERT_NE(board, nullptr);
-
     ModelBoard model(3, 5);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Form form = forms[i % 4];
@@ -517,9 +513,6 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
         Press(RodKey(moves[i].second, form));
         ASSERT_EQ(model.move(moves[i].first, moves[i].second), "");
         ASSERT_EQ(CurrentBoard(), model.board()) << "after move " << i + 1;
-        if (i + 1 < moves.size()) {
-            EXPECT_FALSE(board->text(QAccessible::Description).startsWith(QStringLiteral("Solved")));
-        }
     }
     EXPECT_EQ(MoveCount, 31);
     EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("31"));
@@ -531,9 +524,6 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
     QCoreApplication::processEvents();
     EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, model.board(), 5), "");
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
-    EXPECT_TRUE(board->text(QAccessible::Description)
-                    .startsWith(QStringLiteral("Solved in 31 moves (the minimum is 31): the whole tower stands on rod C.")))
-        << board->text(QAccessible::Description).toStdString();
     EXPECT_EQ(QApplication::focusWidget(), ui.get<"PB1">()) << "the board played by keys has not the focus";
     EXPECT_FALSE(ui.get<"c12">()->isChecked());
 }

@@ -57,8 +57,9 @@ struct OrcaWording {
 
     // The sentences of the board on getting the focus: its name, role,
     // rods and description, one sentence each or all in one.
-    QStringList board(int rods, const QString &description = kBoardDescription) const
+    QStringList board(int rods) const
     {
+        const QString &description = kBoardDescription;
         const QString list = QStringLiteral("List with %1 items").arg(rods);
         if (joinsFocusSentences())
             return {QStringLiteral("Board ") + list + QLatin1Char(' ') + description};
@@ -108,15 +109,10 @@ struct OrcaWording {
     }
 
     // What Orca 48 speaks of the focused object's own changes, which Orca
-    // 43 leaves unsaid (with Qt 6.4): the focused button renamed, the
-    // focused board's new description.
+    // 43 leaves unsaid (with Qt 6.4): the focused button renamed.
     QStringList focusedButtonRenamed(const QString &name) const
     {
         return joinsFocusSentences() ? QStringList{button(name)} : QStringList{};
-    }
-    QStringList focusedBoardDescribed(const QString &description) const
-    {
-        return joinsFocusSentences() ? QStringList{description} : QStringList{};
     }
 
     // The program's news.
@@ -585,13 +581,10 @@ TEST_F(Orca, EveryStepOnTheBoardIsSpokenAndTabLeavesTheBoard)
 
 TEST_F(Orca, AGameWonByKeysIsSpokenWithItsMoves)
 {
-    const OrcaWording &say = wording();
     // Three disks, set with the arrow keys in "Disks"; back to "Solution".
     ASSERT_NO_FATAL_FAILURE(play(TabToSolution()));
     ASSERT_NO_FATAL_FAILURE(play(DisksByArrowKey("Down", -1)));
     // The shortest game, move by move.
-    const QString won = QStringLiteral("Solved in 7 moves (the minimum is 7): the whole tower stands on rod C. ")
-        + OrcaWording::kBoardDescription;
     ASSERT_NO_FATAL_FAILURE(play({
         BoardFocusedBy("a", QStringLiteral("A picked, 3 disks, top disk size 1")),
         News("c", QStringLiteral("Move 1: A to C. A: 2 disks, top disk size 2. C: 1 disk, size 1")),
@@ -606,10 +599,9 @@ TEST_F(Orca, AGameWonByKeysIsSpokenWithItsMoves)
         News("b", QStringLiteral("B picked, 1 disk, size 2")),
         News("c", QStringLiteral("Move 6: B to C. B: empty. C: 2 disks, top disk size 2")),
         News("a", QStringLiteral("A picked, 1 disk, size 1")),
-        {"c", Said({say.focusedBoardDescribed(won),
-                    say.news(QStringLiteral("Move 7: A to C. A: empty. C: 3 disks, top disk size 1. You won in 7 "
-                                            "moves (the minimum is 7)"))})},
-        // Nothing more of the win: the next sentence is Tab's.
+        News("c", QStringLiteral("Move 7: A to C. A: empty. C: 3 disks, top disk size 1. You won in 7 moves (the "
+                                 "minimum is 7)")),
+        // The win is told once: the next sentence is Tab's.
         {"Tab", {kListCheckBoxFocused}},
     }));
 }

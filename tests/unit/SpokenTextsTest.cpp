@@ -67,10 +67,8 @@ const std::string kSizesNote = "Disk sizes count from 1, the smallest.";
 struct ReportCase {
     const char *name;
     SpokenGame game;
-    std::int64_t wonInMoves;
     std::vector<std::pair<std::string, std::string>> rods; // name, description
     int picked;
-    std::string description;
 };
 
 TEST_F(SpokenTexts, TheReportTellsEachRodInPlayThePickAndTheBoard)
@@ -81,37 +79,39 @@ TEST_F(SpokenTexts, TheReportTellsEachRodInPlayThePickAndTheBoard)
         {"Rod B: empty", noDisks},
         {"Rod C: empty", noDisks}};
     const ReportCase cases[] = {
-        {"the first game", {false, 5, {}}, 0, towerOnA, 0, "Click. " + kSizesNote},
-        {"a pick", {false, 5, {1}}, 0, towerOnA, 1, "Click. " + kSizesNote},
-        {"a pick of an empty rod", {false, 5, {2}}, 0, towerOnA, 0, "Click. " + kSizesNote},
-        {"two moves", {false, 5, {1, 3, 1, 2}}, 0,
+        {"the first game", {false, 5, {}}, towerOnA, 0},
+        {"a pick", {false, 5, {1}}, towerOnA, 1},
+        {"a pick of an empty rod", {false, 5, {2}}, towerOnA, 0},
+        {"two moves", {false, 5, {1, 3, 1, 2}},
          {{"Rod A: 3 disks, top disk size 3", "Sizes from the bottom up: 5, 4, 3"},
           {"Rod B: 1 disk, size 2", "Sizes from the bottom up: 2"},
           {"Rod C: 1 disk, size 1", "Sizes from the bottom up: 1"}},
-         0, "Click. " + kSizesNote},
-        {"four rods, D picked", {true, 3, {1, 4, 4}}, 0,
+         0},
+        {"four rods, D picked", {true, 3, {1, 4, 4}},
          {{"Rod A: 2 disks, top disk size 2", "Sizes from the bottom up: 3, 2"},
           {"Rod B: empty", noDisks},
           {"Rod C: empty", noDisks},
           {"Rod D: 1 disk, size 1", "Sizes from the bottom up: 1"}},
-         4, "Click. " + kSizesNote},
-        {"a game won", {true, 3, kShortestOnFourRods}, 6,
+         4},
+        {"a game won", {true, 3, kShortestOnFourRods},
          {{"Rod A: empty", noDisks},
           {"Rod B: empty", noDisks},
           {"Rod C: empty", noDisks},
           {"Rod D: 3 disks, top disk size 1", "Sizes from the bottom up: 3, 2, 1"}},
-         0, "Solved in 6 moves (the minimum is 5): the whole tower stands on rod D. Click. " + kSizesNote},
+         0},
     };
     for (const ReportCase &c : cases) {
         SCOPED_TRACE(c.name);
         play(c.game);
-        const BoardReport report = ReportBoard(c.game.fourRods, QStringLiteral("Click."), c.wonInMoves);
+        const BoardReport report = ReportBoard(c.game.fourRods, QStringLiteral("Click."));
         std::vector<std::pair<std::string, std::string>> rods;
         for (const BoardReport::Rod &rod : report.rods)
             rods.emplace_back(rod.name.toStdString(), rod.description.toStdString());
         EXPECT_EQ(rods, c.rods);
         EXPECT_EQ(report.picked, c.picked);
-        EXPECT_EQ(report.description.toStdString(), c.description);
+        // The same through a game, won or not: a screen reader speaks the
+        // focused board's new description, and the win is the move's news.
+        EXPECT_EQ(report.description.toStdString(), "Click. " + kSizesNote);
     }
 }
 
@@ -233,9 +233,6 @@ TEST_F(SpokenTexts, CountsAreToldInFullInTheDigitGroupsOfTheLocale)
         EXPECT_EQ(ClickNews(move, false, 0).toStdString(), moveNews);
         EXPECT_EQ(ClickNews(move, false, 1234568).toStdString(),
                   moveNews + ". You won in " + c.moved + " moves (the minimum is " + c.minimum + ")");
-        EXPECT_EQ(ReportBoard(false, QStringLiteral("Click."), 1234568).description.toStdString(),
-                  "Solved in " + c.moved + " moves (the minimum is " + c.minimum
-                      + "): the whole tower stands on rod C. Click. " + kSizesNote);
 
         // An illegal attempt.
         ClickRod(false, 1);

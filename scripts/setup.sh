@@ -16,7 +16,7 @@ declare -A groups=(
     [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core"
     [package]="dpkg-dev file"
     [screen]="xvfb xauth xdotool imagemagick x11-utils"
-    [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev
+    [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev libxdamage-dev
             desktop-file-utils appstream openbox wmctrl x11-xserver-utils weston qt6-wayland
             lintian groff-base man-db binutils qt6-gtk-platformtheme
             dbus-daemon dbus-bin at-spi2-core libglib2.0-bin python3-pyatspi orca

@@ -6,6 +6,7 @@
 // tool's call is answered once the move is over and the toggle has taken
 // effect as a click would: the solve stopped, "4 rods" checked, a fresh
 // game.
+#include "AccessibilityBus.h"
 #include "RealWindowTest.h"
 
 #include <QJsonArray>
@@ -25,11 +26,15 @@ class AssistiveAction : public RealWindowTest, public testing::WithParamInterfac
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(StartAccessibilityBus());
+        // The tool's tries wait for what the program tells on the bus.
+        ASSERT_TRUE(busTraffic.start());
+        game.watchFolder(busTraffic.folder());
         // As on a desktop where a screen reader runs.
         game.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         RealWindowTest::SetUp();
     }
+
+    AccessibilityBusTraffic busTraffic;
 };
 
 TEST_P(AssistiveAction, AToggleTakesEffectAtTheEndOfTheMove)

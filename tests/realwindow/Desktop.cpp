@@ -127,18 +127,6 @@ void Pause(int ms)
     QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-testing::AssertionResult StartAccessibilityBus()
-{
-    const QStringList call{QStringLiteral("call"),          QStringLiteral("--session"),
-                           QStringLiteral("--dest"),        QStringLiteral("org.a11y.Bus"),
-                           QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"),
-                           QStringLiteral("--method"),      QStringLiteral("org.a11y.Bus.GetAddress")};
-    const ToolResult bus = RunTool(QStringLiteral("gdbus"), call);
-    if (!bus.ok())
-        return testing::AssertionFailure() << bus.describe(QStringLiteral("gdbus"), call).toStdString();
-    return testing::AssertionSuccess();
-}
-
 void StopProcess(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QMargins>
 #include <QPoint>
@@ -70,8 +71,8 @@ struct ShownWindow {
     qint64 pid = 0;       // the process it names as its own (_NET_WM_PID), or zero
 };
 
-// The windows shown now with the title `title`, of the process `pid`
-// (of any process if zero), looked for once.
+// The windows shown now with the title `title` (with any title if it is
+// null), of the process `pid` (of any process if zero), looked for once.
 std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid = 0);
 
 // Waits for the X server to show a window titled `title` of the process
@@ -95,6 +96,33 @@ bool WindowManagerRunning();
 // afterwards read it (Qt reads Xft.dpi, the screen's DPI, at start).
 // Empty on success, else the reason.
 QString SetXResource(const QByteArray &name, const QByteArray &value);
+
+// What wakes a wait: a change a user could notice, or the test could read.
+// The X screen's pixels (the DAMAGE extension on the root window), the
+// windows on it (made, mapped, moved, their properties set), files in the
+// folders watched, and the end of the processes watched. A wait sleeps
+// until one of them tells of a change and only then looks again; it never
+// looks on a timer.
+class ChangeWatch {
+public:
+    ChangeWatch(); // the X screen
+    ~ChangeWatch();
+    ChangeWatch(const ChangeWatch &) = delete;
+    ChangeWatch &operator=(const ChangeWatch &) = delete;
+
+    // Files made, written, moved or removed in the folder at `path`.
+    void watchFolder(const QString &path);
+    // The end of the process `pid` (no child of ours, maybe).
+    void watchProcess(qint64 pid);
+    // Sleeps until something has changed since the last call (since this
+    // was made, the first time) or the deadline passes; false at the
+    // deadline.
+    bool wait(const QDeadlineTimer &deadline);
+
+private:
+    struct Sources;
+    std::unique_ptr<Sources> sources_;
+};
 
 // The startup-notification messages (_NET_STARTUP_INFO) that reach the
 // root window, as a launcher waiting to end its busy cursor receives them:
@@ -132,11 +160,6 @@ void Pause(int ms);
 
 // Starts openbox on the test's screen and waits until it has taken it.
 testing::AssertionResult StartWindowManager(QProcess &manager);
-
-// Starts the accessibility bus of this D-Bus session (at-spi2-core's bus
-// launcher starts it when asked for its address); programs find it once it
-// runs.
-testing::AssertionResult StartAccessibilityBus();
 
 // Ends a process the test started, if it still runs: asked first, then
 // killed.

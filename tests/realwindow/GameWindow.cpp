@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace realwindow {
 
@@ -160,19 +161,28 @@ QImage GameWindow::grab(QString *error)
 testing::AssertionResult GameWindow::waitUntil(const std::function<testing::AssertionResult()> &check,
                                                int deadlineMs)
 {
-    QDeadlineTimer deadline(deadlineMs);
-    for (;;) {
+    const QDeadlineTimer deadline(deadlineMs);
+    // Made before the first look, so that no change after it goes unseen.
+    ChangeWatch changes;
+    changes.watchFolder(workDir_.path());
+    for (const QString &folder : watchedFolders_)
+        changes.watchFolder(folder);
+    if (process_)
+        changes.watchProcess(process_->processId());
+    for (bool woken = true;; woken = changes.wait(deadline)) {
         if (!running())
             return testing::AssertionFailure() << "the program has ended (exit code " << process_->exitCode()
                                                << "); its output:\n"
                                                << programOutput().toStdString();
         const testing::AssertionResult latest = check();
-        if (latest)
+        if (latest) {
+            if (!woken)
+                std::fprintf(stderr, "waitUntil: so only at the deadline; nothing woke the wait\n");
             return latest;
+        }
         if (deadline.hasExpired())
             return testing::AssertionFailure() << "not so within " << deadlineMs << " ms; last look: "
                                                << latest.message();
-        Pause(100);
     }
 }
 

@@ -73,12 +73,18 @@ public:
     // the moment (`geometry` is then that place).
     QImage grab(QString *error);
 
-    // Polls `check` until it succeeds or the deadline passes; fails at once
-    // if the program ends meanwhile.
+    // Set before a wait: a folder whose files a check reads, such as a
+    // screen reader's log. The program's working folder is watched anyway.
+    void watchFolder(const QString &path) { watchedFolders_.append(path); }
+    // Looks with `check` until it succeeds or the deadline passes, again
+    // each time something changes (ChangeWatch): the screen, a window, a
+    // file in a watched folder; fails at once if the program ends
+    // meanwhile.
     testing::AssertionResult waitUntil(const std::function<testing::AssertionResult()> &check,
                                        int deadlineMs = kDeadlineMs);
-    // Polls screenshots until `check` accepts one or the deadline passes;
-    // fails at once if the program ends meanwhile.
+    // Takes screenshots until `check` accepts one or the deadline passes,
+    // one each time something changes; fails at once if the program ends
+    // meanwhile.
     testing::AssertionResult waitForPicture(const std::function<testing::AssertionResult(const QImage &)> &check,
                                             QImage *last = nullptr, int deadlineMs = kDeadlineMs);
     // Waits until the file at `path` holds `expected` to the byte or the
@@ -106,6 +112,7 @@ private:
     QTemporaryDir workDir_;
     QTemporaryDir logDir_;
     QHash<QString, QString> extraEnvironment_;
+    QStringList watchedFolders_;
     QString launcher_;
     std::unique_ptr<QProcess> process_;
     unsigned long window_ = 0;

@@ -6,6 +6,7 @@
 // "SPEECH OUTPUT: '...'". The keys come from xdotool, as from a keyboard:
 // a pick, a move, an illegal attempt, Escape, Tab off the board, a game won,
 // a solve to its end and one stopped by Escape.
+#include "AccessibilityBus.h"
 #include "BoardPicture.h"
 #include "GameWindow.h"
 
@@ -245,10 +246,14 @@ public:
         orca_.setStandardInputFile(QProcess::nullDevice());
         orca_.setStandardOutputFile(QProcess::nullDevice());
         orca_.setStandardErrorFile(QProcess::nullDevice());
+        // Orca's log grows, or it ends.
+        ChangeWatch changes;
+        changes.watchFolder(folder_.path());
         orca_.start(QStringLiteral("script"), {QStringLiteral("--quiet"), QStringLiteral("--flush"),
                                                QStringLiteral("--command"), orca.join(QLatin1Char(' ')), logPath()});
         if (!orca_.waitForStarted(kDeadlineMs))
             return testing::AssertionFailure() << "cannot start orca under script";
+        changes.watchProcess(orca_.processId());
         // Orca listens once it has started the accessibility registry's
         // event loop. Its --replace also sets an alarm for two seconds
         // after the start, whose handler writes to the debug log: fired
@@ -257,15 +262,15 @@ public:
         // then goes unsaid (a focus change silent). So the steps begin once
         // the alarm's line is in the log (where the alarm writes there).
         const QByteArray &alarm = wording().replaceAlarm;
-        QDeadlineTimer deadline(kDeadlineMs);
+        const QDeadlineTimer deadline(kDeadlineMs);
         for (QByteArray log = ReadFile(logPath());
              !log.contains(wording().listening) || (!alarm.isEmpty() && !log.contains(alarm));
              log = ReadFile(logPath())) {
-            if (orca_.state() == QProcess::NotRunning)
+            if (orca_.state() == QProcess::NotRunning || orca_.waitForFinished(0))
                 return testing::AssertionFailure() << "orca ended: " << ReadFile(logPath()).right(2000).toStdString();
             if (deadline.hasExpired())
                 return testing::AssertionFailure() << "orca did not start its registry within " << kDeadlineMs << " ms";
-            Pause(100);
+            changes.wait(deadline);
         }
         return testing::AssertionSuccess();
     }
@@ -314,6 +319,9 @@ public:
                 sentences << match.captured(1);
         return sentences;
     }
+
+    // The folder of Orca's log, which grows as Orca speaks.
+    QString logFolder() const { return folder_.path(); }
 
 private:
     QString logPath() const { return folder_.filePath(QStringLiteral("orca-debug.log")); }
@@ -382,6 +390,7 @@ protected:
         // Only what Orca says of this test's window counts.
         heard_ = desktop_->spoken().size();
         first_ = heard_;
+        game.watchFolder(desktop_->logFolder());
         ASSERT_TRUE(game.start());
         // The window manager takes an activation once it has framed the
         // window.

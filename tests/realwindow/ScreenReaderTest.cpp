@@ -4,6 +4,7 @@
 // Every control has a name, and the board's rods tell where the disks lie,
 // before and after a move made with the keyboard; the keys give the board
 // the focus, and the move is the board's news.
+#include "AccessibilityBus.h"
 #include "RealWindowTest.h"
 
 #include "platform/QtVersions.h"
@@ -118,7 +119,9 @@ class ScreenReader : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(StartAccessibilityBus());
+        // The program's reads wait for what it tells on the bus.
+        ASSERT_TRUE(busTraffic.start());
+        game.watchFolder(busTraffic.folder());
         // As on a desktop where a screen reader runs.
         game.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         ASSERT_TRUE(game.start());
@@ -141,6 +144,7 @@ protected:
             : testing::AssertionFailure() << "no board in the tree yet";
     }
 
+    AccessibilityBusTraffic busTraffic;
     GameWindow game;
 };
 

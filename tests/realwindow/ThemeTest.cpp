@@ -152,11 +152,8 @@ TEST_F(DarkTheme, TheDesktopsDialogsFollowIt)
     })) << "the dark theme did not reach the program";
 
     // The box closed with Enter, so that the program can be closed.
-    const ToolResult windows = RunTool(QStringLiteral("xdotool"),
-                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                        QString::number(game.processId())});
-    for (const QString &id : QString::fromLatin1(windows.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (id.toULong() != game.windowId() && FocusWindow(id.toULong()).isEmpty())
+    for (const ShownWindow &shown : ShownWindows(QString(), game.processId()))
+        if (shown.id != game.windowId() && FocusWindow(shown.id).isEmpty())
             PressKeys(QStringLiteral("Return"));
 }
 

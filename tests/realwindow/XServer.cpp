@@ -3,12 +3,17 @@
 #include "Desktop.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <poll.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -82,13 +87,13 @@ QString WindowTitle(Display *display, Window window)
     return title;
 }
 
-// The window, if it is shown with the title `title` and belongs to the
-// process `pid` (to any process if zero).
+// The window, if it is shown with the title `title` (with any title if
+// null) and belongs to the process `pid` (to any process if zero).
 std::optional<ShownWindow> ShownAs(Display *display, Window window, const QString &title, qint64 pid)
 {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable
-        || WindowTitle(display, window) != title)
+        || (!title.isNull() && WindowTitle(display, window) != title))
         return std::nullopt;
     const std::vector<long> owner = CardinalProperty(display, window, "_NET_WM_PID");
     const qint64 ownerPid = owner.size() == 1 ? owner.front() : 0;
@@ -190,6 +195,105 @@ bool HoldDisplayConnection()
     // Never closed: the connection lives as long as this process.
     static Display *const held = XOpenDisplay(nullptr);
     return held != nullptr;
+}
+
+struct ChangeWatch::Sources {
+    std::unique_ptr<Display, int (*)(Display *)> display{XOpenDisplay(nullptr), XCloseDisplay};
+    int damageNotify = -1; // the event type of the DAMAGE extension's notice
+    Damage damage = 0;     // of the root window, and so of every window shown
+    int folders = -1;      // an inotify instance
+    std::vector<int> processes; // pidfds of processes yet to end
+};
+
+ChangeWatch::ChangeWatch()
+    : sources_(std::make_unique<Sources>())
+{
+    Sources &s = *sources_;
+    s.folders = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    Display *const x = s.display.get();
+    if (!x)
+        return;
+    const Window root = DefaultRootWindow(x);
+    int damageEvents = 0;
+    int damageErrors = 0;
+    if (XDamageQueryExtension(x, &damageEvents, &damageErrors)) {
+        s.damageNotify = damageEvents + XDamageNotify;
+        // One notice each time the damage goes from none to some; taking it
+        // away (XDamageSubtract) sets up the next.
+        s.damage = XDamageCreate(x, root, XDamageReportNonEmpty);
+    }
+    XSelectInput(x, root, SubstructureNotifyMask | PropertyChangeMask);
+    XSync(x, False);
+}
+
+ChangeWatch::~ChangeWatch()
+{
+    Sources &s = *sources_;
+    if (s.display && s.damage)
+        XDamageDestroy(s.display.get(), s.damage);
+    if (s.folders >= 0)
+        ::close(s.folders);
+    for (const int process : s.processes)
+        ::close(process);
+}
+
+void ChangeWatch::watchFolder(const QString &path)
+{
+    if (sources_->folders >= 0)
+        inotify_add_watch(sources_->folders, QFile::encodeName(path).constData(),
+                          IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE);
+}
+
+void ChangeWatch::watchProcess(qint64 pid)
+{
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (process >= 0)
+        sources_->processes.push_back(process);
+}
+
+bool ChangeWatch::wait(const QDeadlineTimer &deadline)
+{
+    Sources &s = *sources_;
+    Display *const x = s.display.get();
+    for (;;) {
+        bool changed = false;
+        // Every X event selected is a change; a damage notice is taken away.
+        while (x && XPending(x) > 0) {
+            XEvent event{};
+            XNextEvent(x, &event);
+            if (event.type == s.damageNotify)
+                XDamageSubtract(x, s.damage, 0, 0);
+            changed = true;
+        }
+        if (x)
+            XFlush(x);
+        char events[4096];
+        while (s.folders >= 0 && ::read(s.folders, events, sizeof events) > 0)
+            changed = true;
+        // A process that has ended is told once.
+        for (auto it = s.processes.begin(); it != s.processes.end();) {
+            pollfd ended{*it, POLLIN, 0};
+            if (::poll(&ended, 1, 0) == 1) {
+                ::close(*it);
+                it = s.processes.erase(it);
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+        if (changed)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        std::vector<pollfd> waits;
+        if (x)
+            waits.push_back({ConnectionNumber(x), POLLIN, 0});
+        if (s.folders >= 0)
+            waits.push_back({s.folders, POLLIN, 0});
+        for (const int process : s.processes)
+            waits.push_back({process, POLLIN, 0});
+        ::poll(waits.data(), static_cast<nfds_t>(waits.size()), static_cast<int>(deadline.remainingTime()));
+    }
 }
 
 // A message of the startup notification protocol comes in pieces of 20
@@ -345,12 +449,14 @@ QString SetXResource(const QByteArray &name, const QByteArray &value)
 
 testing::AssertionResult StartWindowManager(QProcess &manager)
 {
+    // It announces itself in a property of the root window.
+    ChangeWatch changes;
     manager.start(QStringLiteral("openbox"), {});
     if (!manager.waitForStarted(kDeadlineMs))
         return testing::AssertionFailure() << "cannot start openbox";
-    QDeadlineTimer deadline(kDeadlineMs);
-    while (!WindowManagerRunning() && !deadline.hasExpired())
-        Pause(100);
+    const QDeadlineTimer deadline(kDeadlineMs);
+    while (!WindowManagerRunning() && changes.wait(deadline)) {
+    }
     if (!WindowManagerRunning())
         return testing::AssertionFailure() << "openbox did not take the screen";
     return testing::AssertionSuccess();

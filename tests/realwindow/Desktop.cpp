@@ -138,9 +138,14 @@ void StopProcess(QProcess &process)
     }
 }
 
+int OpenProcessFd(qint64 pid)
+{
+    return pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)) : -1;
+}
+
 bool WaitForProcessEnd(qint64 pid, int deadlineMs)
 {
-    const int process = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    const int process = OpenProcessFd(pid);
     if (process < 0)
         return errno == ESRCH; // no such process: it has ended
     pollfd wait{process, POLLIN, 0};

@@ -75,12 +75,12 @@ struct ShownWindow {
 // null), of the process `pid` (of any process if zero), looked for once.
 std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid = 0);
 
-// Waits for the X server to show a window titled `title` of the process
-// `pid` (of any process if zero) and returns it. It sleeps until the
-// server tells of a change to a window, so a window that closes while it
-// looks is no error. None at the deadline, or, given `endedFd` (a pidfd
-// of the process), as soon as the process ends.
-ShownWindow WaitForShownWindow(const QString &title, qint64 pid, int deadlineMs, int endedFd = -1);
+// Waits for the X server (of `display`, or of $DISPLAY if null) to show a
+// window titled `title` of the process `pid` (of any process if zero) and
+// returns it. It sleeps until the server tells of a change to a window, so
+// a window that closes while it looks is no error. None at the deadline,
+// or as soon as the process `pid` ends.
+ShownWindow WaitForShownWindow(const QString &title, qint64 pid, int deadlineMs, const QString &display = {});
 
 // The window's client area on the screen, as the X server has it.
 QRect WindowGeometry(unsigned long window, QString *error);
@@ -164,6 +164,10 @@ testing::AssertionResult StartWindowManager(QProcess &manager);
 // Ends a process the test started, if it still runs: asked first, then
 // killed.
 void StopProcess(QProcess &process);
+
+// A pidfd of the process `pid` (no child of ours, maybe), which polls as
+// readable once the process has ended; -1 if there is no such process.
+int OpenProcessFd(qint64 pid);
 
 // Sleeps until the process `pid` (no child of ours, maybe) has ended or
 // the deadline passes; whether it has ended.

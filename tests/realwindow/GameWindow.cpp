@@ -8,9 +8,6 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 
@@ -79,11 +76,7 @@ testing::AssertionResult GameWindow::start()
 {
     if (testing::AssertionResult launched = launch(); !launched)
         return launched;
-    // A pidfd wakes the wait when the program ends before it shows.
-    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(processId()), 0));
-    const ShownWindow shown = WaitForShownWindow(kWindowTitle, processId(), kDeadlineMs, ended);
-    if (ended >= 0)
-        ::close(ended);
+    const ShownWindow shown = WaitForShownWindow(kWindowTitle, processId(), kDeadlineMs);
     if (!running())
         return testing::AssertionFailure() << "the program ended before showing its window (exit code "
                                            << process_->exitCode() << "); its output:\n"

@@ -31,9 +31,6 @@ inline constexpr QRect kRect = hanoi::kWindowRect<Name>;
 inline constexpr int kListRowHeight = platform::ListBox::kItemHeight;
 } // namespace controls
 
-// The title of the game's window.
-inline const QString kWindowTitle = QStringLiteral("Tower of Hanoi");
-
 class GameWindow {
 public:
     GameWindow();

@@ -85,17 +85,9 @@ TEST_F(AloneOnTheDisplay, ItsWindowShows)
                << game.readAll().toStdString();
     }
 
-    // xdotool waits, connected all the while, until the window shows.
-    QProcess xdotool;
-    QProcessEnvironment toolEnv = QProcessEnvironment::systemEnvironment();
-    toolEnv.insert(QStringLiteral("DISPLAY"), display_);
-    xdotool.setProcessEnvironment(toolEnv);
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                              QStringLiteral("^Tower of Hanoi$")});
-    const bool found = xdotool.waitForFinished(kDeadlineMs) && xdotool.exitCode() == 0;
-    const bool running = game.state() == QProcess::Running;
-    StopProcess(xdotool);
+    // The test waits, connected all the while, until the window shows.
+    const bool found = WaitForShownWindow(kWindowTitle, game.processId(), kDeadlineMs, display_).id != 0;
+    const bool running = game.state() == QProcess::Running && !game.waitForFinished(0);
     StopProcess(game);
     EXPECT_TRUE(found && running) << "no window (the program " << (running ? "runs" : "ended") << "); it said:\n"
                                   << game.readAll().toStdString();

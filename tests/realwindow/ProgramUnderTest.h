@@ -8,6 +8,9 @@ namespace realwindow {
 
 QString &ProgramPath();
 
+// The title of its window.
+inline const QString kWindowTitle = QStringLiteral("Tower of Hanoi");
+
 // Takes --program <path> or --program=<path> from the command line.
 void TakeProgramArgument(int argc, char **argv);
 

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -12,7 +13,6 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <map>
@@ -137,12 +137,18 @@ std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid)
     return shown;
 }
 
-ShownWindow WaitForShownWindow(const QString &title, qint64 pid, int deadlineMs, int endedFd)
+ShownWindow WaitForShownWindow(const QString &title, qint64 pid, int deadlineMs, const QString &displayName)
 {
     const QDeadlineTimer deadline(deadlineMs);
-    const DisplayConnection display = OpenDisplay();
+    const DisplayConnection display(
+        XOpenDisplay(displayName.isNull() ? nullptr : displayName.toLocal8Bit().constData()));
     if (!display)
         return {};
+    const int endedFd = OpenProcessFd(pid);
+    const auto closeEnded = qScopeGuard([endedFd] {
+        if (endedFd >= 0)
+            ::close(endedFd);
+    });
     Display *const x = display.get();
     const Window root = DefaultRootWindow(x);
     std::optional<ShownWindow> found;
@@ -246,7 +252,7 @@ void ChangeWatch::watchFolder(const QString &path)
 
 void ChangeWatch::watchProcess(qint64 pid)
 {
-    const int process = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    const int process = OpenProcessFd(pid);
     if (process >= 0)
         sources_->processes.push_back(process);
 }

@@ -30,9 +30,11 @@ testing::AssertionResult StartAccessibilityBus(QString *address)
 }
 
 struct AccessibilityBusTraffic::Monitor {
+    // The file dbus-monitor writes.
+    QString record() const { return folder.filePath(QStringLiteral("bus.txt")); }
     QByteArray written() const
     {
-        QFile file(folder.filePath(QStringLiteral("bus.txt")));
+        QFile file(record());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -64,7 +66,7 @@ testing::AssertionResult AccessibilityBusTraffic::start()
         return testing::AssertionFailure() << "cannot make a temporary directory";
     ChangeWatch changes;
     changes.watchFolder(folder());
-    monitor_->process.setStandardOutputFile(monitor_->folder.filePath(QStringLiteral("bus.txt")));
+    monitor_->process.setStandardOutputFile(monitor_->record());
     monitor_->process.setStandardErrorFile(QProcess::nullDevice());
     monitor_->process.start(QStringLiteral("dbus-monitor"), {QStringLiteral("--address"), address});
     if (!monitor_->process.waitForStarted(kDeadlineMs))

@@ -72,14 +72,15 @@ struct ShownWindow {
 };
 
 // The windows shown now with the title `title` (with any title if it is
-// null), of the process `pid` (of any process if zero), looked for once.
-std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid = 0);
+// null), of the process `pid` (of any process if zero), looked for once on
+// the X display `display` (on $DISPLAY if null). A window that closes
+// while they are looked for is no error.
+std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid = 0, const QString &display = {});
 
 // Waits for the X server (of `display`, or of $DISPLAY if null) to show a
 // window titled `title` of the process `pid` (of any process if zero) and
-// returns it. It sleeps until the server tells of a change to a window, so
-// a window that closes while it looks is no error. None at the deadline,
-// or as soon as the process `pid` ends.
+// returns it, looking again at each change of the screen (ChangeWatch).
+// None at the deadline, or as soon as the process `pid` ends.
 ShownWindow WaitForShownWindow(const QString &title, qint64 pid, int deadlineMs, const QString &display = {});
 
 // The window's client area on the screen, as the X server has it.
@@ -105,7 +106,8 @@ QString SetXResource(const QByteArray &name, const QByteArray &value);
 // looks on a timer.
 class ChangeWatch {
 public:
-    ChangeWatch(); // the X screen
+    // The screen of the X display `display`, or of $DISPLAY if null.
+    explicit ChangeWatch(const QString &display = {});
     ~ChangeWatch();
     ChangeWatch(const ChangeWatch &) = delete;
     ChangeWatch &operator=(const ChangeWatch &) = delete;

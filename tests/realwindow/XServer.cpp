@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,16 +21,17 @@
 
 namespace realwindow {
 
-namespace {
-
 struct DisplayCloser {
     void operator()(Display *display) const { XCloseDisplay(display); }
 };
 using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
 
-DisplayConnection OpenDisplay()
+namespace {
+
+// A connection to the X display `name`, or to $DISPLAY if null.
+DisplayConnection OpenDisplay(const QString &name = {})
 {
-    return DisplayConnection(XOpenDisplay(nullptr));
+    return DisplayConnection(XOpenDisplay(name.isNull() ? nullptr : name.toLocal8Bit().constData()));
 }
 
 // The 32-bit items of a window property, or none.
@@ -124,9 +124,9 @@ void EachWindowUnder(Display *display, Window window, const Visit &visit)
 
 } // namespace
 
-std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid)
+std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid, const QString &displayName)
 {
-    const DisplayConnection display = OpenDisplay();
+    const DisplayConnection display = OpenDisplay(displayName);
     std::vector<ShownWindow> shown;
     if (!display)
         return shown;
@@ -140,57 +140,15 @@ std::vector<ShownWindow> ShownWindows(const QString &title, qint64 pid)
 ShownWindow WaitForShownWindow(const QString &title, qint64 pid, int deadlineMs, const QString &displayName)
 {
     const QDeadlineTimer deadline(deadlineMs);
-    const DisplayConnection display(
-        XOpenDisplay(displayName.isNull() ? nullptr : displayName.toLocal8Bit().constData()));
-    if (!display)
-        return {};
-    const int endedFd = OpenProcessFd(pid);
-    const auto closeEnded = qScopeGuard([endedFd] {
-        if (endedFd >= 0)
-            ::close(endedFd);
-    });
-    Display *const x = display.get();
-    const Window root = DefaultRootWindow(x);
-    std::optional<ShownWindow> found;
-    auto look = [&](Window window) {
-        if (!found)
-            found = ShownAs(x, window, title, pid);
-    };
-    // Each window tells when it is mapped, reparented, retitled or becomes
-    // visible, and of the windows made inside it: a window manager shows a
-    // program's window inside a frame of its own.
-    auto watch = [&](Window window) {
-        XSelectInput(x, window, StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask
-                                    | VisibilityChangeMask);
-        look(window);
-    };
-    XSelectInput(x, root, SubstructureNotifyMask);
-    EachWindowUnder(x, root, watch);
+    // A window shown draws on the screen, or its frame is mapped.
+    ChangeWatch changes(displayName);
+    changes.watchProcess(pid);
     for (;;) {
-        while (!found && XPending(x) > 0) {
-            XEvent event{};
-            XNextEvent(x, &event);
-            switch (event.type) {
-            case CreateNotify: watch(event.xcreatewindow.window); break;
-            case MapNotify:
-                // A frame mapped shows the windows inside it.
-                look(event.xmap.window);
-                EachWindowUnder(x, event.xmap.window, look);
-                break;
-            case ReparentNotify: look(event.xreparent.window); break;
-            case PropertyNotify: look(event.xproperty.window); break;
-            case VisibilityNotify: look(event.xvisibility.window); break;
-            default: break;
-            }
-        }
-        if (found)
-            return *found;
-        if (deadline.hasExpired())
+        if (const std::vector<ShownWindow> shown = ShownWindows(title, pid, displayName); !shown.empty())
+            return shown.front();
+        if (pid > 0 && WaitForProcessEnd(pid, 0))
             return {};
-        // XPending has sent every request and read every event that came.
-        pollfd waits[2] = {{ConnectionNumber(x), POLLIN, 0}, {endedFd, POLLIN, 0}};
-        ::poll(waits, endedFd >= 0 ? 2 : 1, static_cast<int>(deadline.remainingTime()));
-        if (endedFd >= 0 && waits[1].revents != 0)
+        if (!changes.wait(deadline))
             return {};
     }
 }
@@ -204,17 +162,18 @@ bool HoldDisplayConnection()
 }
 
 struct ChangeWatch::Sources {
-    std::unique_ptr<Display, int (*)(Display *)> display{XOpenDisplay(nullptr), XCloseDisplay};
+    DisplayConnection display;
     int damageNotify = -1; // the event type of the DAMAGE extension's notice
     Damage damage = 0;     // of the root window, and so of every window shown
     int folders = -1;      // an inotify instance
     std::vector<int> processes; // pidfds of processes yet to end
 };
 
-ChangeWatch::ChangeWatch()
+ChangeWatch::ChangeWatch(const QString &display)
     : sources_(std::make_unique<Sources>())
 {
     Sources &s = *sources_;
+    s.display = OpenDisplay(display);
     s.folders = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     Display *const x = s.display.get();
     if (!x)

@@ -19,3 +19,10 @@
 // object:announcement). Before it, a program tells news by showing an
 // accessible notification.
 #define HANOI_QT_HAS_ANNOUNCEMENTS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+// Qt 6.8 draws widgets at a device pixel ratio below 1 (QT_SCALE_FACTOR
+// below 1): a window smaller than its logical size shows all of its
+// controls, smaller. Qt 6.4's QPainter takes a paint device's ratio below
+// 1 as 1 (QPainterPrivate::effectiveDevicePixelRatio), so such a window
+// shows its controls at their full size, cut off by its smaller edges, and
+// some not at all. Measured with 6.4.2 and 6.8.2; read in their sources.
+#define HANOI_QT_DRAWS_BELOW_SCALE_ONE (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))

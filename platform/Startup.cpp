@@ -30,14 +30,11 @@ constexpr const char *kScaleFactorVariable = "QT_SCALE_FACTOR";
 // takes out of the environment when it connects.
 constexpr const char *kStartupIdVariable = "DESKTOP_STARTUP_ID";
 
-// The smallest scale factor the window is usable at: at half its size its
-// text is 5 or 6 pixels high. Smaller ones, down to those that leave the
-// window a few pixels wide, are as unusable as a negative one.
-constexpr double kSmallestUsableScaleFactor = 0.5;
-
 // The environment's scale factor as Qt reads it; none where it is not set
 // (or empty), or is no finite number of at least the smallest usable
-// factor, which is dropped with a warning.
+// factor (kSmallestUsableScaleFactor: smaller ones, down to those that
+// leave the window a few pixels wide, are as unusable as a negative one),
+// which is dropped with a warning.
 std::optional<double> UsableScaleFactor(const char *program)
 {
     const QString text = qEnvironmentVariable(kScaleFactorVariable);
@@ -206,7 +203,8 @@ void PrepareApplication()
 
 QString ChooseWindowScale(int argc, char **argv, QSize logicalSize)
 {
-    const std::optional<double> factor = UsableScaleFactor(argc > 0 ? argv[0] : "");
+    const char *program = argc > 0 ? argv[0] : "";
+    const std::optional<double> factor = UsableScaleFactor(program);
     const QByteArray startupId = qgetenv(kStartupIdVariable);
     const std::optional<MeasuredScreen> measured = MeasureScreen(argc, argv, factor.value_or(1.0));
     if (!startupId.isEmpty())
@@ -215,6 +213,9 @@ QString ChooseWindowScale(int argc, char **argv, QSize logicalSize)
         return {};
     const FitScreen &screen = measured->screen;
     const double fit = ScaleThatFits(logicalSize, screen);
+    if (fit > screen.scale)
+        std::fprintf(stderr, "%s: Qt %s draws no window below scale %g: the window comes at %g, not at %g\n",
+                     program, qVersion(), kSmallestDrawnScale, fit, screen.scale);
     if (fit != screen.scale)
         qputenv(kScaleFactorVariable, QByteArray::number(fit / screen.desktopScale, 'g', 17));
     return measured->name;

@@ -29,16 +29,18 @@ void PrepareApplication();
 // window will open on (ScreenForNewWindow), and where the window at the
 // desktop's scale would not fit there with room for a frame and panels,
 // sets QT_SCALE_FACTOR to the scale that fits (ScaleThatFits) for the
-// application object made next. Returns the name of that screen, for
-// OpenWindowsOn, or an empty string where there is none.
+// application object made next; so too, with a warning, where the user
+// set a scale below which Qt draws no window (kSmallestDrawnScale).
+// Returns the name of that screen, for OpenWindowsOn, or an empty string
+// where there is none.
 //
 // A QT_SCALE_FACTOR that is no finite number of at least 0.5 (with it Qt
 // shows no usable window) is dropped, with a warning on stderr. Where no
 // display can be opened the program ends here, with a line on stderr that
-// says how to start it, and exit status 1. The startup
-// notification's id (DESKTOP_STARTUP_ID), which Qt's X11 plugin takes out
-// of the environment when it connects, is handed on to the next
-// application object, whose window then completes the notification.
+// says how to start it, and exit status 1. The startup notification's id
+// (DESKTOP_STARTUP_ID), which Qt's X11 plugin takes out of the environment
+// when it connects, is handed on to the next application object, whose
+// window then completes the notification.
 //
 // On X11 it holds a connection to the X server from before its application
 // object leaves until EndStartupDisplayHold: an X server with no other

@@ -1,8 +1,9 @@
 // The window on screens of other kinds: a desktop's scale (a DPI setting
-// or a scale factor), a screen too small for the scaled window or for the
-// window at 100 %, a window manager that frames the window (also one that
-// starts after it), two monitors, and a screen of too few colours for Qt
-// to paint on.
+// or a scale factor), a font resolution at which the controls would be
+// unusable, a screen too small for the scaled window or for the window at
+// 100 %, a window manager that frames the window (also one that starts
+// after it), two monitors, and a screen of too few colours for Qt to paint
+// on.
 #include "RealWindowTest.h"
 #include "ScreenFit.h"
 #include "platform/WindowPlacement.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 namespace realwindow {
@@ -168,6 +170,21 @@ QImage FirstPictureAt(int dpi, const QString &factor = {})
     return picture;
 }
 
+// Whether `picture` is `reference`, pixel for pixel.
+testing::AssertionResult SamePicture(const QImage &picture, const QImage &reference)
+{
+    if (picture.size() != reference.size())
+        return testing::AssertionFailure() << "a window of " << picture.width() << "x" << picture.height() << ", not "
+                                           << reference.width() << "x" << reference.height();
+    int differ = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            differ += picture.pixel(x, y) != reference.pixel(x, y);
+    if (differ > 0)
+        return testing::AssertionFailure() << differ << " pixels differ";
+    return testing::AssertionSuccess();
+}
+
 // The window at the scale of a desktop: the size, the captions and the
 // board; at a whole-number scale, the board against the picture at 1.
 void ExpectWindowAtScale(GameWindow &game, double scale)
@@ -200,6 +217,84 @@ TEST_P(Dpi, WindowFollowsTheDesktopsScaleWithEveryCaptionWhole)
 
 INSTANTIATE_TEST_SUITE_P(Screens, Dpi, testing::Values(120, 144, 192),
                          [](const auto &p) { return std::to_string(p.param) + "dpi"; });
+
+// A font resolution at which the controls would be unusable, below 24 dpi
+// (QT_FONT_DPI, or the desktop's Xft.dpi, which the tests set as an X
+// resource, as xrdb does): the program starts and warns on stderr, naming
+// what it ignores, and shows the window it shows without it, pixel for
+// pixel: as at 96 dpi, or at the desktop's own scale where the setting it
+// ignores is QT_FONT_DPI. With 6 dpi or less Qt 6.4's style would divide
+// by zero painting the up-downs. From 24 dpi on, the setting is taken,
+// without a warning: the window shows its board and every caption, beside
+// indicators a few pixels wide.
+struct FontDpiCase {
+    const char *name;
+    int desktopDpi;             // Xft.dpi
+    const char *fontDpi;        // QT_FONT_DPI, or null
+    const char *ignored;        // what the warning names, or null for none
+};
+
+void PrintTo(const FontDpiCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Every caption of the radio buttons and check boxes there, whatever the
+// size the style gives the indicator before it, none cut by the control's
+// right edge; the first game's board at scale 1.
+testing::AssertionResult ShowsCaptionsAndFirstGame(const QImage &window)
+{
+    for (const Captioned &control : kCaptioned) {
+        const QRect rect = control.rect;
+        if (!HasDarkPixel(window, rect))
+            return testing::AssertionFailure() << control.name << ": no caption";
+        if (HasDarkPixel(window, QRect(rect.right() - kClearColumnsAtTheEnd + 1, rect.top(), kClearColumnsAtTheEnd,
+                                       rect.height())))
+            return testing::AssertionFailure() << control.name << ": the caption runs into the control's right edge";
+    }
+    return ShowsGameAt(window, Board::Start(5), 1.0);
+}
+
+class FontDpi : public testing::TestWithParam<FontDpiCase> {
+protected:
+    void TearDown() override { SetXResource("Xft.dpi", "96"); }
+};
+
+TEST_P(FontDpi, UnusableFontResolutionIsIgnoredWithAWarning)
+{
+    const FontDpiCase &c = GetParam();
+    // The window without the setting: at the desktop's scale, 96 dpi where
+    // the desktop's own resolution is what is ignored.
+    QImage reference;
+    if (c.ignored) {
+        reference = FirstPictureAt(c.fontDpi ? c.desktopDpi : 96);
+        ASSERT_FALSE(reference.isNull());
+    }
+    ASSERT_TRUE(SetXResource("Xft.dpi", QByteArray::number(c.desktopDpi)).isEmpty());
+    GameWindow game;
+    if (c.fontDpi)
+        game.setEnvironment(QStringLiteral("QT_FONT_DPI"), QString::fromLatin1(c.fontDpi));
+    ASSERT_TRUE(game.start());
+    if (c.ignored) {
+        EXPECT_TRUE(game.waitForPicture([&](const QImage &p) { return SamePicture(p, reference); }));
+        EXPECT_TRUE(game.programOutput().contains(QStringLiteral("ignoring ") + QString::fromLatin1(c.ignored)))
+            << game.programOutput().toStdString();
+    }
+    else {
+        EXPECT_TRUE(game.waitForPicture(ShowsCaptionsAndFirstGame));
+        EXPECT_FALSE(game.programOutput().contains(QStringLiteral("ignoring"))) << game.programOutput().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FontDpi,
+    testing::Values(FontDpiCase{"XftDpi5", 5, nullptr, "the desktop's font resolution Xft.dpi"},
+                    FontDpiCase{"FontDpi1", 96, "1", "QT_FONT_DPI=1"},
+                    FontDpiCase{"FontDpi6", 96, "6", "QT_FONT_DPI=6"},
+                    FontDpiCase{"FontDpi23", 96, "23", "QT_FONT_DPI=23"},
+                    FontDpiCase{"FontDpi1AtXftDpi192", 192, "1", "QT_FONT_DPI=1"},
+                    FontDpiCase{"FontDpi24", 96, "24", nullptr}),
+    [](const auto &p) { return std::string(p.param.name); });
 
 // A scale factor the user sets (QT_SCALE_FACTOR) scales the window alike.
 class ScaleFactor : public testing::TestWithParam<const char *> {};

@@ -7,6 +7,7 @@
 
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
+#include "platform/QtVersions.h"
 #include "platform/UpDown.h"
 
 #include <QAbstractButton>
@@ -399,6 +400,9 @@ private:
 
 class ListAccessible;
 
+// What a tool's request does to a line's selection.
+enum class Selecting { Select, Unselect, Toggle };
+
 // A line of the list box. It has no object of its own; the list makes it
 // and deletes it.
 class LineAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -439,8 +443,13 @@ private:
     int row_;
 };
 
-// The list box: a list of its lines.
-class ListAccessible : public ActingWidget {
+// The list box: a list of its lines, which a tool selects through the
+// lines' actions and, where Qt has it, the selection interface.
+class ListAccessible : public ActingWidget
+#if HANOI_QT_HAS_SELECTION_INTERFACE
+    , public QAccessibleSelectionInterface
+#endif
+{
 public:
     explicit ListAccessible(ListBox *list)
         : ActingWidget(list, QAccessible::List)
@@ -485,7 +494,82 @@ public:
         return current.isValid() ? child(current.row()) : nullptr;
     }
 
+    // Selects line `row`, drops its selection or toggles it; as the list's
+    // selection mode lets a click do it.
+    void selectLine(int row, Selecting how)
+    {
+        Act<ListBox>(list(), [row, how](ListBox &list) {
+            QItemSelectionModel *selection = list.selectionModel();
+            if (!selection || !list.model() || row >= list.model()->rowCount()
+                || list.selectionMode() == QAbstractItemView::NoSelection)
+                return;
+            const QModelIndex line = list.model()->index(row, 0);
+            const bool select = how == Selecting::Toggle ? !selection->isSelected(line) : how == Selecting::Select;
+            if (!select)
+                selection->select(line, QItemSelectionModel::Deselect);
+            else
+                selection->select(line, list.selectionMode() == QAbstractItemView::SingleSelection
+                                            ? QItemSelectionModel::ClearAndSelect
+                                            : QItemSelectionModel::Select);
+        });
+    }
+
+    // As Qt's own list, it has no actions of its own (no focus action: a
+    // tool's focus grab is refused).
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+#if HANOI_QT_HAS_SELECTION_INTERFACE
+        if (t == QAccessible::SelectionInterface)
+            return static_cast<QAccessibleSelectionInterface *>(this);
+#endif
+        if (t == QAccessible::ActionInterface)
+            return nullptr;
+        return ActingWidget::interface_cast(t);
+    }
+
+#if HANOI_QT_HAS_SELECTION_INTERFACE
+
+    int selectedItemCount() const override { return static_cast<int>(selectedRows().size()); }
+    QList<QAccessibleInterface *> selectedItems() const override
+    {
+        QList<QAccessibleInterface *> items;
+        for (const QModelIndex &row : selectedRows())
+            items.append(child(row.row()));
+        return items;
+    }
+    bool select(QAccessibleInterface *item) override { return selectChild(item, Selecting::Select); }
+    bool unselect(QAccessibleInterface *item) override { return selectChild(item, Selecting::Unselect); }
+    bool selectAll() override
+    {
+        if (list()->selectionMode() != QAbstractItemView::MultiSelection
+            && list()->selectionMode() != QAbstractItemView::ExtendedSelection)
+            return false;
+        Act<ListBox>(list(), [](ListBox &l) { l.selectAll(); });
+        return true;
+    }
+    bool clear() override
+    {
+        Act<ListBox>(list(), [](ListBox &l) { l.clearSelection(); });
+        return true;
+    }
+#endif
+
 private:
+#if HANOI_QT_HAS_SELECTION_INTERFACE
+    QModelIndexList selectedRows() const
+    {
+        return list()->selectionModel() ? list()->selectionModel()->selectedRows() : QModelIndexList();
+    }
+    bool selectChild(QAccessibleInterface *item, Selecting how)
+    {
+        const int row = indexOfChild(item);
+        if (row < 0)
+            return false;
+        selectLine(row, how);
+        return true;
+    }
+#endif
+
     mutable std::map<int, QAccessible::Id> lineIds_;
 };
 
@@ -551,21 +635,8 @@ QAccessible::State LineAccessible::state() const
 
 void LineAccessible::doAction(const QString &action)
 {
-    if (action != toggleAction() || !isValid())
-        return;
-    const int row = row_;
-    Act<ListBox>(list_->list(), [row](ListBox &list) {
-        QItemSelectionModel *selection = list.selectionModel();
-        if (!selection || !list.model() || row >= list.model()->rowCount())
-            return;
-        const QModelIndex line = list.model()->index(row, 0);
-        if (selection->isSelected(line))
-            selection->select(line, QItemSelectionModel::Deselect);
-        else
-            selection->select(line, list.selectionMode() == QAbstractItemView::SingleSelection
-                                        ? QItemSelectionModel::ClearAndSelect
-                                        : QItemSelectionModel::Select);
-    });
+    if (action == toggleAction() && isValid())
+        list_->selectLine(row_, Selecting::Toggle);
 }
 
 // The interfaces above for the controls they are for, asked for the most

@@ -19,3 +19,8 @@
 // object:announcement). Before it, a program tells news by showing an
 // accessible notification.
 #define HANOI_QT_HAS_ANNOUNCEMENTS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+// Qt 6.5 added QAccessibleSelectionInterface, and its AT-SPI bridge offers
+// the Selection interface of an object that has one (a list's: select a
+// child, drop one, all, none). Qt 6.4's bridge selects a list's rows only
+// through its children's actions and the table interface.
+#define HANOI_QT_HAS_SELECTION_INTERFACE (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0))

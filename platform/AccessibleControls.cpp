@@ -144,8 +144,12 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
-        if (widget()->isEnabled())
-            names << (button()->isCheckable() ? toggleAction() : pressAction());
+        if (widget()->isEnabled()) {
+            if (button()->isCheckable())
+                names << toggleAction();
+            if (!button()->isCheckable() || (HANOI_QT_CHECK_BOX_PRESS_ACTION && role() == QAccessible::CheckBox))
+                names << pressAction();
+        }
         return names + QAccessibleWidget::actionNames();
     }
 
@@ -514,15 +518,15 @@ public:
         });
     }
 
-    // As Qt's own list, it has no actions of its own (no focus action: a
-    // tool's focus grab is refused).
+    // As Qt's own list, it has the focus action of a widget only where
+    // Qt's has it (elsewhere a tool's focus grab is refused).
     void *interface_cast(QAccessible::InterfaceType t) override
     {
 #if HANOI_QT_HAS_SELECTION_INTERFACE
         if (t == QAccessible::SelectionInterface)
             return static_cast<QAccessibleSelectionInterface *>(this);
 #endif
-        if (t == QAccessible::ActionInterface)
+        if (t == QAccessible::ActionInterface && !HANOI_QT_LIST_FOCUS_ACTION)
             return nullptr;
         return ActingWidget::interface_cast(t);
     }

@@ -24,3 +24,10 @@
 // child, drop one, all, none). Qt 6.4's bridge selects a list's rows only
 // through its children's actions and the table interface.
 #define HANOI_QT_HAS_SELECTION_INTERFACE (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0))
+// Qt's own accessible objects for a check box offer "Press" besides
+// "Toggle" in Qt 6.8 (not in 6.4), and those for a list view the focus
+// action of a widget in Qt 6.11 (not in 6.8). The program's objects for
+// these controls offer what Qt's own offer (platform/AccessibleControls;
+// the test AccessibleControls.TellWhatQtsOwnObjectsTell compares them).
+#define HANOI_QT_CHECK_BOX_PRESS_ACTION (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+#define HANOI_QT_LIST_FOCUS_ACTION (QT_VERSION >= QT_VERSION_CHECK(6, 11, 0))

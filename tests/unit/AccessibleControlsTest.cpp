@@ -241,7 +241,8 @@ TEST_F(Controls, AnUpDownTellsItsValueRangeAndStep)
 // selected through their actions and, where Qt has one, the selection
 // interface, not through a table's). Qt's are those of plain Qt controls,
 // asked for before the program's objects exist. A Qt that gives its own
-// objects another interface fails this test.
+// objects another interface or action fails this test: where Qt releases
+// differ, the program asks platform/QtVersions.h.
 TEST(AccessibleControls, TellWhatQtsOwnObjectsTell)
 {
     QWidget qtPanel; // a radio button group of its own

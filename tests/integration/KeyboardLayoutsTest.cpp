@@ -4,7 +4,7 @@
 // and Ctrl with the key labelled Q closes the window, whether the layout
 // types Cyrillic, Greek, Hebrew or Arabic letters there (the key's place
 // counts) or Latin letters at other places (the letter counts); an edit
-// with the focus keeps what the keys type.
+// with the focus keeps what the keys type; a held key acts once.
 #include "WindowEventsSupport.h"
 
 #include "../support/KeyboardLayouts.h"
@@ -101,6 +101,23 @@ TEST_P(KeyboardLayouts, TheKeysLabelledAThenCMoveTheTopDiskFromAToC)
         EXPECT_EQ(QApplication::focusWidget(), ui.get<"PB1">()) << "the board played by keys has not the focus";
         EXPECT_EQ(ui.get<"lb2">()->currentIndex().row(), listRow) << "the list searched for a key";
         EXPECT_FALSE(listSaved());
+    }
+}
+
+// A held key labelled A picks once, however its repeats reach the program;
+// a repeat would try A onto A.
+TEST_P(KeyboardLayouts, TheKeyLabelledAHeldPicksOnce)
+{
+    const KeyboardLayout &layout = GetParam();
+    for (const test::Repeats repeats : {test::Repeats::Marked, test::Repeats::Unmarked}) {
+        SCOPED_TRACE(test::NameOf(repeats));
+        SetUpGame(ui, false, 4);
+        focusOn(Focus::CheckBox);
+        keyboard.hold(Pressed(layout.a), 30, repeats);
+        EXPECT_TRUE(SourceSelected);
+        EXPECT_EQ(listLines(), std::vector<QString>{}) << "a repeat tried A onto A";
+        keyboard.tap(Pressed(layout.c));
+        EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'C')});
     }
 }
 

@@ -2,6 +2,7 @@
 // window, the event loop.
 #include "window/Application.h"
 
+#include "platform/SessionBus.h"
 #include "platform/Startup.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowPlacement.h"
@@ -19,6 +20,7 @@ namespace hanoi {
 int RunApplication(int argc, char **argv)
 {
     platform::PrepareApplication();
+    platform::StartNoSessionBus();
     // Held from here on, before any thread starts; they close the window as
     // Ctrl+Q does, and the process ends by the signal once all is gone.
     platform::TerminationSignals endRequests;

@@ -107,18 +107,18 @@ SaveResult PutInPlace(const QByteArray &temporary, const char *name)
 // The save through a file that no name points to while it is written
 // (Linux's O_TMPFILE): a program ended meanwhile, by SIGKILL too, leaves
 // nothing behind. It gets a temporary name only once it is whole, and that
-// name is renamed over the file at once. None where the file system or the
-// system has no unnamed files, or cannot name one.
+// name is renamed over the file at once. None where no unnamed file can be
+// made or named.
 std::optional<SaveResult> SaveThroughUnnamedFile(const char *name, std::string_view bytes,
                                                  const struct stat *replaced)
 {
+    // Where none can be made, the named way is tried: the file system or the
+    // kernel may have none (EOPNOTSUPP, EISDIR), and where the directory
+    // is at fault the named way's errors are those users know (a removed
+    // directory: "No such file or directory", where O_TMPFILE says EPERM).
     const int fd = ::openat(AT_FDCWD, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        // The file system has none (EOPNOTSUPP), or the kernel (EISDIR).
-        if (errno == EOPNOTSUPP || errno == EISDIR)
-            return std::nullopt;
-        return SaveResult{SaveResult::Status::CannotCreate, SystemErrorText(errno)};
-    }
+    if (fd < 0)
+        return std::nullopt;
     takeOverAttributes(fd, replaced);
     int writeError = WriteWholeFile(fd, bytes);
     int nameError = 0;

@@ -127,8 +127,10 @@ protected:
     {
         game_.terminate();
         ASSERT_TRUE(game_.waitForFinished(kDeadlineMs)) << "the program still runs after SIGTERM";
-        const std::string said = game_.readAll().toStdString();
-        EXPECT_TRUE(said.find("bus") == std::string::npos) << "the program spoke of a bus:\n" << said;
+        const QString said = QString::fromLocal8Bit(game_.readAll());
+        EXPECT_FALSE(said.contains(QLatin1String("bus"), Qt::CaseInsensitive))
+            << "the program spoke of a bus:\n"
+            << said.toStdString();
         EXPECT_TRUE(server_.waitForFinished(kDeadlineMs))
             << "the X server still runs: a client is still connected";
     }

@@ -19,6 +19,18 @@
 // object:announcement). Before it, a program tells news by showing an
 // accessible notification.
 #define HANOI_QT_HAS_ANNOUNCEMENTS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+// Qt 6.5 added QAccessibleSelectionInterface, and its AT-SPI bridge offers
+// the Selection interface of an object that has one (a list's: select a
+// child, drop one, all, none). Qt 6.4's bridge selects a list's rows only
+// through its children's actions and the table interface.
+#define HANOI_QT_HAS_SELECTION_INTERFACE (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0))
+// Qt's own accessible objects for a check box offer "Press" besides
+// "Toggle" in Qt 6.8 (not in 6.4), and those for a list view the focus
+// action of a widget in Qt 6.11 (not in 6.8). The program's objects for
+// these controls offer what Qt's own offer (platform/AccessibleControls;
+// the test AccessibleControls.TellWhatQtsOwnObjectsTell compares them).
+#define HANOI_QT_CHECK_BOX_PRESS_ACTION (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+#define HANOI_QT_LIST_FOCUS_ACTION (QT_VERSION >= QT_VERSION_CHECK(6, 11, 0))
 // Qt 6.8 draws widgets at a device pixel ratio below 1 (QT_SCALE_FACTOR
 // below 1): a window smaller than its logical size shows all of its
 // controls, smaller. Qt 6.4's QPainter takes a paint device's ratio below

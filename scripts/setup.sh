@@ -13,13 +13,13 @@
 set -euo pipefail
 
 declare -A groups=(
-    [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core"
+    [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev xkb-data fonts-dejavu-core"
     [package]="dpkg-dev file"
     [screen]="xvfb xauth xdotool imagemagick x11-utils"
-    [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev libxdamage-dev
+    [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev libxdamage-dev libxtst-dev x11-xkb-utils
             desktop-file-utils appstream openbox wmctrl x11-xserver-utils weston qt6-wayland
             lintian groff-base man-db binutils qt6-gtk-platformtheme
-            dbus-daemon dbus-bin at-spi2-core libglib2.0-bin python3-pyatspi orca
+            dbus-daemon dbus-bin dbus-x11 at-spi2-core libglib2.0-bin python3-pyatspi orca
             libgtk-3-bin diffoscope-minimal sway grim"
     [fresh]="debootstrap git xvfb xauth xdotool python3"
 )

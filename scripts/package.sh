@@ -121,7 +121,11 @@ in_fresh_root() {
         echo "package.sh: making or using the root failed; see $log" >&2
         return 1
     }
-    [ -e "$result/.passed" ] || return 1
+    [ -e "$result/.passed" ] || {
+        grep -v '^I: ' "$log" | tail -n 40 >&2
+        echo "package.sh: the step failed; its whole log is $log" >&2
+        return 1
+    }
     rm "$result/.passed"
 }
 # The command that runs a script of this folder inside the root, with a

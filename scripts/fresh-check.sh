@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Tries the README's two commands on a fresh, minimal Debian 12, 13 or
-# testing (14, forky), as a new user would: makes a minbase root with debootstrap, clones the committed
-# HEAD of this repository's current branch into it, runs scripts/play.sh
-# there against a virtual X display of this machine until the game's window
-# shows, stops the game, then runs scripts/test.sh, which must pass. Prints
-# how long each took. CI runs it for the releases this machine is not.
+# testing (14, forky), as a new user would: makes a minbase root with
+# debootstrap, clones the committed HEAD of this repository's current
+# branch into it, runs scripts/play.sh there against a virtual X display of
+# this machine until the game's window shows, stops the game, then runs
+# scripts/test.sh, which must pass. Prints how long each took. CI runs it
+# for the releases this machine is not.
 #
 # Usage, as root: scripts/fresh-check.sh [--release 12|13|14]   (default 12;
 #                 the releases are those of scripts/releases.sh)

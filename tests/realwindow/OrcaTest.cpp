@@ -78,6 +78,10 @@ struct OrcaWording {
     // step come in an order of their own. Orca 43 and 48 take them as they
     // came.
     bool ordersByPriority() const { return major >= 51; }
+    // Orca 51 says less of a control than Orca 48: no description that
+    // repeats its name, a renamed button by its new name alone, no new
+    // value of an edit changed by an arrow key.
+    bool saysLess() const { return major >= 51; }
 
     // The sentences of the board on getting the focus: its name, role,
     // rods and description, one sentence each or all in one.
@@ -120,7 +124,7 @@ struct OrcaWording {
         if (first)
             said << QStringLiteral("Text unselected.");
         // Orca 48 reads the new value; Orca 51 does not.
-        if (joinsFocusSentences() && !ordersByPriority())
+        if (joinsFocusSentences() && !saysLess())
             said << QString::number(disks);
         return said;
     }
@@ -131,7 +135,7 @@ struct OrcaWording {
         const QString list = QStringLiteral("List with %1 items").arg(moves);
         // Orca 48 adds the list's description (its name again); Orca 51
         // does not.
-        if (ordersByPriority())
+        if (saysLess())
             return {QStringLiteral("List of moves ") + list};
         if (joinsFocusSentences())
             return {QStringLiteral("List of moves ") + list + QStringLiteral(" List of moves")};
@@ -143,7 +147,7 @@ struct OrcaWording {
     // its role (Orca 48) or its new name alone (Orca 51).
     QStringList focusedButtonRenamed(const QString &name) const
     {
-        if (ordersByPriority())
+        if (saysLess())
             return {name};
         return joinsFocusSentences() ? QStringList{button(name)} : QStringList{};
     }

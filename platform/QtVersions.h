@@ -1,5 +1,5 @@
-// What the Qt we are built against can do, where the Qt of Debian 12 (6.4)
-// and that of Debian 13 (6.8) differ: one named check for each difference,
+// What the Qt we are built against can do, where the Qt of Debian 12 (6.4),
+// that of Debian 13 (6.8) and that of Debian testing (6.11) differ: one named check for each difference,
 // asked wherever the code depends on it (macros, since some of them decide
 // whether a name of Qt's exists at all). docs/platform-facts.md says what
 // each difference is and how the code meets it.
@@ -38,3 +38,8 @@
 // shows its controls at their full size, cut off by its smaller edges, and
 // some not at all. Measured with 6.4.2 and 6.8.2; read in their sources.
 #define HANOI_QT_DRAWS_BELOW_SCALE_ONE (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+// Qt's Fusion style after 6.8 (6.11 measured; 6.8 draws as 6.4 does)
+// chooses the rim of a check box's indicator by the application's colour
+// scheme (QStyleHints::colorScheme): under a dark scheme it lightens the
+// palette's outline so far that on a light palette the rim is white.
+#define HANOI_QT_FUSION_CHECK_BOX_RIM_FOLLOWS_SCHEME (QT_VERSION >= QT_VERSION_CHECK(6, 9, 0))

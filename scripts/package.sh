@@ -40,7 +40,9 @@ usage() {
     echo "usage: scripts/package.sh [--release 12|13|14]" >&2
     exit 2
 }
-release=$(. /etc/os-release && echo "$VERSION_ID")
+# shellcheck source=scripts/releases.sh
+. "$(dirname "$0")/releases.sh"
+release=$(debian_release_here)
 while (($#)); do
     case "$1" in
     --release) (($# >= 2)) || usage; release=$2; shift 2 ;;
@@ -48,9 +50,7 @@ while (($#)); do
     *) usage ;;
     esac
 done
-# The Debian releases the package is made for, by number; 14 is testing.
-declare -A codenames=([12]=bookworm [13]=trixie [14]=forky)
-codename=${codenames[$release]:-}
+codename=${debian_codenames[$release]:-}
 [ -n "$codename" ] || usage
 [ "$(id -u)" -eq 0 ] || { echo "package.sh: run it as root (mmdebstrap makes the roots)" >&2; exit 2; }
 
@@ -84,7 +84,7 @@ security=${HANOI_PACKAGE_SECURITY_MIRROR:-$(mirror_of "$own-security")}
 # older than the time its index names as its end of validity.
 sources=("deb $mirror $codename main")
 apt_options=()
-if [ "$release" = 14 ]; then
+if [ "$release" = "$debian_testing" ]; then
     apt_options+=(--aptopt='Acquire::Check-Valid-Until "false"')
 else
     sources+=("deb $mirror $codename-updates main")

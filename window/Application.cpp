@@ -41,12 +41,15 @@ int RunApplication(int argc, char **argv)
     // The desktop matches the program's windows to its menu entry, and so to
     // the entry's name and icon, by the entry's file name: the program's name.
     QApplication::setDesktopFileName(QStringLiteral(HANOI_APP_NAME));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(StarIconImage(64))));
 
     fonts.finish();
     Tfhano fhano;
     endRequests.listen([&fhano] { fhano.close(); });
     fhano.show();
+    // The icon reaches the shown window as the application's (Qt hands it
+    // to every window that has none of its own): painted while the window
+    // system maps the window, not before it.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(StarIconImage(64))));
     return QApplication::exec();
 }
 

@@ -40,24 +40,35 @@ struct Connection {
     xcb_connection_t *xcb;
 };
 
-// An atom that exists already (none otherwise: then no window has a
-// property of that name, nor owns a selection of it).
-xcb_atom_t ExistingAtom(xcb_connection_t *c, const char *name)
+// Asks for an atom that exists already (none otherwise: then no window
+// has a property of that name, nor owns a selection of it).
+xcb_intern_atom_cookie_t AskExistingAtom(xcb_connection_t *c, const QByteArray &name)
 {
-    const auto reply = Take(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.constData());
+}
+
+xcb_atom_t ExistingAtom(xcb_connection_t *c, xcb_intern_atom_cookie_t cookie)
+{
+    const auto reply = Take(xcb_intern_atom_reply(c, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// The whole value of a property of type `type` (any where none).
+// Asks for a property's value of type `type` from `offset` bytes on, 32 KB
+// of it at most.
+xcb_get_property_cookie_t AskProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                      uint32_t offset = 0)
+{
+    return xcb_get_property(c, 0, window, property, type, offset / 4, 8192);
+}
+
+// The whole value of a property asked for with `first` (AskProperty).
 QByteArray PropertyBytes(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                         uint8_t *format = nullptr)
+                         xcb_get_property_cookie_t first, uint8_t *format = nullptr)
 {
     QByteArray value;
     uint32_t offset = 0;
-    for (;;) {
-        const auto reply = Take(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, property, type, offset / 4, 8192), nullptr));
+    for (xcb_get_property_cookie_t cookie = first;; cookie = AskProperty(c, window, property, type, offset)) {
+        const auto reply = Take(xcb_get_property_reply(c, cookie, nullptr));
         if (!reply || reply->type == XCB_ATOM_NONE)
             break;
         if (format)
@@ -71,12 +82,12 @@ QByteArray PropertyBytes(xcb_connection_t *c, xcb_window_t window, xcb_atom_t pr
     return value;
 }
 
-// Xft.dpi from the X resources (RESOURCE_MANAGER), as Qt reads it: a line
-// "Xft.dpi:\t<value>", a whole number, else a number rounded (GNOME 3
-// wrote fractions); 0 where there is none.
-int ResourceDpi(xcb_connection_t *c, xcb_window_t root)
+// Xft.dpi from the X resources (RESOURCE_MANAGER, asked for with `asked`),
+// as Qt reads it: a line "Xft.dpi:\t<value>", a whole number, else a
+// number rounded (GNOME 3 wrote fractions); 0 where there is none.
+int ResourceDpi(xcb_connection_t *c, xcb_window_t root, xcb_get_property_cookie_t asked)
 {
-    const QByteArray resources = PropertyBytes(c, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING);
+    const QByteArray resources = PropertyBytes(c, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, asked);
     int dpi = 0;
     for (const QByteArray &line : resources.split('\n')) {
         static constexpr char kKey[] = "Xft.dpi:\t";
@@ -94,20 +105,19 @@ int ResourceDpi(xcb_connection_t *c, xcb_window_t root)
 }
 
 // Xft/DPI from the desktop's XSETTINGS (the settings manager's window
-// owns the selection _XSETTINGS_S<screen>), in dots per inch as Qt takes
-// it (the setting is in 1024ths); none where no manager runs or it has no
-// such setting.
-std::optional<int> XSettingsDpi(xcb_connection_t *c, int screenNumber)
+// owns the selection _XSETTINGS_S<screen>, `selection`; its settings are
+// the property `settingsAtom`), in dots per inch as Qt takes it (the
+// setting is in 1024ths); none where no manager runs or it has no such
+// setting.
+std::optional<int> XSettingsDpi(xcb_connection_t *c, xcb_atom_t selection, xcb_atom_t settingsAtom)
 {
-    const QByteArray selectionName = "_XSETTINGS_S" + QByteArray::number(screenNumber);
-    const xcb_atom_t selection = ExistingAtom(c, selectionName.constData());
-    const xcb_atom_t settingsAtom = ExistingAtom(c, "_XSETTINGS_SETTINGS");
     if (selection == XCB_ATOM_NONE || settingsAtom == XCB_ATOM_NONE)
         return std::nullopt;
     const auto owner = Take(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     if (!owner || owner->owner == XCB_WINDOW_NONE)
         return std::nullopt;
-    const QByteArray data = PropertyBytes(c, owner->owner, settingsAtom, settingsAtom);
+    const QByteArray data =
+        PropertyBytes(c, owner->owner, settingsAtom, settingsAtom, AskProperty(c, owner->owner, settingsAtom, settingsAtom));
     // The format of the XSETTINGS specification 0.5: a byte order, a serial,
     // the number of settings, then each setting: its type, its name, the
     // serial of its last change and its value, padded to 4 bytes.
@@ -197,32 +207,50 @@ std::optional<NativeDesktop> ReadXcbDesktop(const QByteArray &displayName)
     const xcb_screen_t &xScreen = *roots.data;
     const xcb_window_t root = xScreen.root;
 
+    // Everything that needs no answer first is asked at once, and each
+    // answer read once the questions it allows are asked too: three round
+    // trips in all.
+    xcb_prefetch_extension_data(c, &xcb_randr_id);
+    const auto selectionCookie = AskExistingAtom(c, "_XSETTINGS_S" + QByteArray::number(connection.screenNumber));
+    const auto settingsCookie = AskExistingAtom(c, "_XSETTINGS_SETTINGS");
+    const auto workAreaCookie = AskExistingAtom(c, "_NET_WORKAREA");
+    const auto resourcesCookie = AskProperty(c, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING);
+
     // Qt takes RandR's monitors from RandR 1.5 on; before it, its outputs,
     // which this does not repeat.
     const xcb_query_extension_reply_t *randr = xcb_get_extension_data(c, &xcb_randr_id);
     if (!randr || !randr->present)
         return std::nullopt;
-    const auto version = Take(xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
-    if (!version || version->major_version != 1 || version->minor_version < 5)
-        return std::nullopt;
-
+    const auto versionCookie = xcb_randr_query_version(c, 1, 5);
+    // Asked before the version is known; where it is older than 1.5 these
+    // answers are errors, which nothing reads.
     const xcb_randr_get_monitors_cookie_t monitorsCookie = xcb_randr_get_monitors(c, root, 1);
     const xcb_randr_get_output_primary_cookie_t primaryCookie = xcb_randr_get_output_primary(c, root);
     const xcb_query_pointer_cookie_t pointerCookie = xcb_query_pointer(c, root);
+    const xcb_atom_t workAreaAtom = ExistingAtom(c, workAreaCookie);
+    const std::optional<xcb_get_property_cookie_t> workAreaProperty =
+        workAreaAtom ? std::optional(AskProperty(c, root, workAreaAtom, XCB_ATOM_CARDINAL)) : std::nullopt;
+    const auto version = Take(xcb_randr_query_version_reply(c, versionCookie, nullptr));
+    if (!version || version->major_version != 1 || version->minor_version < 5) {
+        for (const unsigned int sequence : {monitorsCookie.sequence, primaryCookie.sequence})
+            xcb_discard_reply(c, sequence);
+        return std::nullopt;
+    }
 
     // The logical resolution: Xft.dpi of the desktop's XSETTINGS, over
     // that of the X resources.
-    int forcedDpi = ResourceDpi(c, root);
-    if (const std::optional<int> settings = XSettingsDpi(c, connection.screenNumber))
+    int forcedDpi = ResourceDpi(c, root, resourcesCookie);
+    if (const std::optional<int> settings =
+            XSettingsDpi(c, ExistingAtom(c, selectionCookie), ExistingAtom(c, settingsCookie)))
         forcedDpi = *settings;
     const double logicalDpi = forcedDpi > 0 ? forcedDpi : 96;
 
     // The work area, where a window manager sets one: the first of its
     // desktops' (Qt reads the first four values).
     QRect workArea(0, 0, -1, 0);
-    if (const xcb_atom_t workAreaAtom = ExistingAtom(c, "_NET_WORKAREA")) {
+    if (workAreaProperty) {
         uint8_t format = 0;
-        const QByteArray area = PropertyBytes(c, root, workAreaAtom, XCB_ATOM_CARDINAL, &format);
+        const QByteArray area = PropertyBytes(c, root, workAreaAtom, XCB_ATOM_CARDINAL, *workAreaProperty, &format);
         if (format == 32 && area.size() >= 16) {
             const auto *values = reinterpret_cast<const uint32_t *>(area.constData());
             workArea = QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));

@@ -23,8 +23,12 @@
 // compositor's socket in XDG_RUNTIME_DIR (watched through inotify).
 //
 // Usage: hanoi-startup-bench --platform=x11|wayland --program=PATH
-//        --minimal=PATH [--launches=N] [--warmup=N] [--stall-ms=MS]
-//        [--no-window-manager]
+//        --minimal=PATH [--minimal-size=WxH] [--launches=N] [--warmup=N]
+//        [--stall-ms=MS] [--no-window-manager]
+// --minimal-size gives the minimal window that fixed size (its argument);
+// "game" stands for the game's client size.
+#include "window/Tfhano.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -97,7 +101,13 @@ struct Child {
     int stderrPipe = -1;
 };
 
-Child Spawn(const std::string &program, const std::vector<std::string> &environment, bool pipeStderr)
+// A program and its arguments.
+struct Command {
+    std::string program;
+    std::vector<std::string> arguments;
+};
+
+Child Spawn(const Command &command, const std::vector<std::string> &environment, bool pipeStderr)
 {
     Child child;
     posix_spawn_file_actions_t actions;
@@ -114,8 +124,11 @@ Child Spawn(const std::string &program, const std::vector<std::string> &environm
     for (const std::string &e : environment)
         env.push_back(const_cast<char *>(e.c_str()));
     env.push_back(nullptr);
-    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
-    if (posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv, env.data()) != 0)
+    std::vector<char *> argv{const_cast<char *>(command.program.c_str())};
+    for (const std::string &a : command.arguments)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&child.pid, command.program.c_str(), &actions, nullptr, argv.data(), env.data()) != 0)
         child.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     if (pipeEnds[1] >= 0)
@@ -181,7 +194,7 @@ public:
         return true;
     }
 
-    std::optional<Launch> launch(const std::string &program)
+    std::optional<Launch> launch(const Command &program)
     {
         drain();
         const auto start = Clock::now();
@@ -329,7 +342,7 @@ const std::regex kXdgSurfaceRequest(R"(-> xdg_wm_base[@#]\d+\.get_xdg_surface\(n
 const std::regex kAttachRequest(R"(-> wl_surface[@#](\d+)\.attach\((\S+),)");
 const std::regex kCommitRequest(R"(-> wl_surface[@#](\d+)\.commit\(\))");
 
-std::optional<Launch> LaunchOnWayland(const std::string &program)
+std::optional<Launch> LaunchOnWayland(const Command &program)
 {
     const auto start = Clock::now();
     Child child = Spawn(program, EnvironmentWith({"QT_QPA_PLATFORM=wayland", "WAYLAND_DEBUG=client"}), true);
@@ -442,6 +455,11 @@ int main(int argc, char **argv)
     const std::string platform = Option(argc, argv, "platform", "x11");
     const std::string game = Option(argc, argv, "program", "");
     const std::string minimal = Option(argc, argv, "minimal", "");
+    std::string minimalSize = Option(argc, argv, "minimal-size", "");
+    if (minimalSize == "game") {
+        const QSize size = hanoi::Tfhano::clientSize();
+        minimalSize = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    }
     const int launches = std::atoi(Option(argc, argv, "launches", "200").c_str());
     const int warmup = std::atoi(Option(argc, argv, "warmup", "5").c_str());
     const double stallMs = std::atof(Option(argc, argv, "stall-ms", "20").c_str());
@@ -462,16 +480,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: no Wayland compositor at $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY\n", argv[0]);
         return 1;
     }
-    auto once = [&](const std::string &program) {
+    auto once = [&](const Command &program) {
         return platform == "x11" ? x11.launch(program) : LaunchOnWayland(program);
     };
+    const Command programs[2] = {{game, {}},
+                                 {minimal, minimalSize.empty() ? std::vector<std::string>{} : std::vector{minimalSize}}};
     // Warm: the programs' files in the page cache, the fonts' caches made.
     for (int i = 0; i < warmup; ++i) {
-        once(game);
-        once(minimal);
+        once(programs[0]);
+        once(programs[1]);
     }
     Figures figures[2];
-    const std::string programs[2] = {game, minimal};
     for (int i = 0; i < 2 * launches; ++i) {
         const int which = i % 2;
         const std::optional<Launch> launch = once(programs[which]);
@@ -485,7 +504,8 @@ int main(int argc, char **argv)
             figures[which].toMapped.push_back(launch->toMappedMs);
         }
     }
-    std::printf("Start-up on %s, %d warm launches each, alternating:\n", platform.c_str(), launches);
+    std::printf("Start-up on %s, %d warm launches each, alternating%s%s:\n", platform.c_str(), launches,
+                minimalSize.empty() ? "" : "; the minimal window at ", minimalSize.c_str());
     Print("game", figures[0], stallMs);
     Print("minimal", figures[1], stallMs);
     std::printf("game / minimal (medians): %.3f\n",

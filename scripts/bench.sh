@@ -12,7 +12,8 @@
 # the smallest Qt Widgets window (bench/MinimalWindow.cpp, the same Qt),
 # 200 warm launches each, alternating, on Xvfb with openbox and on a
 # headless weston, each in a D-Bus session of its own as on a desktop
-# (bench/StartupBench.cpp). `scripts/bench.sh --startup` runs that alone;
+# (bench/StartupBench.cpp); then again beside the same window at the
+# game's size, which tells Qt's own work for a window that large. `scripts/bench.sh --startup` runs that alone;
 # HANOI_STARTUP_PROGRAM names another build of the game to time there (one
 # of an older commit, to compare), HANOI_STARTUP_LAUNCHES another count.
 # Other arguments go to one offscreen run of the program instead, e.g.
@@ -31,17 +32,21 @@ startup() {
     timer=$(realpath build/release/bench/hanoi-startup-bench)
     # X11: openbox on the Xvfb of xvfb-run; the timer waits until it has
     # taken the screen.
-    dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1200x24" \
-        sh -c 'openbox & manager=$!; "$@"; status=$?; kill $manager; exit $status' startup \
-        "$timer" --platform=x11 "${arguments[@]}"
+    for minimal in "" --minimal-size=game; do
+        dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1200x24" \
+            sh -c 'openbox & manager=$!; "$@"; status=$?; kill $manager; exit $status' startup \
+            "$timer" --platform=x11 "${arguments[@]}" ${minimal:+"$minimal"}
+    done
     # Wayland: a headless weston at scale 1; the timer waits for its socket.
     local runtime
     runtime=$(mktemp -d)
     XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --width=1920 --height=1200 \
         --socket=hanoi-startup --idle-time=0 >"$runtime/weston.log" 2>&1 &
     local weston=$!
-    env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=hanoi-startup \
-        dbus-run-session -- "$timer" --platform=wayland "${arguments[@]}" || status=$?
+    for minimal in "" --minimal-size=game; do
+        env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=hanoi-startup \
+            dbus-run-session -- "$timer" --platform=wayland "${arguments[@]}" ${minimal:+"$minimal"} || status=$?
+    done
     kill "$weston"
     wait "$weston" || true
     rm -rf "$runtime"

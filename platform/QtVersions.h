@@ -43,3 +43,13 @@
 // scheme (QStyleHints::colorScheme): under a dark scheme it lightens the
 // palette's outline so far that on a light palette the rim is white.
 #define HANOI_QT_FUSION_CHECK_BOX_RIM_FOLLOWS_SCHEME (QT_VERSION >= QT_VERSION_CHECK(6, 9, 0))
+// How Qt's Wayland plugin describes an output (platform/ScreenMeasure
+// repeats it; the test ScreenMeasure compares): Qt 6.8 takes an output's
+// geometry from the mode and the scale where xdg-output gives the mode's
+// own size at a scale above 1 (GNOME's mutter did), 6.4 to 6.7 take
+// xdg-output's as it is (read in qtwayland's v6.5.0 to v6.8.0 tags); Qt
+// 6.11 binds wl_output at version 4 and names an output by its name event,
+// before xdg-output's name, 6.4 and 6.8 by xdg-output's alone (6.9 and
+// 6.10 not read).
+#define HANOI_QT_DISTRUSTS_UNSCALED_XDG_OUTPUT (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+#define HANOI_QT_WAYLAND_OUTPUT_NAME (QT_VERSION >= QT_VERSION_CHECK(6, 11, 0))

@@ -1,11 +1,14 @@
 // What the program settles before it makes its application object (the
-// signals it ignores, the scale its window comes at, the startup
-// notification it hands on), and what it asks of the screen before it
-// makes any window.
+// signals it ignores, the scale its window comes at), the making of that
+// object, and what it asks of the screen before it makes any window.
 #pragma once
 
 #include <QSize>
 #include <QString>
+
+#include <memory>
+
+class QApplication;
 
 namespace platform {
 
@@ -24,15 +27,16 @@ void PrepareApplication();
 // its arguments, which are left as they are), for a window with a client
 // area of `logicalSize`. Qt 6.4 has no scale for one window, and reads the
 // scale of the whole program (QT_SCALE_FACTOR, which multiplies the
-// desktop's) when an application object is made. So this makes a
-// short-lived application object of its own to measure the screen the
-// window will open on (ScreenForNewWindow), and where the window at the
-// desktop's scale would not fit there with room for a frame and panels,
-// sets QT_SCALE_FACTOR to the scale that fits (ScaleThatFits) for the
-// application object made next; so too, with a warning, where the user
-// set a scale below which Qt draws no window (kSmallestDrawnScale).
-// Returns the name of that screen, for OpenWindowsOn, or an empty string
-// where there is none.
+// desktop's) when an application object is made. So this measures the
+// screen the window will open on from the display itself, with the figures
+// Qt's QScreen will give it (MeasureScreenForNewWindow, ScreenMeasure.h),
+// and where the window at the desktop's scale would not fit there with
+// room for a frame and panels, sets QT_SCALE_FACTOR to the scale that fits
+// (ScaleThatFits) for the application object made next; so too, with a
+// warning, where the user set a scale below which Qt draws no window
+// (kSmallestDrawnScale). Returns that screen, for MakeApplication: an
+// empty one where none was measured (a platform other than X11 and
+// Wayland, or no display: the window then comes at the desktop's scale).
 //
 // A QT_SCALE_FACTOR that is no finite number of at least 0.5 (with it Qt
 // shows no usable window) is dropped, with a warning on stderr; so is a
@@ -41,19 +45,13 @@ void PrepareApplication();
 // it. Where the screen's own font resolution (the desktop's Xft.dpi) is
 // unusable, the window is drawn as at 96 dpi (Qt::AA_Use96Dpi), with a
 // warning; Qt's scale, which never goes below 1 for a desktop's setting,
-// is 1 there, as at 96 dpi. Where no display can be opened the program
-// ends here, with a line on stderr that says how to start it, and exit
-// status 1. The startup notification's id (DESKTOP_STARTUP_ID), which Qt's
-// X11 plugin takes out of the environment when it connects, is handed on
-// to the next application object, whose window then completes the
-// notification.
-//
-// On X11 it holds a connection to the X server from before its application
-// object leaves until EndStartupDisplayHold: an X server with no other
-// client (a session that runs the game alone) resets itself or ends when
-// its last client leaves, and the next application object would find no
-// display.
-QString ChooseWindowScale(int argc, char **argv, QSize logicalSize);
+// is 1 there, as at 96 dpi.
+struct StartupScreen {
+    QString name; // the screen's; empty where none was measured
+    // The display connection that measured it (ScreenFigures::connection).
+    std::shared_ptr<const void> connection;
+};
+StartupScreen ChooseWindowScale(int argc, char **argv, QSize logicalSize);
 
 // The smallest font resolution, in dots per inch, at which the window's
 // controls are usable. Qt's style sizes the controls' arrows and
@@ -71,9 +69,16 @@ constexpr bool IsUsableFontDpi(double dpi)
     return dpi >= kSmallestUsableFontDpi;
 }
 
-// Call once the program's application object is made (and so connected):
-// lets go of the connection ChooseWindowScale held.
-void EndStartupDisplayHold();
+// The program's application object, made with its arguments (`argc` must
+// outlive it) after ChooseWindowScale chose `screen`; then lets go of the
+// connection that measured it, and names it the screen the program's
+// windows open on (OpenWindowsOn). Qt ends the program with abort() (and a
+// core dump) where no platform plugin can connect to a display, after
+// warnings that name plugins; here that becomes one line on stderr that
+// says what is missing and how to start the game, and exit status 1. The
+// warnings of a connection that succeeds in the end (a Wayland plugin
+// missing, X taken instead) are passed on once it has.
+std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv, StartupScreen screen);
 
 // Why the program cannot paint on the primary screen (Qt makes no paint
 // engine for a screen of fewer than 15 bits per pixel, such as an 8-bit X

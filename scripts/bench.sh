@@ -8,12 +8,55 @@
 # (Idle), which also run on a headless weston, and the time from Escape in
 # a pause or a flight to "Solution" on the button (EscapeLatency; on
 # weston the window is never active, so Escape reaches no shortcut).
-# Arguments go to one offscreen run of the program instead, e.g.
+# Last, the start-up: from exec to the first whole picture, the game beside
+# the smallest Qt Widgets window (bench/MinimalWindow.cpp, the same Qt),
+# 200 warm launches each, alternating, on Xvfb with openbox and on a
+# headless weston, each in a D-Bus session of its own as on a desktop
+# (bench/StartupBench.cpp); then again beside the same window at the
+# game's size, which tells Qt's own work for a window that large. `scripts/bench.sh --startup` runs that alone;
+# HANOI_STARTUP_PROGRAM names another build of the game to time there (one
+# of an older commit, to compare), HANOI_STARTUP_LAUNCHES another count.
+# Other arguments go to one offscreen run of the program instead, e.g.
 # --scale=1.5 --benchmark_filter=Frame. HANOI_BENCH names another build of
 # the benchmark program to run (one of an older commit, to compare), which
 # is then not built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+startup() {
+    scripts/build-release.sh hanoi-startup-bench
+    local game=${HANOI_STARTUP_PROGRAM:-build/release/window/tower-of-hanoi}
+    local arguments=(--program="$(realpath "$game")" --minimal="$(realpath build/release/bench/hanoi-minimal-window)"
+        --launches="${HANOI_STARTUP_LAUNCHES:-200}")
+    local timer
+    timer=$(realpath build/release/bench/hanoi-startup-bench)
+    # X11: openbox on the Xvfb of xvfb-run; the timer waits until it has
+    # taken the screen.
+    for minimal in "" --minimal-size=game; do
+        dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1200x24" \
+            sh -c 'openbox & manager=$!; "$@"; status=$?; kill $manager; exit $status' startup \
+            "$timer" --platform=x11 "${arguments[@]}" ${minimal:+"$minimal"}
+    done
+    # Wayland: a headless weston at scale 1; the timer waits for its socket.
+    local runtime
+    runtime=$(mktemp -d)
+    XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --width=1920 --height=1200 \
+        --socket=hanoi-startup --idle-time=0 >"$runtime/weston.log" 2>&1 &
+    local weston=$!
+    for minimal in "" --minimal-size=game; do
+        env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=hanoi-startup \
+            dbus-run-session -- "$timer" --platform=wayland "${arguments[@]}" ${minimal:+"$minimal"} || status=$?
+    done
+    kill "$weston"
+    wait "$weston" || true
+    rm -rf "$runtime"
+    return "${status:-0}"
+}
+
+if [[ ${1:-} == --startup ]]; then
+    startup
+    exit
+fi
 bench=${HANOI_BENCH:-}
 if [[ -z $bench ]]; then
     scripts/build-release.sh hanoi-bench
@@ -39,3 +82,4 @@ XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=hanoi-bench QT_QPA_PLATFORM=wayland \
     "$bench" --benchmark_filter='MoveLoad|Idle' || true
 kill "$weston"
 rm -rf "$runtime"
+startup

@@ -16,7 +16,8 @@
 set -euo pipefail
 
 declare -A groups=(
-    [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev xkb-data fonts-dejavu-core"
+    [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev xkb-data fonts-dejavu-core
+               libxcb1-dev libxcb-randr0-dev libwayland-dev libwayland-bin wayland-protocols libfontconfig-dev"
     [package]="mmdebstrap dpkg-dev git xz-utils disorderfs diffoscope-minimal"
     [screen]="xvfb xauth xdotool imagemagick x11-utils"
     [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev libxdamage-dev libxtst-dev x11-xkb-utils

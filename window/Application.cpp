@@ -2,10 +2,10 @@
 // window, the event loop.
 #include "window/Application.h"
 
+#include "platform/FontWarmUp.h"
 #include "platform/SessionBus.h"
 #include "platform/Startup.h"
 #include "platform/TerminationSignals.h"
-#include "platform/WindowPlacement.h"
 #include "window/StarIcon.h"
 #include "window/Tfhano.h"
 
@@ -14,6 +14,8 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace hanoi {
 
@@ -24,25 +26,30 @@ int RunApplication(int argc, char **argv)
     // Held from here on, before any thread starts; they close the window as
     // Ctrl+Q does, and the process ends by the signal once all is gone.
     platform::TerminationSignals endRequests;
+    // The fonts' configuration loads beside the measuring of the screen and
+    // the making of the application object, up to the window's first font.
+    platform::FontWarmUp fonts;
     // The scale is settled before the application object exists: Qt reads
     // it only then.
-    const QString screen = platform::ChooseWindowScale(argc, argv, Tfhano::clientSize());
-    QApplication app(argc, argv);
-    platform::EndStartupDisplayHold();
+    platform::StartupScreen screen = platform::ChooseWindowScale(argc, argv, Tfhano::clientSize());
+    const std::unique_ptr<QApplication> app = platform::MakeApplication(argc, argv, std::move(screen));
     if (const QString problem = platform::UnpaintableScreenReason(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", HANOI_APP_NAME, qPrintable(problem));
         return 1;
     }
-    platform::OpenWindowsOn(screen);
     QApplication::setApplicationName(QStringLiteral(HANOI_APP_TITLE));
     // The desktop matches the program's windows to its menu entry, and so to
     // the entry's name and icon, by the entry's file name: the program's name.
     QApplication::setDesktopFileName(QStringLiteral(HANOI_APP_NAME));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(StarIconImage(64))));
 
+    fonts.finish();
     Tfhano fhano;
     endRequests.listen([&fhano] { fhano.close(); });
     fhano.show();
+    // The icon reaches the shown window as the application's (Qt hands it
+    // to every window that has none of its own): painted while the window
+    // system maps the window, not before it.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(StarIconImage(64))));
     return QApplication::exec();
 }
 

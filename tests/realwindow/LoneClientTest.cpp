@@ -1,8 +1,8 @@
 // The program as the only client of its X server, as on a display that runs
 // the game alone (startx or xinit with the game, a kiosk): such a server
 // resets itself, or ends, whenever its last client leaves, and the
-// program's start (a short-lived application object that measures the
-// screen, then its own) must never leave it without one.
+// program's start (a connection of its own that measures the screen, then
+// its application object's) must never leave it without one.
 #include "Desktop.h"
 #include "ProgramUnderTest.h"
 
@@ -72,9 +72,8 @@ TEST_F(AloneOnTheDisplay, ItsWindowShows)
     game.start(ProgramPath(), {});
     ASSERT_TRUE(game.waitForStarted());
 
-    // Nothing else connects until the program's own application object
-    // has: the measuring object's connection, and then another, which
-    // keeps the server going while the measuring object leaves.
+    // The measuring connection, and then the application object's, made
+    // while the first still keeps the server going.
     QString log;
     const bool connected = waitForConnections(game.processId(), 2, &log);
     const bool serverRuns = server_.state() == QProcess::Running;

@@ -68,6 +68,19 @@ TEST_F(StartUp, BoardShowsTheTowerOfFiveDisksOnRodA)
     EXPECT_TRUE(ShowsColours(firstPicture, rods));
 }
 
+// The window bears the program's icon, which the desktop shows in its task
+// bar and window list: set once the window is shown, it reaches the X
+// server before the first picture (one connection, in order).
+TEST_F(StartUp, WindowBearsTheProgramsIcon)
+{
+    const QStringList arguments{QStringLiteral("-id"), QString::number(game.windowId()), QStringLiteral("-notype"),
+                                QStringLiteral("_NET_WM_ICON")};
+    const ToolResult icon = RunTool(QStringLiteral("xprop"), arguments);
+    ASSERT_TRUE(icon.ok()) << icon.describe(QStringLiteral("xprop"), arguments).toStdString();
+    const QString first = QString::fromUtf8(icon.out).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(first.contains(QStringLiteral("Icon (64 x 64)"))) << first.toStdString();
+}
+
 bool HasNavyText(const QImage &picture, const QRect &rect)
 {
     // Anti-aliased navy on the panel colour keeps red and green equal and

@@ -13,7 +13,7 @@
 set -euo pipefail
 
 declare -A groups=(
-    [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core"
+    [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libwayland-dev fonts-dejavu-core"
     [package]="dpkg-dev file"
     [screen]="xvfb xauth xdotool imagemagick x11-utils"
     [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev libxdamage-dev

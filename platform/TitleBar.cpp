@@ -3,6 +3,7 @@
 // the move and the close it offers.
 #include "platform/TitleBar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -182,9 +183,29 @@ void TitleBar::paintEvent(QPaintEvent *)
 
 void TitleBar::mousePressEvent(QMouseEvent *event)
 {
-    // The compositor moves the window, as it does by its own title bars.
-    if (event->button() == Qt::LeftButton && window_.windowHandle())
-        window_.windowHandle()->startSystemMove();
+    if (event->button() == Qt::LeftButton)
+        pressedAt_ = event->position();
+    event->accept();
+}
+
+void TitleBar::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragged past the drag distance, the window is moved by the compositor,
+    // as by its own title bars. Not at the press: a click (the first of a
+    // double click) would hand the pointer to the compositor's move.
+    if (pressedAt_ && (event->buttons() & Qt::LeftButton)
+        && (event->position() - *pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressedAt_.reset();
+        if (window_.windowHandle())
+            window_.windowHandle()->startSystemMove();
+    }
+    event->accept();
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressedAt_.reset();
     event->accept();
 }
 

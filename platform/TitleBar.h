@@ -14,7 +14,10 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPointF>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 
@@ -45,6 +48,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -54,6 +59,7 @@ private:
 
     QWidget &window_;
     QLabel *title_;
+    std::optional<QPointF> pressedAt_; // the left button's press on the bar, while held
 };
 
 // The bar's close button: a cross, lighter under the pointer.

@@ -104,8 +104,11 @@ bool DesktopDrawsNoTitleBars()
 
 TitleBar *TitleBar::addWhereNeeded(QWidget &window, QWidget &content)
 {
-    if (!DesktopDrawsNoTitleBars())
-        return nullptr;
+    return DesktopDrawsNoTitleBars() ? add(window, content) : nullptr;
+}
+
+TitleBar *TitleBar::add(QWidget &window, QWidget &content)
+{
     // Frameless: Qt draws no decoration of its own and asks the compositor
     // for none; the size Qt announces (minimum and maximum alike) is then
     // the whole window, bar included. The hints of a frame's title and

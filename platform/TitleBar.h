@@ -38,12 +38,13 @@ inline constexpr int kTitleBarHeight = 32;
 class TitleBar : public QWidget {
     Q_OBJECT
 public:
-    // Where DesktopDrawsNoTitleBars(), makes `window` (a top-level widget of
-    // fixed size, not yet shown) frameless and puts a bar across its top,
-    // with `content` (the window's child that covers it) moved down below
-    // it; the window's fixed size grows by the bar. Returns the bar, or null
-    // where the desktop draws the title bar itself.
+    // Where DesktopDrawsNoTitleBars(), add(window, content); else null.
     static TitleBar *addWhereNeeded(QWidget &window, QWidget &content);
+    // Makes `window` (a top-level widget of fixed size, not yet shown)
+    // frameless and puts a bar across its top, with `content` (the window's
+    // child that covers it) moved down below it; the window's fixed size
+    // grows by the bar. Returns the bar.
+    static TitleBar *add(QWidget &window, QWidget &content);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -325,6 +325,12 @@ testing::AssertionResult HeadlessDesktop::startGame()
         // it commits and each the compositor has shown.
         env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
     }
+    // In the sanitizer build, full stacks for the leaks that Qt's Wayland
+    // plugin and Mesa leave when the program ends by itself, which the leak
+    // suppressions name by frames the fast unwinder does not reach.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":fast_unwind_on_malloc=0"));
     if (testing::AssertionResult started = startLogged(game_, ProgramPath(), {}, env, QStringLiteral("game"));
         !started)
         return started;

@@ -497,22 +497,35 @@ void BM_Solve36(benchmark::State &state)
 }
 BENCHMARK(BM_Solve36)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// From a "Stop" click, posted as a real mouse event during a 36-disk solve,
-// to the button handler having returned.
+// From a "Stop" click, posted as a real mouse event 5 ms into a solve, to
+// the button handler having returned. The solve lists its moves and draws
+// none: it lets events in as seldom as the undrawn one (about once a
+// millisecond), and its 36 disks would take hours to list, so the click
+// always comes while it runs, however fast the machine (the undrawn solve
+// of 36 disks is over in a few milliseconds). Should the click not stop
+// it, "Reset" does after kStopDeadlineMs and the benchmark reports it.
 void BM_StopLatency(benchmark::State &state)
 {
+    constexpr int kStopDeadlineMs = 30'000;
     double worst = 0;
     for (auto _ : state) {
-        auto w = makeWindow(kMaxDisks, false, -1, false, false);
+        auto w = makeWindow(kMaxDisks, false, -1, false, true);
         Clock::time_point clicked;
         QTimer::singleShot(5, w.get(), [&] {
             clicked = Clock::now();
             postClick(Control<"Button2">(*w));
         });
+        bool stopped = true;
+        QTimer::singleShot(kStopDeadlineMs, w.get(), [&] {
+            stopped = false;
+            clickReset(*w);
+        });
         clickSolution(*w);
         const double latency = seconds(Clock::now() - clicked);
         worst = std::max(worst, latency);
-        if (Rods[3][0] == kMaxDisks)
+        if (!stopped)
+            state.SkipWithError("the click did not stop the solve");
+        else if (Rods[3][0] == kMaxDisks)
             state.SkipWithError("the solve ended before the stop");
     }
     state.counters["worst_latency_ms"] = worst * 1e3;

@@ -1,5 +1,6 @@
 #include "platform/Buttons.h"
 
+#include "platform/AccessibleControls.h"
 #include "platform/KeyRepeat.h"
 
 #include <QKeyEvent>
@@ -30,6 +31,7 @@ OncePerPressButton<QtButton, keys>::OncePerPressButton(const QString &text, QWid
     : QtButton(text, parent)
 {
     WatchKeyRepeats();
+    InstallAccessibleControls();
 }
 
 // A click key clicks on its press, once: a held key's repeats do nothing.
@@ -64,6 +66,7 @@ template class OncePerPressButton<QCheckBox, ClickKeys::SpaceBar>;
 RadioButton::RadioButton(const QString &text, QWidget *parent)
     : QRadioButton(text, parent)
 {
+    InstallAccessibleControls();
 }
 
 void RadioButton::keyPressEvent(QKeyEvent *event)

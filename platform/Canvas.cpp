@@ -1,11 +1,16 @@
 #include "platform/Canvas.h"
 
+#include <QByteArray>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -13,6 +18,50 @@ namespace platform {
 int PointsToPixels(int points)
 {
     return (points * 96 + 36) / 72;
+}
+
+namespace {
+
+// A big-endian number of an sfnt table, or nothing where the table is too
+// short.
+std::optional<int> TableNumber(const QByteArray &table, qsizetype offset, bool isSigned)
+{
+    if (table.size() < offset + 2)
+        return std::nullopt;
+    const auto high = static_cast<unsigned char>(table[offset]);
+    const auto low = static_cast<unsigned char>(table[offset + 1]);
+    const int value = (high << 8) | low;
+    return isSigned && value >= 0x8000 ? value - 0x10000 : value;
+}
+
+// Design units at a pixel size, scaled to 1/64 pixel (rounded to the
+// nearest) and then to the nearest pixel.
+int ScaledRows(int units, int pixelSize, int unitsPerEm)
+{
+    const std::int64_t sixtyFourths =
+        (static_cast<std::int64_t>(units) * pixelSize * 64 + unitsPerEm / 2) / unitsPerEm;
+    return static_cast<int>((sixtyFourths + 32) / 64);
+}
+
+} // namespace
+
+TextRows FontTextRows(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const TextRows engine{metrics.ascent(), metrics.ascent() + metrics.descent()};
+    const int pixelSize = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid() || pixelSize <= 0)
+        return engine;
+    // head: unitsPerEm at byte 18; hhea: ascender at 4, descender at 6.
+    const std::optional<int> unitsPerEm = TableNumber(raw.fontTable("head"), 18, false);
+    const QByteArray hhea = raw.fontTable("hhea");
+    const std::optional<int> ascender = TableNumber(hhea, 4, true);
+    const std::optional<int> descender = TableNumber(hhea, 6, true);
+    if (!unitsPerEm || *unitsPerEm <= 0 || !ascender || !descender || *ascender <= 0 || *descender > 0)
+        return engine;
+    const int ascent = ScaledRows(*ascender, pixelSize, *unitsPerEm);
+    return {ascent, ascent + ScaledRows(-*descender, pixelSize, *unitsPerEm)};
 }
 
 // ---- PixelGrid ---------------------------------------------------------------
@@ -90,6 +139,7 @@ void Canvas::setDeviceFont(const QFont &font)
     deviceFont_ = font;
     if (font_.pixelSize() > 0)
         deviceFont_.setPixelSize(grid_.fontPixels(font_.pixelSize()));
+    deviceRows_ = FontTextRows(deviceFont_);
     textRuns_.clear();
 }
 
@@ -262,20 +312,21 @@ const Canvas::TextRun &Canvas::textRun(const QString &text)
             return run;
 
     const QFontMetrics metrics(deviceFont_);
-    const int w = std::max(1, metrics.horizontalAdvance(text) + metrics.height() / 2);
-    const int h = std::max(1, metrics.height());
+    const int w = std::max(1, metrics.horizontalAdvance(text) + deviceRows_.height / 2);
+    const int h = std::max(1, deviceRows_.height);
     QImage glyphs(w, h, QImage::Format_ARGB32_Premultiplied);
     glyphs.fill(Qt::transparent);
     {
         QPainter painter(&glyphs);
         painter.setFont(deviceFont_);
         painter.setPen(QColor::fromRgb(fontColor));
-        painter.drawText(0, metrics.ascent(), text);
+        painter.drawText(0, deviceRows_.ascent, text);
     }
     // The board draws only a handful of texts.
     if (textRuns_.size() > 64)
         textRuns_.clear();
-    textRuns_.push_back({text, fontColor, std::move(glyphs), QSize(metrics.horizontalAdvance(text), metrics.height())});
+    textRuns_.push_back(
+        {text, fontColor, std::move(glyphs), QSize(metrics.horizontalAdvance(text), deviceRows_.height)});
     return textRuns_.back();
 }
 

@@ -99,6 +99,24 @@ private:
     QPoint origin_;
 };
 
+// The rows of a character cell in a font: the baseline's row below the
+// cell's top (the ascent) and the cell's height (ascent and descent), in
+// the font's pixels. They come from the font file's own design metrics
+// (its hhea table's ascender and descender over the head table's units per
+// em, at the font's pixel size), each rounded as FreeType scales such
+// metrics, to 1/64 pixel, then to the nearest pixel. The font engine's own
+// ascent is that value rounded to 1/64 by rules that differ between Qt
+// releases (DejaVu Sans at 21 pixels: 19.500 with Qt 6.4, 19.484 with Qt
+// 6.11), which put the baseline a pixel apart; these rows are the same for
+// one font file on every release, and those of Qt 6.4. A font without
+// those tables gets the engine's rounded ascent and descent.
+struct TextRows {
+    int ascent = 0;
+    int height = 0;
+    bool operator==(const TextRows &other) const = default;
+};
+TextRows FontTextRows(const QFont &font);
+
 class Bitmap;
 
 class Canvas {
@@ -142,6 +160,9 @@ public:
 
     void Rectangle(int x1, int y1, int x2, int y2);
     void RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight);
+    // Text whose character cell has its top-left corner at (x, y): the
+    // baseline lies the font's ascent below, the cell is the text's advance
+    // wide and the font's ascent and descent high (see TextRows).
     void TextOut(int x, int y, const QString &text);
     // The whole source with its top-left corner at (x, y). Its pixels match
     // this canvas's own drawing to the device pixel when the source's grid
@@ -226,6 +247,7 @@ private:
 
     QFont font_;
     QFont deviceFont_;
+    TextRows deviceRows_; // of deviceFont_
     std::vector<TextRun> textRuns_; // in deviceFont_
     std::uint64_t lastChange_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/ListBox.h"
 
+#include "platform/AccessibleControls.h"
 #include "platform/KeyRepeat.h"
 
 #include <QFontMetrics>
@@ -113,6 +114,7 @@ ListBox::ListBox(QWidget *parent)
     : QListView(parent)
     , store_(this)
 {
+    InstallAccessibleControls();
     setModel(&store_);
     setItemDelegate(new TabbedLineDelegate(this));
     setUniformItemSizes(true);

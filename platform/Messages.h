@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+class QObject;
+
 namespace platform {
 
 // Milliseconds since an arbitrary start, as an unsigned 32-bit number that wraps.
@@ -16,9 +18,10 @@ std::int64_t NowMicroseconds();
 // Waits until NowMicroseconds() reaches `deadline` (at once if it has).
 // The thread sleeps until the deadline or until something arrives, and
 // what arrives is answered at once: repaints, the window manager, screen
-// readers. Timers do not run, and the user's clicks and keys, and what an
-// assistive tool does (an action, a value set, a selection: AT-SPI calls
-// that act), wait for the next ProcessMessages: nothing the player does
+// readers, timers. The user's clicks and keys, and the work handed to
+// RunWhenNotWaiting (what an assistive tool does: an action, a value set,
+// a selection; a step a control's timer makes), wait for the next turn of
+// the event loop outside a wait, in their order: nothing the player does
 // happens in the middle of what the caller is showing.
 void WaitAnswering(std::int64_t deadline);
 
@@ -28,6 +31,22 @@ void WaitAnswering(std::int64_t deadline, const std::function<bool()> &arrived);
 
 // A pause of `milliseconds`, waiting as WaitAnswering does.
 void Pause(std::uint32_t milliseconds);
+
+// Whether a wait (WaitAnswering, Pause) is in progress below the caller.
+bool Waiting();
+
+// Does `work` at once, or, during a wait, at the first turn of the event
+// loop outside every wait, after the player's input that came before it
+// and before what comes after; not at all if `context` is gone by then.
+// What an assistive tool asks for, and what a timer would do to the
+// program, goes through here, so that it waits for the end of what a wait
+// is showing, as the player's clicks do.
+void RunWhenNotWaiting(QObject *context, std::function<void()> work);
+
+// The same, but never at once: at the next turn of the event loop that is
+// outside every wait. For work that takes long (a click that may start a
+// solve), which whoever asks for it should not wait for.
+void PostWhenNotWaiting(QObject *context, std::function<void()> work);
 
 // The clock and the waiting above, replaced in tests so that they can tell
 // what a pace does without waiting for it.

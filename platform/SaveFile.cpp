@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +48,117 @@ void takeOverAttributes(int fd, const struct stat *replaced)
     ::fchmod(fd, replaced->st_mode & 07777);
 }
 
+// The new file's bytes, written whole and flushed to the disk; the error
+// number of what failed, else 0.
+int WriteWholeFile(int fd, std::string_view bytes)
+{
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        written += static_cast<std::size_t>(n);
+    }
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
+// A name beside `name` that is free now, as mkostemp makes them: the name
+// and six letters or digits.
+QByteArray TemporaryNameFor(const char *name)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray temporary = QByteArray(name) + '.';
+    for (int i = 0; i < 6; ++i)
+        temporary += kLetters[QRandomGenerator::system()->bounded(static_cast<int>(sizeof kLetters) - 1)];
+    return temporary;
+}
+
+// Gives the unnamed file `fd` (O_TMPFILE) a temporary name beside `name`:
+// the way open(2) documents, through its /proc/self/fd link. Empty where
+// it cannot, with the error in `error`.
+QByteArray NameUnnamedFile(int fd, const char *name, int *error)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QByteArray temporary = TemporaryNameFor(name);
+        if (::linkat(AT_FDCWD, link.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return temporary;
+        *error = errno;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// Renames the whole file at `temporary` over `name`; removes it if that
+// fails.
+SaveResult PutInPlace(const QByteArray &temporary, const char *name)
+{
+    if (::rename(temporary.constData(), name) == 0)
+        return {};
+    const int error = errno;
+    ::unlink(temporary.constData());
+    return {SaveResult::Status::CannotCreate, SystemErrorText(error)};
+}
+
+// The save through a file that no name points to while it is written
+// (Linux's O_TMPFILE): a program ended meanwhile, by SIGKILL too, leaves
+// nothing behind. It gets a temporary name only once it is whole, and that
+// name is renamed over the file at once. None where no unnamed file can be
+// made or named.
+std::optional<SaveResult> SaveThroughUnnamedFile(const char *name, std::string_view bytes,
+                                                 const struct stat *replaced)
+{
+    // Where none can be made, the named way is tried: the file system or the
+    // kernel may have none (EOPNOTSUPP, EISDIR), and where the directory
+    // is at fault the named way's errors are those users know (a removed
+    // directory: "No such file or directory", where O_TMPFILE says EPERM).
+    const int fd = ::openat(AT_FDCWD, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::nullopt;
+    takeOverAttributes(fd, replaced);
+    int writeError = WriteWholeFile(fd, bytes);
+    int nameError = 0;
+    QByteArray temporary;
+    if (writeError == 0)
+        temporary = NameUnnamedFile(fd, name, &nameError);
+    if (::close(fd) != 0 && writeError == 0)
+        writeError = errno;
+    if (writeError != 0) {
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
+        return SaveResult{SaveResult::Status::ShortWrite, SystemErrorText(writeError)};
+    }
+    if (temporary.isEmpty()) {
+        // No /proc to name it through: written again under a name.
+        if (nameError != EEXIST)
+            return std::nullopt;
+        return SaveResult{SaveResult::Status::CannotCreate, SystemErrorText(nameError)};
+    }
+    return PutInPlace(temporary, name);
+}
+
+// The save through a file written under a temporary name beside `name`.
+SaveResult SaveThroughNamedFile(const char *name, std::string_view bytes, const struct stat *replaced)
+{
+    QByteArray temporary = QByteArray(name) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {SaveResult::Status::CannotCreate, SystemErrorText(errno)};
+    takeOverAttributes(fd, replaced);
+    int writeError = WriteWholeFile(fd, bytes);
+    if (::close(fd) != 0 && writeError == 0)
+        writeError = errno;
+    if (writeError != 0) {
+        ::unlink(temporary.constData());
+        return {SaveResult::Status::ShortWrite, SystemErrorText(writeError)};
+    }
+    return PutInPlace(temporary, name);
+}
+
 } // namespace
 
 SaveResult ReplaceFileInWorkingDirectory(const char *name, std::string_view bytes)
@@ -57,41 +170,13 @@ SaveResult ReplaceFileInWorkingDirectory(const char *name, std::string_view byte
         && S_ISREG(existing.st_mode);
     if (replacesFile && ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0)
         return {SaveResult::Status::CannotCreate, SystemErrorText(errno)};
+    const struct stat *replaced = replacesFile ? &existing : nullptr;
 
     // Relative names throughout: they resolve against the working directory
     // itself, whatever its path.
-    QByteArray temporary = QByteArray(name) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return {SaveResult::Status::CannotCreate, SystemErrorText(errno)};
-    takeOverAttributes(fd, replacesFile ? &existing : nullptr);
-
-    std::size_t written = 0;
-    int writeError = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            writeError = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (writeError == 0 && ::fsync(fd) != 0)
-        writeError = errno;
-    if (::close(fd) != 0 && writeError == 0)
-        writeError = errno;
-    if (writeError != 0) {
-        ::unlink(temporary.constData());
-        return {SaveResult::Status::ShortWrite, SystemErrorText(writeError)};
-    }
-    if (::rename(temporary.constData(), name) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return {SaveResult::Status::CannotCreate, SystemErrorText(error)};
-    }
-    return {};
+    if (std::optional<SaveResult> saved = SaveThroughUnnamedFile(name, bytes, replaced))
+        return *saved;
+    return SaveThroughNamedFile(name, bytes, replaced);
 }
 
 QString WorkingDirectoryPath(const char *name)

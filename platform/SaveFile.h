@@ -1,7 +1,9 @@
 // Replacing a file in the working directory so that it is never left half
-// written: the bytes go to a new temporary file beside it, which is then
-// renamed over the file. A symbolic link of that name is replaced, never
-// followed.
+// written and a save cut short leaves nothing behind: the bytes go to a new
+// file beside it that has no name while it is written (Linux's O_TMPFILE;
+// under a temporary name where the file system has no unnamed files), which
+// is then renamed over the file. A symbolic link of that name is replaced,
+// never followed.
 #pragma once
 
 #include <QString>
@@ -22,6 +24,11 @@ struct SaveResult {
 // the working directory itself, never against its path spelt out as text:
 // in a removed directory the save fails, in a directory whose path is too
 // long to spell or not valid in the locale's encoding it works.
+// Only the moment between naming the whole new file and renaming it (two
+// calls of the system, no disk to wait for) shows a temporary name, the
+// file's name and six letters or digits; the program ended by SIGKILL there,
+// or a file system without unnamed files, can leave one. Files of such names
+// that were there before are left alone: nothing tells whose they are.
 // An existing file that the user may not write is left alone (CannotCreate,
 // permission denied); a file that is replaced keeps its mode, and its owner
 // and group where the user may set them. A write past a file size limit is

@@ -29,15 +29,16 @@ constexpr const char *kScaleFactorVariable = "QT_SCALE_FACTOR";
 // The startup notification's id, which a launcher sets and Qt's X11 plugin
 // takes out of the environment when it connects.
 constexpr const char *kStartupIdVariable = "DESKTOP_STARTUP_ID";
-
-// The smallest scale factor the window is usable at: at half its size its
-// text is 5 or 6 pixels high. Smaller ones, down to those that leave the
-// window a few pixels wide, are as unusable as a negative one.
-constexpr double kSmallestUsableScaleFactor = 0.5;
+// The font resolution Qt gives every screen in place of its own. Qt reads
+// it once a process, when its first application object makes its screens:
+// set or unset after that, it changes nothing.
+constexpr const char *kFontDpiVariable = "QT_FONT_DPI";
 
 // The environment's scale factor as Qt reads it; none where it is not set
 // (or empty), or is no finite number of at least the smallest usable
-// factor, which is dropped with a warning.
+// factor (kSmallestUsableScaleFactor: smaller ones, down to those that
+// leave the window a few pixels wide, are as unusable as a negative one),
+// which is dropped with a warning.
 std::optional<double> UsableScaleFactor(const char *program)
 {
     const QString text = qEnvironmentVariable(kScaleFactorVariable);
@@ -51,6 +52,22 @@ std::optional<double> UsableScaleFactor(const char *program)
                  kScaleFactorVariable, qPrintable(text), kSmallestUsableScaleFactor);
     qunsetenv(kScaleFactorVariable);
     return std::nullopt;
+}
+
+// Drops a QT_FONT_DPI at which the controls are unusable, with a warning,
+// before Qt reads it: the window then comes at the font resolution and
+// scale of the desktop, as without it. Qt takes the variable where it is a
+// whole number above 0 (as qEnvironmentVariableIntValue reads it) and
+// leaves it alone otherwise, and so does this.
+void DropUnusableFontDpi(const char *program)
+{
+    bool number = false;
+    const int dpi = qEnvironmentVariableIntValue(kFontDpiVariable, &number);
+    if (!number || dpi <= 0 || IsUsableFontDpi(dpi))
+        return;
+    std::fprintf(stderr, "%s: ignoring %s=%s, a font resolution below %g dpi, at which the controls are unusable\n",
+                 program, kFontDpiVariable, qgetenv(kFontDpiVariable).constData(), kSmallestUsableFontDpi);
+    qunsetenv(kFontDpiVariable);
 }
 
 // While the first application object connects to the display: Qt ends the
@@ -167,10 +184,15 @@ private:
     static inline Connection *held_ = nullptr;
 };
 
-// The screen the window will open on, as the fit sees it, and its name.
+// The screen the window will open on, as the fit sees it, its name, and
+// its font resolution as Qt's fonts and style take it (QT_FONT_DPI, else
+// the desktop's setting, divided by the desktop's scale where it is above
+// 1), and what sets that resolution, for a warning.
 struct MeasuredScreen {
     QString name;
     FitScreen screen;
+    double fontDpi = 96;
+    const char *fontDpiSetting = "";
 };
 
 // Measures the screen with an application object that lives only as long as
@@ -192,9 +214,13 @@ std::optional<MeasuredScreen> MeasureScreen(int argc, char **argv, double factor
     if (!screen)
         return std::nullopt;
     const double scale = screen->devicePixelRatio();
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
     return MeasuredScreen{screen->name(),
                           {QSizeF(screen->availableGeometry().size()) * scale, scale, scale / factor,
-                           !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))}};
+                           !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))},
+                          screen->logicalDotsPerInch(),
+                          x11 ? "the desktop's font resolution Xft.dpi (an X resource, or the desktop's XSETTINGS)"
+                              : "the screen's font resolution"};
 }
 
 } // namespace
@@ -206,15 +232,29 @@ void PrepareApplication()
 
 QString ChooseWindowScale(int argc, char **argv, QSize logicalSize)
 {
-    const std::optional<double> factor = UsableScaleFactor(argc > 0 ? argv[0] : "");
+    const char *program = argc > 0 ? argv[0] : "";
+    const std::optional<double> factor = UsableScaleFactor(program);
+    DropUnusableFontDpi(program);
     const QByteArray startupId = qgetenv(kStartupIdVariable);
     const std::optional<MeasuredScreen> measured = MeasureScreen(argc, argv, factor.value_or(1.0));
     if (!startupId.isEmpty())
         qputenv(kStartupIdVariable, startupId);
     if (!measured)
         return {};
+    // Qt's scale for a desktop's font resolution below 96 dpi is 1, so
+    // only the fonts and the style follow it: at 96 dpi they are as at 1.
+    if (!IsUsableFontDpi(measured->fontDpi)) {
+        std::fprintf(stderr,
+                     "%s: ignoring %s of %g dpi, below %g dpi, at which the controls are unusable; "
+                     "the window is drawn as at 96 dpi\n",
+                     program, measured->fontDpiSetting, measured->fontDpi, kSmallestUsableFontDpi);
+        QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    }
     const FitScreen &screen = measured->screen;
     const double fit = ScaleThatFits(logicalSize, screen);
+    if (fit > screen.scale)
+        std::fprintf(stderr, "%s: Qt %s draws no window below scale %g: the window comes at %g, not at %g\n",
+                     program, qVersion(), kSmallestDrawnScale, fit, screen.scale);
     if (fit != screen.scale)
         qputenv(kScaleFactorVariable, QByteArray::number(fit / screen.desktopScale, 'g', 17));
     return measured->name;

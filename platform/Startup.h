@@ -29,16 +29,24 @@ void PrepareApplication();
 // window will open on (ScreenForNewWindow), and where the window at the
 // desktop's scale would not fit there with room for a frame and panels,
 // sets QT_SCALE_FACTOR to the scale that fits (ScaleThatFits) for the
-// application object made next. Returns the name of that screen, for
-// OpenWindowsOn, or an empty string where there is none.
+// application object made next; so too, with a warning, where the user
+// set a scale below which Qt draws no window (kSmallestDrawnScale).
+// Returns the name of that screen, for OpenWindowsOn, or an empty string
+// where there is none.
 //
 // A QT_SCALE_FACTOR that is no finite number of at least 0.5 (with it Qt
-// shows no usable window) is dropped, with a warning on stderr. Where no
-// display can be opened the program ends here, with a line on stderr that
-// says how to start it, and exit status 1. The startup
-// notification's id (DESKTOP_STARTUP_ID), which Qt's X11 plugin takes out
-// of the environment when it connects, is handed on to the next
-// application object, whose window then completes the notification.
+// shows no usable window) is dropped, with a warning on stderr; so is a
+// QT_FONT_DPI that Qt would take (a whole number above 0) but at which the
+// controls are unusable (IsUsableFontDpi), and the window comes as without
+// it. Where the screen's own font resolution (the desktop's Xft.dpi) is
+// unusable, the window is drawn as at 96 dpi (Qt::AA_Use96Dpi), with a
+// warning; Qt's scale, which never goes below 1 for a desktop's setting,
+// is 1 there, as at 96 dpi. Where no display can be opened the program
+// ends here, with a line on stderr that says how to start it, and exit
+// status 1. The startup notification's id (DESKTOP_STARTUP_ID), which Qt's
+// X11 plugin takes out of the environment when it connects, is handed on
+// to the next application object, whose window then completes the
+// notification.
 //
 // On X11 it holds a connection to the X server from before its application
 // object leaves until EndStartupDisplayHold: an X server with no other
@@ -46,6 +54,22 @@ void PrepareApplication();
 // its last client leaves, and the next application object would find no
 // display.
 QString ChooseWindowScale(int argc, char **argv, QSize logicalSize);
+
+// The smallest font resolution, in dots per inch, at which the window's
+// controls are usable. Qt's style sizes the controls' arrows and
+// indicators by the screen's font resolution (an up-down's arrow is
+// 14 x 8 pixels at 96 dpi): below 24 dpi they shrink to a pixel or two,
+// and at 6 dpi or less Qt 6.4's Fusion style divides by zero painting an
+// up-down's arrows and the program crashes.
+inline constexpr double kSmallestUsableFontDpi = 24;
+
+// Whether controls drawn at a font resolution of `dpi` are usable; the
+// rule for QT_FONT_DPI and for the desktop's setting (Xft.dpi, from the X
+// resources or the desktop's XSETTINGS) alike.
+constexpr bool IsUsableFontDpi(double dpi)
+{
+    return dpi >= kSmallestUsableFontDpi;
+}
 
 // Call once the program's application object is made (and so connected):
 // lets go of the connection ChooseWindowScale held.

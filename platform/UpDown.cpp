@@ -1,5 +1,9 @@
 #include "platform/UpDown.h"
 
+#include "platform/AccessibleControls.h"
+#include "platform/Messages.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -49,9 +53,25 @@ UpDown::UpDown(QWidget *parent)
     }
     up_->setObjectName(QStringLiteral("up"));
     down_->setObjectName(QStringLiteral("down"));
-    connect(up_, &QToolButton::clicked, this, [this] { step(+1); });
-    connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(up_, &QToolButton::clicked, this, [this] { arrowClicked(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { arrowClicked(-1); });
     setFocusPolicy(Qt::NoFocus);
+    InstallAccessibleControls();
+}
+
+void UpDown::arrowClicked(int delta)
+{
+    if (!Waiting()) {
+        step(delta);
+        return;
+    }
+    if (stepHeld_)
+        return;
+    stepHeld_ = true;
+    RunWhenNotWaiting(this, [this, delta] {
+        stepHeld_ = false;
+        step(delta);
+    });
 }
 
 void UpDown::resizeEvent(QResizeEvent *)
@@ -81,23 +101,39 @@ void UpDown::setRange(int minimum, int maximum)
 
 std::int16_t UpDown::Position()
 {
+    position_ = shownPosition();
+    return static_cast<std::int16_t>(position_);
+}
+
+int UpDown::shownPosition() const
+{
     int value = 0;
     if (edit_ && ParseWholeNumber(edit_->text(), min_, max_, value))
-        position_ = value;
-    return static_cast<std::int16_t>(position_);
+        return value;
+    return position_;
 }
 
 void UpDown::setPosition(int position)
 {
+    const int before = position_;
     position_ = std::clamp(position, min_, max_);
     if (edit_)
         edit_->setText(QString::number(position_));
+    if (position_ != before) {
+        QAccessibleValueChangeEvent changed(this, position_);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void UpDown::step(int delta)
 {
+    stepTo(Position() + delta);
+}
+
+void UpDown::stepTo(int position)
+{
     const int before = Position();
-    const int after = std::clamp(before + delta, min_, max_);
+    const int after = std::clamp(position, min_, max_);
     // At a limit nothing happens: no event, and the edit keeps its text.
     if (after == before)
         return;

@@ -26,12 +26,18 @@ public:
 
     // Reads the edit's text again, then returns the position.
     std::int16_t Position();
+    // The position Position() would return, without reading it: what a
+    // screen reader is told, which changes nothing.
+    int shownPosition() const;
     // Sets the position and writes it into the edit.
     void setPosition(int position);
 
     // One step as an arrow button or arrow key makes it; at a limit it does
     // nothing at all, otherwise it writes the new position and emits clicked.
     void step(int delta);
+    // The step to `position` (kept within the range) that a value set by an
+    // assistive tool makes: as step(position - Position()).
+    void stepTo(int position);
 
     QToolButton *upButton() const { return up_; }
     QToolButton *downButton() const { return down_; }
@@ -45,12 +51,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // An arrow's click: a step, which during a wait (the arrow's
+    // auto-repeat timer runs there too) waits for its end; the repeats
+    // that come meanwhile make that one step.
+    void arrowClicked(int delta);
+
     QLineEdit *edit_ = nullptr;
     QToolButton *up_;
     QToolButton *down_;
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;
+    bool stepHeld_ = false; // an arrow's step waits for the end of a wait
 };
 
 // Parses a whole decimal number ("-" allowed, ASCII digits only, nothing

@@ -111,10 +111,8 @@ private:
 
 } // namespace
 
-double ScaleThatFits(QSize logicalSize, const FitScreen &screen)
+double LargestScaleThatFits(QSize logicalSize, const FitScreen &screen)
 {
-    if (logicalSize.isEmpty())
-        return screen.scale;
     QSizeF room(kFrameAllowance);
     if (!screen.leavesOutPanels)
         room += QSizeF(kPanelAllowance);
@@ -123,8 +121,17 @@ double ScaleThatFits(QSize logicalSize, const FitScreen &screen)
     // pixels is not rounded past it.
     const double width = std::floor(screen.available.width() - room.width());
     const double height = std::floor(screen.available.height() - room.height());
-    const double fits = std::min(width / logicalSize.width(), height / logicalSize.height());
-    return std::min(screen.scale, std::max(1.0, fits));
+    return std::min(width / logicalSize.width(), height / logicalSize.height());
+}
+
+double ScaleThatFits(QSize logicalSize, const FitScreen &screen, double smallestDrawn)
+{
+    if (screen.scale < 1.0)
+        return std::max(screen.scale, smallestDrawn);
+    if (logicalSize.isEmpty())
+        return screen.scale;
+    const double smallest = std::max(kSmallestUsableScaleFactor * screen.desktopScale, smallestDrawn);
+    return std::min(screen.scale, std::max(smallest, LargestScaleThatFits(logicalSize, screen)));
 }
 
 QPoint CentredIn(const QRect &area, QSize outer)

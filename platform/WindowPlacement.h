@@ -4,6 +4,8 @@
 // it.
 #pragma once
 
+#include "platform/QtVersions.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -28,6 +30,21 @@ inline constexpr QSize kFrameAllowance(16, 48);
 // (Qt on Wayland reports the whole output; weston's panel is 32 high).
 inline constexpr QSize kPanelAllowance(0, 48);
 
+// The smallest scale the window is usable at, as a part of its size at the
+// desktop's scale: at half its size its text is 5 or 6 pixels high. Below
+// it the window is as unusable as cut off, so neither a scale factor the
+// user sets (QT_SCALE_FACTOR, Startup.h) nor the fit to a screen goes
+// below it. The fit needs it only on a screen smaller than 520 x 390 of
+// the desktop's pixels; where Qt draws below 1, a netbook's 1024 x 600
+// takes the window at 0.81 (0.74 on Wayland, where the room for a panel
+// counts), an 800 x 480 display at 0.63.
+inline constexpr double kSmallestUsableScaleFactor = 0.5;
+
+// The smallest scale at which the Qt we are built against draws the
+// window: 1 where Qt draws no widget below a device pixel ratio of 1
+// (HANOI_QT_DRAWS_BELOW_SCALE_ONE), none otherwise.
+inline constexpr double kSmallestDrawnScale = HANOI_QT_DRAWS_BELOW_SCALE_ONE ? 0.0 : 1.0;
+
 // A screen as the fit sees it.
 struct FitScreen {
     QSizeF available;            // the available area, in device pixels
@@ -36,13 +53,20 @@ struct FitScreen {
     bool leavesOutPanels = true; // whether `available` excludes the desktop's panels
 };
 
+// The largest scale at which the window with a client area of
+// `logicalSize` fits `screen` with the room above (kFrameAllowance, and
+// kPanelAllowance where panels are not left out, both at the desktop's
+// scale); Qt rounds the scaled size to whole device pixels.
+double LargestScaleThatFits(QSize logicalSize, const FitScreen &screen);
+
 // The scale the window with a client area of `logicalSize` comes at on
-// `screen`: the program's scale where the window fits there with the room
-// above (kFrameAllowance, and kPanelAllowance where panels are not left
-// out, both at the desktop's scale), else the largest scale at which it
-// fits (Qt rounds the scaled size to whole device pixels), but never below
-// 1. A program's scale below 1 is kept.
-double ScaleThatFits(QSize logicalSize, const FitScreen &screen);
+// `screen`: the program's scale where the window fits there with its room,
+// else the largest scale at which it fits, below 1 too where the screen is
+// smaller than the window at 1, but never below kSmallestUsableScaleFactor
+// of the desktop's scale, nor below `smallestDrawn`, the smallest scale at
+// which Qt draws it. A program's scale below 1, which the user has chosen,
+// is kept where Qt draws it, else raised to `smallestDrawn`.
+double ScaleThatFits(QSize logicalSize, const FitScreen &screen, double smallestDrawn = kSmallestDrawnScale);
 
 // The top-left corner of a window of `outer` size centred on `area`; along
 // a side on which the window is longer than the area, the area's start

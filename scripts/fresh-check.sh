@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Tries the README's two commands on a fresh, minimal Debian 12 or 13, as a
-# new user would: makes a minbase root with debootstrap, clones the committed
-# HEAD of this repository's current branch into it, runs scripts/play.sh
-# there against a virtual X display of this machine until the game's window
-# shows, stops the game, then runs scripts/test.sh, which must pass. Prints
-# how long each took. CI runs it for the release this machine is not.
+# Tries the README's two commands on a fresh, minimal Debian 12, 13 or
+# testing (14, forky), as a new user would: makes a minbase root with
+# debootstrap, clones the committed HEAD of this repository's current
+# branch into it, runs scripts/play.sh there against a virtual X display of
+# this machine until the game's window shows, stops the game, then runs
+# scripts/test.sh, which must pass. Prints how long each took. CI runs it
+# for the releases this machine is not.
 #
-# Usage, as root: scripts/fresh-check.sh [--release 12|13]   (default 12)
+# Usage, as root: scripts/fresh-check.sh [--release 12|13|14]   (default 12;
+#                 the releases are those of scripts/releases.sh)
 #   HANOI_FRESH_MIRROR   the Debian mirror (default: the one this machine's
 #                        apt sources name for its own release)
 #   HANOI_FRESH_PARENT   where the root is made (default /var/tmp)
 #   HANOI_FRESH_CACHE    where the packages downloaded for a root are kept
 #                        for the next one (default /var/cache/hanoi-fresh)
-#   HANOI_TEST_SYSTEM_INSTALL=1  handed on to scripts/test.sh in the root
 # Installs what it needs here (scripts/setup.sh fresh: debootstrap, git,
 # Xvfb, xdotool).
 #
 # The root's sources name the release on the mirrors this machine's apt
 # sources name for its own (the main archive, its updates and its security
 # archive), so the root gets its packages where this machine gets its own.
+# Debian testing has no updates suite, and debootstrap may have no script
+# of its codename yet (Debian 12's has none for forky): unstable's, which
+# makes testing's roots too, serves. A mirror's copy of testing can be
+# older than the Valid-Until of its signed index, which apt would refuse:
+# the root's apt does not look at that date (the signature is checked as
+# ever).
 # Only the downloaded packages are kept between runs, under
 # HANOI_FRESH_CACHE/<release>: debootstrap's and apt's, each checked
 # against the release's signed index before use, as any download is. apt's
@@ -37,9 +44,11 @@
 # middle (apt-get, a test) may leave its scratch files there, as it would
 # outside the root.
 set -euo pipefail
+# shellcheck source=scripts/releases.sh
+. "$(dirname "$0")/releases.sh"
 
 usage() {
-    echo "usage: scripts/fresh-check.sh [--release 12|13]" >&2
+    echo "usage: scripts/fresh-check.sh [--release $(debian_releases | paste -sd '|')]" >&2
     exit 2
 }
 release=12
@@ -50,10 +59,16 @@ while (($#)); do
     *) usage ;;
     esac
 done
-# The Debian releases the game is built and tested on, by number.
-declare -A codenames=([12]=bookworm [13]=trixie)
-codename=${codenames[$release]:-}
+codename=${debian_codenames[$release]:-}
 [ -n "$codename" ] || usage
+testing=""
+[ "$release" != "$debian_testing" ] || testing=1
+# debootstrap's script for the release: its own where debootstrap has one,
+# else (testing) unstable's.
+debootstrap_script=()
+if [ -n "$testing" ] && [ ! -e "/usr/share/debootstrap/scripts/$codename" ]; then
+    debootstrap_script=(/usr/share/debootstrap/scripts/sid)
+fi
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -z "${HANOI_FRESH_NAMESPACE:-}" ]; then
@@ -63,17 +78,22 @@ if [ -z "${HANOI_FRESH_NAMESPACE:-}" ]; then
 fi
 
 # This machine's apt sources, in deb822 form, with their Debian entries
-# turned to $codename: an entry whose suites are this machine's release and
-# its -updates, -security or -backports suites. Other entries (a vendor's
-# archive) are left out.
+# turned to $codename: an entry whose suites are this machine's release
+# (by its codename, or as "testing" where it is testing) and its -updates,
+# -security or -backports suites. Other entries (a vendor's archive) are
+# left out. Testing gets no -updates or -backports suite; a stable release
+# gets its -updates beside its main suite also where this machine's
+# sources (of testing) have none.
 sources_for_release() {
-    local own
+    local own own_testing=""
     own=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    python3 - "$own" "$codename" /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
-        /etc/apt/sources.list.d/*.list <<'PY'
+    [ "$(debian_release_here)" != "$debian_testing" ] || own_testing=testing
+    python3 - "$own" "$own_testing" "$codename" "$testing" /etc/apt/sources.list \
+        /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list <<'PY'
 import re, sys, os
-own, target, files = sys.argv[1], sys.argv[2], sys.argv[3:]
-ours = re.compile(r"^%s(-updates|-security|-backports)?$" % re.escape(own))
+own, own_testing, target, target_testing, files = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
+names = "|".join(re.escape(n) for n in (own, own_testing) if n)
+ours = re.compile(r"^(?:%s)(-updates|-security|-backports)?$" % names)
 entries = []   # (uris, suites, components, signed_by)
 for path in files:
     if not os.path.isfile(path):
@@ -101,12 +121,22 @@ for path in files:
             if len(words) >= 3 and words[0] == "deb":
                 entries.append(([words[1]], [words[2]], words[3:], ""))
 for uris, suites, components, signed_by in entries:
-    kept = [ours.sub(lambda m: target + (m.group(1) or ""), s) for s in suites if ours.match(s)]
+    kept = []
+    for suite in suites:
+        match = ours.match(suite)
+        if not match:
+            continue
+        suffix = match.group(1) or ""
+        if target_testing and suffix in ("-updates", "-backports"):
+            continue
+        kept.append(target + suffix)
+        if not target_testing and not suffix and target + "-updates" not in kept:
+            kept.append(target + "-updates")
     if not kept:
         continue
     print("Types: deb")
     print("URIs: " + " ".join(uris))
-    print("Suites: " + " ".join(kept))
+    print("Suites: " + " ".join(dict.fromkeys(kept)))
     print("Components: " + " ".join(components))
     print("Signed-By: " + (signed_by or "/usr/share/keyrings/debian-archive-keyring.gpg"))
     print()
@@ -208,7 +238,7 @@ packages_in_root() {
 start=$(date +%s)
 echo "=== debootstrap --variant=minbase $codename (Debian $release) from $mirror into $root"
 with_cache debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$codename" "$root" "$mirror" \
-    >"$work/debootstrap.log" 2>&1 || {
+    "${debootstrap_script[@]}" >"$work/debootstrap.log" 2>&1 || {
     tail -n 30 "$work/debootstrap.log" >&2
     exit 1
 }
@@ -218,6 +248,8 @@ debootstrap_seconds=$(seconds_since "$start")
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 printf '%s\n' "$sources" >"$root/etc/apt/sources.list.d/debian.sources"
 rm -f "$root/etc/apt/sources.list"
+[ -z "$testing" ] ||
+    echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/80testing-valid-until"
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
 
@@ -279,7 +311,7 @@ packages_before_test=$(packages_in_root)
 
 echo "=== scripts/test.sh"
 start=$(date +%s)
-in_root HANOI_TEST_SYSTEM_INSTALL="${HANOI_TEST_SYSTEM_INSTALL:-}" scripts/test.sh
+in_root scripts/test.sh
 test_seconds=$(seconds_since "$start")
 
 echo "=== passed on a fresh minimal Debian $release ($codename)"

@@ -3,11 +3,13 @@
 # or 13.
 # Quick when everything is there already.
 #
-# Usage: scripts/setup.sh [GROUP...]
-#        (default: program, package, screen, test, desktops)
+# Usage: scripts/setup.sh [GROUP...]   (default: program, screen, test, desktops)
 #   program  compiling and running the program
-#   package  making the Debian package: Debian's build flags and dependency
-#            scan (dpkg-dev), and the `file` program that CPack's scan runs
+#   package  what scripts/package.sh needs here to make and check the Debian
+#            package in fresh roots of a release: mmdebstrap, the source
+#            package's tools (dpkg-dev, git, xz), disorderfs (for the second
+#            build's shuffled folder) and diffoscope (for a report where the
+#            two builds differ); the roots get the rest from the release
 #   screen   a virtual X screen driven by mouse and keyboard, with screenshots
 #   test     the tests and the benchmarks
 #   desktops the desktops the tests run the program on besides Xvfb, weston
@@ -19,23 +21,24 @@
 set -euo pipefail
 
 declare -A groups=(
-    [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libwayland-dev fonts-dejavu-core"
-    [package]="dpkg-dev file"
+    [program]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev xkb-data libwayland-dev
+               fonts-dejavu-core"
+    [package]="mmdebstrap dpkg-dev git xz-utils disorderfs diffoscope-minimal"
     [screen]="xvfb xauth xdotool imagemagick x11-utils"
-    [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev libxdamage-dev
+    [test]="libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libx11-dev libxdamage-dev libxtst-dev x11-xkb-utils
             desktop-file-utils appstream openbox wmctrl x11-xserver-utils weston qt6-wayland
-            lintian groff-base man-db binutils qt6-gtk-platformtheme
-            dbus-daemon dbus-bin at-spi2-core libglib2.0-bin python3-pyatspi orca
-            libgtk-3-bin diffoscope-minimal sway grim"
-    [desktops]="gnome-shell mutter gnome-settings-daemon gnome-screenshot xdg-desktop-portal xdg-desktop-portal-gnome
-                kwin-wayland kwin-style-breeze kscreen plasma-wayland-protocols"
+            groff-base man-db binutils qt6-gtk-platformtheme
+            dbus-daemon dbus-bin dbus-x11 at-spi2-core libglib2.0-bin python3-pyatspi orca
+            libgtk-3-bin sway grim"
+    [desktops]="gnome-shell mutter gnome-settings-daemon gnome-screenshot xdg-desktop-portal
+                xdg-desktop-portal-gnome kwin-wayland kwin-style-breeze kscreen plasma-wayland-protocols"
     [fresh]="debootstrap git xvfb xauth xdotool python3"
 )
 # The groups installed without the packages they recommend.
 declare -A without_recommends=([desktops]=1)
 
 wanted=("$@")
-((${#wanted[@]})) || wanted=(program package screen test desktops)
+((${#wanted[@]})) || wanted=(program screen test desktops)
 packages=()
 lean_packages=()
 for group in "${wanted[@]}"; do

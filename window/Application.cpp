@@ -2,7 +2,9 @@
 // window, the event loop.
 #include "window/Application.h"
 
+#include "platform/SessionBus.h"
 #include "platform/Startup.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WindowPlacement.h"
 #include "window/StarIcon.h"
 #include "window/Tfhano.h"
@@ -18,6 +20,10 @@ namespace hanoi {
 int RunApplication(int argc, char **argv)
 {
     platform::PrepareApplication();
+    platform::StartNoSessionBus();
+    // Held from here on, before any thread starts; they close the window as
+    // Ctrl+Q does, and the process ends by the signal once all is gone.
+    platform::TerminationSignals endRequests;
     // The scale is settled before the application object exists: Qt reads
     // it only then.
     const QString screen = platform::ChooseWindowScale(argc, argv, Tfhano::clientSize());
@@ -35,6 +41,7 @@ int RunApplication(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(StarIconImage(64))));
 
     Tfhano fhano;
+    endRequests.listen([&fhano] { fhano.close(); });
     fhano.show();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "window/Layout.h"
 
 #include "platform/Buttons.h"
+#include "platform/CheckBoxRimStyle.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
@@ -127,8 +128,12 @@ QWidget *MakeControl(const ControlLayout &c, QWidget *parent)
         return new platform::UpDown(parent);
     case K::RadioButton:
         return new platform::RadioButton(caption, parent);
-    case K::CheckBox:
-        return new platform::CheckBox(caption, parent);
+    case K::CheckBox: {
+        auto *checkBox = new platform::CheckBox(caption, parent);
+        // The light look's rim also under a dark desktop colour scheme.
+        platform::KeepCheckBoxRimLight(checkBox);
+        return checkBox;
+    }
     case K::PushButton:
         return new platform::PushButton(caption, parent);
     }

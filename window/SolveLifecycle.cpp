@@ -1,5 +1,6 @@
 #include "window/SolveLifecycle.h"
 
+#include "platform/Messages.h"
 #include "puzzle/State.h"
 
 namespace hanoi {
@@ -9,7 +10,19 @@ SolveLifecycle::SolveLifecycle(QObject *parent, int boardReportMs)
 {
     setObjectName(QStringLiteral("solveLifecycle"));
     boardWatch_.setInterval(boardReportMs);
-    connect(&boardWatch_, &QTimer::timeout, this, &SolveLifecycle::boardReportDue);
+    // A report that comes due during a wait (a move's pause or flight)
+    // waits for its end: the board is told between moves, never in the
+    // middle of one. Those that come due meanwhile make that one report.
+    connect(&boardWatch_, &QTimer::timeout, this, [this] {
+        if (reportHeld_)
+            return;
+        reportHeld_ = true;
+        platform::RunWhenNotWaiting(this, [this] {
+            reportHeld_ = false;
+            if (running_ > 0)
+                emit boardReportDue();
+        });
+    });
 }
 
 bool SolveLifecycle::busy() const
@@ -49,15 +62,18 @@ void SolveLifecycle::startOrStop(const Run &run)
         return;
     boardWatch_.stop();
     // What waited for the stack to unwind happens once this click's
-    // handling has returned.
+    // handling has returned, and not in the middle of a move of a solve
+    // started meanwhile.
     if (closePending_)
-        QTimer::singleShot(0, this, &SolveLifecycle::closeDue);
+        QTimer::singleShot(0, this, [this] { platform::RunWhenNotWaiting(this, [this] { emit closeDue(); }); });
     else if (waiting_)
         QTimer::singleShot(0, this, [this] {
-            if (waiting_ && running_ == 0) {
-                waiting_ = false;
-                emit waitingStartDue();
-            }
+            platform::RunWhenNotWaiting(this, [this] {
+                if (waiting_ && running_ == 0) {
+                    waiting_ = false;
+                    emit waitingStartDue();
+                }
+            });
         });
 }
 

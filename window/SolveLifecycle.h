@@ -74,6 +74,7 @@ private:
     bool waiting_ = false;
     bool closePending_ = false;
     QTimer boardWatch_; // reports the board while solves run
+    bool reportHeld_ = false; // a report due during a wait waits for its end
 };
 
 } // namespace hanoi

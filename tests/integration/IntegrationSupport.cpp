@@ -1,5 +1,6 @@
 #include "IntegrationSupport.h"
 
+#include "platform/Messages.h"
 #include "puzzle/State.h"
 
 #include <QApplication>
@@ -116,13 +117,28 @@ WhileProcessing::WhileProcessing(std::function<bool()> step)
     : step_(std::move(step))
 {
     timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    TickBetweenWaits(timer_, [this] {
         if (!done_ && step_()) {
             done_ = true;
             timer_.stop();
         }
     });
     timer_.start();
+}
+
+void TickBetweenWaits(QTimer &timer, std::function<void()> tick)
+{
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&timer, tick] {
+        if (!platform::Waiting()) {
+            tick();
+            return;
+        }
+        timer.stop();
+        platform::RunWhenNotWaiting(&timer, [&timer, tick] {
+            timer.start();
+            tick();
+        });
+    });
 }
 
 QMessageBox *OpenMessageBox()

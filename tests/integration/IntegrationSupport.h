@@ -97,8 +97,16 @@ void PostClick(QWidget *target, QPointF at, Qt::MouseButton button = Qt::LeftBut
 // Posts a left click at the middle of the widget.
 void PostClick(QWidget *target);
 
+// Connects `timer` so that `tick` runs at each of its timeouts that come
+// outside a wait; one that comes during a wait (a move's pause or flight,
+// where timers run too) waits for the wait's end, and the timer meanwhile.
+// A zero-interval timer so ticks at every processing of pending messages
+// between the moves of a solve, as the player's clicks come.
+void TickBetweenWaits(QTimer &timer, std::function<void()> tick);
+
 // Runs `step` from a zero-interval timer, that is at every processing of
-// pending messages, until it returns true. Stops itself when destroyed.
+// pending messages outside a wait, until it returns true. Stops itself
+// when destroyed.
 class WhileProcessing {
 public:
     explicit WhileProcessing(std::function<bool()> step);

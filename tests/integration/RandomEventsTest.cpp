@@ -649,7 +649,7 @@ public:
         , ending_(static_cast<Ending>(seed % 3))
     {
         timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
+        TickBetweenWaits(timer_, [this] { tick(); });
         QObject::connect(ui_.get<"lb2">()->model(), &QAbstractItemModel::modelReset, &timer_, [this] {
             checkedLines_ = 0;
             lastNumber_ = 0;

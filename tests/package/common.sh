@@ -1,18 +1,12 @@
 # shellcheck shell=bash
-# Shared by the package tests; sourced, not run. CMake passes the settings in
-# the environment:
-#   HANOI_CMAKE, HANOI_CPACK    the cmake and cpack programs
-#   HANOI_SOURCE_DIR            the source tree
+# Shared by the tests of the install; sourced, not run. CMake passes the
+# settings in the environment:
+#   HANOI_CMAKE                 the cmake program
 #   HANOI_BUILD_DIR             the build tree under test
-#   HANOI_RELEASE_EPOCH         the changelog's newest entry's time, in
-#                               seconds since 1970
 #   HANOI_APP_NAME              program, desktop entry and icon name
 #   HANOI_APPSTREAM_ID          AppStream component id
-#   HANOI_VERSION               the project's version
-#   HANOI_HOMEPAGE              the project's home page
 #   HANOI_ICON_SIZES            the PNG icon sizes, separated by blanks
 #   HANOI_STAGE                 where package.Stage installs the build tree
-#   HANOI_DEB_DIR               where package.Deb writes the package
 set -euo pipefail
 
 fail() {
@@ -20,32 +14,36 @@ fail() {
     exit 1
 }
 
-# ctest counts this exit code as a skipped test (SKIP_RETURN_CODE).
-skip() {
-    echo "SKIP: $*"
-    exit 77
+# The install prefixes package.Stage installs the build tree under, each
+# into a scratch root of its own (stage_root): the distributions' /usr,
+# which the tests of the installed files look into, and a folder of its own
+# under /opt.
+install_prefixes=(/usr "/opt/$HANOI_APP_NAME")
+stage_root() {
+    echo "$HANOI_STAGE/root${1//\//-}"
 }
+# The scratch root of the install under /usr.
+usr_root=$(stage_root /usr)
 
-# Where an install under /usr puts the program, relative to the root:
-# Debian's folder for games' programs.
-program_path="usr/games/$HANOI_APP_NAME"
-# The manual page, section 6 (games), compressed.
-manual_page_path="usr/share/man/man6/$HANOI_APP_NAME.6.gz"
+# Where the install puts the program, relative to the prefix: the folder of
+# games' programs (/usr/games under /usr).
+program_path="games/$HANOI_APP_NAME"
+# The manual page, section 6 (games).
+manual_page_path="share/man/man6/$HANOI_APP_NAME.6"
 
-# Every file an install under /usr holds, relative to the root, sorted: the
-# places where the desktop and Debian look for them.
+# Every file an install holds, relative to its prefix, sorted: the places
+# where the desktop looks for them.
 expected_files() {
     {
         echo "$program_path"
         echo "$manual_page_path"
-        echo "usr/share/applications/$HANOI_APP_NAME.desktop"
-        echo "usr/share/metainfo/$HANOI_APPSTREAM_ID.metainfo.xml"
-        echo "usr/share/doc/$HANOI_APP_NAME/copyright"
-        echo "usr/share/doc/$HANOI_APP_NAME/changelog.gz"
+        echo "share/applications/$HANOI_APP_NAME.desktop"
+        echo "share/metainfo/$HANOI_APPSTREAM_ID.metainfo.xml"
+        echo "share/doc/$HANOI_APP_NAME/LICENSE"
         for size in $HANOI_ICON_SIZES; do
-            echo "usr/share/icons/hicolor/${size}x${size}/apps/$HANOI_APP_NAME.png"
+            echo "share/icons/hicolor/${size}x${size}/apps/$HANOI_APP_NAME.png"
         done
-        echo "usr/share/icons/hicolor/scalable/apps/$HANOI_APP_NAME.svg"
+        echo "share/icons/hicolor/scalable/apps/$HANOI_APP_NAME.svg"
     } | LC_ALL=C sort
 }
 
@@ -66,9 +64,4 @@ same_lines() {
 # The value of KEY in the desktop entry FILE.
 desktop_value() {
     sed -n "s/^$2=//p" "$1" | head -n 1
-}
-
-# The package file that package.Deb made.
-deb_file() {
-    echo "$HANOI_DEB_DIR/${HANOI_APP_NAME}_${HANOI_VERSION}_$(dpkg --print-architecture).deb"
 }

@@ -2,7 +2,7 @@
 # Each PNG icon in the installed theme is a square image of its folder's size.
 . "$(dirname "$0")/common.sh"
 
-theme="$HANOI_STAGE/usr/share/icons/hicolor"
+theme="$usr_root/usr/share/icons/hicolor"
 [ -d "$theme" ] || fail "no icon theme folder at $theme"
 checked=0
 for file in "$theme"/*/apps/*.png; do

@@ -4,9 +4,9 @@
 # program with its summary for whatis; no configure placeholder is left in it.
 . "$(dirname "$0")/common.sh"
 
-page="$HANOI_STAGE/$manual_page_path"
+page="$usr_root/usr/$manual_page_path"
 [ -f "$page" ] || fail "no manual page at $page"
-source=$(zcat "$page") || fail "$page is not gzip data"
+source=$(cat "$page")
 ! grep -n '@[A-Z_]*@' <<<"$source" || fail "$page keeps configure placeholders"
 
 if ! report=$(groff -man -wall -Tutf8 -z <<<"$source" 2>&1) || [ -n "$report" ]; then
@@ -21,7 +21,7 @@ text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>"$errors") ||
 
 # The NAME section's line, as whatis and apropos read it.
 name_line=$(lexgrog "$page" | sed -n 's/^[^:]*: "\(.*\)"$/\1/p')
-summary=$(desktop_value "$HANOI_STAGE/usr/share/applications/$HANOI_APP_NAME.desktop" Comment)
+summary=$(desktop_value "$usr_root/usr/share/applications/$HANOI_APP_NAME.desktop" Comment)
 [ "$name_line" = "$HANOI_APP_NAME - $summary" ] ||
     fail "whatis reads '$name_line', not the program's name and its summary"
 echo "$page renders without warnings: $(wc -l <<<"$text") lines; whatis: $name_line"

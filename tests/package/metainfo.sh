@@ -4,14 +4,14 @@
 # rest of the installed tree (its desktop entry found and matching).
 . "$(dirname "$0")/common.sh"
 
-metainfo="$HANOI_STAGE/usr/share/metainfo/$HANOI_APPSTREAM_ID.metainfo.xml"
+metainfo="$usr_root/usr/share/metainfo/$HANOI_APPSTREAM_ID.metainfo.xml"
 [ -f "$metainfo" ] || fail "no AppStream metadata at $metainfo"
 if ! report=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then
     echo "$report" >&2
     fail "appstreamcli validate reports on $metainfo"
 fi
-if ! report=$(appstreamcli validate-tree --no-net --strict "$HANOI_STAGE" 2>&1); then
+if ! report=$(appstreamcli validate-tree --no-net --strict "$usr_root" 2>&1); then
     echo "$report" >&2
-    fail "appstreamcli validate-tree reports on $HANOI_STAGE"
+    fail "appstreamcli validate-tree reports on $usr_root"
 fi
 echo "$report"

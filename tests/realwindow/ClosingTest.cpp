@@ -1,6 +1,11 @@
 // Closing the window the way a window manager asks it to, with and without
-// a solve running: the program ends with exit code 0.
+// a solve running: the program ends with exit code 0. Asked by a signal
+// (SIGTERM, SIGINT) the window closes the same way, and the program then
+// ends by that signal.
 #include "RealWindowTest.h"
+
+#include <csignal>
+#include <cstring>
 
 namespace realwindow {
 namespace {
@@ -11,6 +16,7 @@ struct CloseCase {
     int disks;
     int delay;     // delay factor
     bool animated;
+    int signal = 0; // the request: this signal, else the window manager's
 };
 
 std::ostream &operator<<(std::ostream &out, const CloseCase &c)
@@ -20,7 +26,7 @@ std::ostream &operator<<(std::ostream &out, const CloseCase &c)
 
 class Closing : public RealWindowTest, public testing::WithParamInterface<CloseCase> {};
 
-TEST_P(Closing, ProgramEndsWithExitCodeZero)
+TEST_P(Closing, ProgramEndsAsAsked)
 {
     const CloseCase &c = GetParam();
     if (c.solve) {
@@ -44,6 +50,17 @@ TEST_P(Closing, ProgramEndsWithExitCodeZero)
         })) << "the solve has begun";
     }
 
+    if (c.signal != 0) {
+        const qint64 pid = game.processId();
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), c.signal), 0) << std::strerror(errno);
+        ASSERT_TRUE(WaitForProcessEnd(pid, kDeadlineMs)) << "the program still runs after the signal; its output:\n"
+                                                         << game.programOutput().toStdString();
+        const ProcessEnd end = EndOfChild(pid);
+        EXPECT_TRUE(end.bySignal && end.status == c.signal)
+            << "the program " << end.describe() << "; its output:\n"
+            << game.programOutput().toStdString();
+        return;
+    }
     ASSERT_TRUE(game.requestClose());
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::CrashExit;
@@ -57,7 +74,11 @@ TEST_P(Closing, ProgramEndsWithExitCodeZero)
 INSTANTIATE_TEST_SUITE_P(, Closing,
                          testing::Values(CloseCase{"WithNoSolveRunning", false, 5, 2, false},
                                          CloseCase{"DuringAnAnimatedSolveOf20Disks", true, 20, 2, true},
-                                         CloseCase{"DuringASolveWithPausesOf400ms", true, 10, 20, false}),
+                                         CloseCase{"DuringASolveWithPausesOf400ms", true, 10, 20, false},
+                                         CloseCase{"BySigtermWithNoSolveRunning", false, 5, 2, false, SIGTERM},
+                                         CloseCase{"BySigintDuringAnAnimatedSolveOf20Disks", true, 20, 2, true, SIGINT},
+                                         CloseCase{"BySigtermDuringASolveWithPausesOf400ms", true, 10, 20, false,
+                                                   SIGTERM}),
                          [](const testing::TestParamInfo<CloseCase> &param) { return std::string(param.param.name); });
 
 } // namespace

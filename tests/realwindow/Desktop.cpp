@@ -8,9 +8,11 @@
 
 #include <poll.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace realwindow {
 
@@ -155,6 +157,28 @@ bool WaitForProcessEnd(qint64 pid, int deadlineMs)
         ended = ::poll(&wait, 1, static_cast<int>(deadline.remainingTime())) == 1;
     ::close(process);
     return ended;
+}
+
+ProcessEnd EndOfChild(qint64 pid)
+{
+    siginfo_t info {};
+    ProcessEnd end;
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | WNOHANG | __WALL) != 0
+        || info.si_pid != pid)
+        return end;
+    end.ended = true;
+    end.bySignal = info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED;
+    end.status = info.si_status;
+    return end;
+}
+
+std::string ProcessEnd::describe() const
+{
+    if (!ended)
+        return "still runs";
+    if (!bySignal)
+        return "exited with status " + std::to_string(status);
+    return "ended by signal " + std::to_string(status) + " (" + ::strsignal(status) + ")";
 }
 
 } // namespace realwindow

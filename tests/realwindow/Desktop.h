@@ -20,6 +20,7 @@ class QProcess;
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace realwindow {
@@ -174,5 +175,15 @@ int OpenProcessFd(qint64 pid);
 // Sleeps until the process `pid` (no child of ours, maybe) has ended or
 // the deadline passes; whether it has ended.
 bool WaitForProcessEnd(qint64 pid, int deadlineMs);
+
+// How a child process of ours ended, read without reaping it (waitid's
+// WNOWAIT), so that the QProcess that started it still reaps it.
+struct ProcessEnd {
+    bool ended = false;    // it has ended (else nothing below holds)
+    bool bySignal = false; // a signal ended it (else it exited)
+    int status = 0;        // the signal's number, or the exit status
+    std::string describe() const;
+};
+ProcessEnd EndOfChild(qint64 pid);
 
 } // namespace realwindow

@@ -35,26 +35,53 @@
 namespace realwindow {
 namespace {
 
-// How Orca words what it speaks, where its releases differ (Debian 12 has
-// Orca 43, Debian 13 Orca 48), and how the program's news reaches it: an
-// announcement where Qt has them, else a notification shown.
+// How Orca is set up and how it words what it speaks, where its releases
+// differ (Debian 12 has Orca 43, Debian 13 Orca 48, Debian testing Orca
+// 51), and how the program's news reaches it: an announcement where Qt has
+// them, else a notification shown.
 struct OrcaWording {
     int major = 0; // Orca's version, as `orca --version` tells it
 
+    // Its settings: speech on, key echo off. Orca 43 and 48 take them as
+    // options, with a folder of preferences of the desktop's own (the
+    // place "{prefs}" stands for); Orca 51 has no such options and reads
+    // them from GSettings (each a schema with its path, a key, a value).
+    QStringList options;
+    std::vector<QStringList> settings;
     // The line of its debug log once it listens.
     QByteArray listening;
     // The name of a push button's role.
     QString pushButton;
-    // The lines of its debug log for an event of the program's put in its
-    // queue and for one presented (or dropped) in full; empty where they
-    // are not told apart.
+    // What ends a sentence of its own (a control's name and role): a full
+    // stop, or nothing (Orca 51).
+    QString stop;
+    // The line of its debug log for an event of the program's put in its
+    // queue, and the start of the line for one presented (or dropped) in
+    // full (a pattern); empty where they are not told apart.
     QByteArray eventQueued;
-    QByteArray eventFinished;
+    QRegularExpression eventFinished;
     // The line the alarm of --replace writes to the debug log two seconds
     // after the start; Orca 43 writes it elsewhere (not in the log).
     QByteArray replaceAlarm;
 
+    // The window's name, when it is activated.
+    QString window() const { return QStringLiteral("Tower of Hanoi") + stop; }
+
+    // An unchecked check box getting the focus.
+    QString checkBox(const QString &name) const { return name + QStringLiteral(" check box not checked") + stop; }
+
     bool joinsFocusSentences() const { return major >= 48; }
+    // Orca 51 takes the events it has queued by their priority (an
+    // announcement before a text's change, that before a selection's or a
+    // name's), and which of a key's events are queued when it takes the
+    // next depends on how soon the program sent them: the sentences of one
+    // step come in an order of their own. Orca 43 and 48 take them as they
+    // came.
+    bool ordersByPriority() const { return major >= 51; }
+    // Orca 51 says less of a control than Orca 48: no description that
+    // repeats its name, a renamed button by its new name alone, no new
+    // value of an edit changed by an arrow key.
+    bool saysLess() const { return major >= 51; }
 
     // The sentences of the board on getting the focus: its name, role,
     // rods and description, one sentence each or all in one.
@@ -71,18 +98,18 @@ struct OrcaWording {
     QStringList radioButton(const QString &name) const
     {
         if (joinsFocusSentences())
-            return {name + QStringLiteral(" selected radio button.")};
+            return {name + QStringLiteral(" selected radio button") + stop};
         return {name + QLatin1Char('.'), QStringLiteral("selected radio button")};
     }
 
     // A push button getting the focus.
-    QString button(const QString &name) const { return name + QLatin1Char(' ') + pushButton + QLatin1Char('.'); }
+    QString button(const QString &name) const { return name + QLatin1Char(' ') + pushButton + stop; }
 
     // The "Disks" field getting the focus, its text selected.
     QStringList disksField(int disks) const
     {
         if (joinsFocusSentences())
-            return {QStringLiteral("Disks text."), QStringLiteral("%1 selected.").arg(disks)};
+            return {QStringLiteral("Disks text") + stop, QStringLiteral("%1 selected").arg(disks) + stop};
         // Orca 43 speaks the selection's event before the focus.
         return {QString::number(disks), QStringLiteral("selected"), QStringLiteral("Disks text."),
                 QStringLiteral("selected.")};
@@ -93,9 +120,11 @@ struct OrcaWording {
     QStringList disksChanged(int disks, bool first) const
     {
         QStringList said;
+        // Orca's own message, with its full stop.
         if (first)
             said << QStringLiteral("Text unselected.");
-        if (joinsFocusSentences())
+        // Orca 48 reads the new value; Orca 51 does not.
+        if (joinsFocusSentences() && !saysLess())
             said << QString::number(disks);
         return said;
     }
@@ -104,15 +133,22 @@ struct OrcaWording {
     QStringList movesList(int moves) const
     {
         const QString list = QStringLiteral("List with %1 items").arg(moves);
+        // Orca 48 adds the list's description (its name again); Orca 51
+        // does not.
+        if (saysLess())
+            return {QStringLiteral("List of moves ") + list};
         if (joinsFocusSentences())
             return {QStringLiteral("List of moves ") + list + QStringLiteral(" List of moves")};
         return {QStringLiteral("List of moves."), list + QLatin1Char('.')};
     }
 
-    // What Orca 48 speaks of the focused object's own changes, which Orca
-    // 43 leaves unsaid (with Qt 6.4): the focused button renamed.
+    // What Orca 48 and 51 speak of the focused object's own changes, which
+    // Orca 43 leaves unsaid (with Qt 6.4): the focused button renamed, with
+    // its role (Orca 48) or its new name alone (Orca 51).
     QStringList focusedButtonRenamed(const QString &name) const
     {
+        if (saysLess())
+            return {name};
         return joinsFocusSentences() ? QStringList{button(name)} : QStringList{};
     }
 
@@ -148,10 +184,29 @@ const OrcaWording &wording()
         // Orca 48 renamed the start of its event loop and the role.
         w.listening = w.major >= 48 ? "ORCA: Starting Atspi main event loop" : "ORCA: Starting registry";
         w.pushButton = w.major >= 48 ? QStringLiteral("button") : QStringLiteral("push button");
+        w.stop = QStringLiteral(".");
         if (w.major >= 48) {
             w.eventQueued = "EVENT MANAGER: Queued ";
-            w.eventFinished = "^^^^^ FINISHED PRIORITY-";
+            w.eventFinished = QRegularExpression(QStringLiteral("^\\^{5} FINISHED PRIORITY-"),
+                                                 QRegularExpression::MultilineOption);
             w.replaceAlarm = "INFO: Timeout cleaning up";
+        }
+        if (w.major >= 51) {
+            // Orca 51 keeps its settings in GSettings, one schema per
+            // part of it, at the default profile's paths.
+            w.settings = {{QStringLiteral("org.gnome.Orca.Speech:/org/gnome/orca/default/speech/"),
+                           QStringLiteral("enable"), QStringLiteral("true")},
+                          {QStringLiteral("org.gnome.Orca.TypingEcho:/org/gnome/orca/default/typing-echo/"),
+                           QStringLiteral("key-echo"), QStringLiteral("false")}};
+            // It marks a finished event with its priority's name
+            // ("FINISHED LOW -PRIORITY OBJECT EVENT").
+            w.eventFinished = QRegularExpression(QStringLiteral("^\\^{5} FINISHED \\w+ -PRIORITY OBJECT EVENT "),
+                                                 QRegularExpression::MultilineOption);
+            // It ends its own sentences with no full stop.
+            w.stop.clear();
+        } else {
+            w.options = {QStringLiteral("--enable"), QStringLiteral("speech"), QStringLiteral("--disable"),
+                         QStringLiteral("key-echo"), QStringLiteral("--user-prefs"), QStringLiteral("{prefs}")};
         }
         return w;
     }();
@@ -179,8 +234,12 @@ public:
     {
         if (!folder_.isValid())
             return testing::AssertionFailure() << "cannot make a temporary folder";
-        const std::pair<const char *, const char *> places[] = {
-            {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}};
+        // Orca 51 keeps files of its own (its customizations, sounds,
+        // extensions) in the data folder.
+        const std::pair<const char *, const char *> places[] = {{"XDG_CONFIG_HOME", "config"},
+                                                                {"XDG_CACHE_HOME", "cache"},
+                                                                {"XDG_DATA_HOME", "data"},
+                                                                {"XDG_RUNTIME_DIR", "runtime"}};
         QStringList activation;
         for (const auto &[variable, folder] : places) {
             const QString path = folder_.filePath(QString::fromLatin1(folder));
@@ -220,6 +279,13 @@ public:
                                                  QStringLiteral("screen-reader-enabled"), QStringLiteral("true")});
             !done)
             return done;
+        if (wording().major == 0)
+            return testing::AssertionFailure() << "cannot read Orca's version from orca --version";
+        // Orca's own settings, where it reads them from GSettings.
+        for (const QStringList &setting : wording().settings)
+            if (testing::AssertionResult done = run(QStringLiteral("gsettings"), QStringList{QStringLiteral("set")} + setting);
+                !done)
+                return done;
 
         if (testing::AssertionResult started = StartWindowManager(windowManager_); !started)
             return started;
@@ -232,17 +298,12 @@ public:
         // it writes line by line. So it runs in one (util-linux's script),
         // its debug log being the terminal, whose transcript is the log.
         // The command is a line for the shell; the folder's name is quoted.
-        const QStringList orca{QStringLiteral("orca"),
-                               QStringLiteral("--replace"),
-                               QStringLiteral("--enable"),
-                               QStringLiteral("speech"),
-                               QStringLiteral("--disable"),
-                               QStringLiteral("key-echo"),
-                               QStringLiteral("--user-prefs"),
-                               QLatin1Char('\'') + folder_.filePath(QStringLiteral("orca")) + QLatin1Char('\''),
-                               QStringLiteral("--debug-file=/dev/tty")};
-        if (wording().major == 0)
-            return testing::AssertionFailure() << "cannot read Orca's version from orca --version";
+        QStringList orca{QStringLiteral("orca"), QStringLiteral("--replace")};
+        for (const QString &option : wording().options)
+            orca << (option == QStringLiteral("{prefs}")
+                         ? QLatin1Char('\'') + folder_.filePath(QStringLiteral("orca")) + QLatin1Char('\'')
+                         : option);
+        orca << QStringLiteral("--debug-file=/dev/tty");
         orca_.setStandardInputFile(QProcess::nullDevice());
         orca_.setStandardOutputFile(QProcess::nullDevice());
         orca_.setStandardErrorFile(QProcess::nullDevice());
@@ -290,7 +351,9 @@ public:
             return testing::AssertionSuccess();
         const QByteArray log = ReadFile(logPath());
         const qsizetype queued = log.count(say.eventQueued);
-        const qsizetype finished = log.count(say.eventFinished);
+        qsizetype finished = 0;
+        for (auto matches = say.eventFinished.globalMatch(QString::fromUtf8(log)); matches.hasNext(); matches.next())
+            ++finished;
         return queued == finished ? testing::AssertionSuccess()
                                   : testing::AssertionFailure() << "Orca has presented " << finished << " of the "
                                                                 << queued << " events queued";
@@ -409,11 +472,11 @@ protected:
             const QStringList activate{QStringLiteral("windowactivate"), QString::number(game.windowId())};
             const ToolResult activated = RunTool(QStringLiteral("xdotool"), activate);
             ASSERT_TRUE(activated.ok()) << activated.describe(QStringLiteral("xdotool"), activate).toStdString();
-            active = hearsAmong(kWindowName, kDeadlineMs / 4);
+            active = hearsAmong(wording().window(), kDeadlineMs / 4);
         }
         ASSERT_TRUE(active);
         // The focus at start.
-        ASSERT_TRUE(hears({kListCheckBoxFocused}));
+        ASSERT_TRUE(hears({listCheckBoxFocused()}));
     }
 
     void TearDown() override
@@ -451,7 +514,8 @@ protected:
     }
 
     // Waits until Orca has spoken as many sentences as `expected` holds
-    // since the last ones heard; they must be those.
+    // since the last ones heard; they must be those, in that order where
+    // Orca keeps the order of the events (OrcaWording::ordersByPriority).
     testing::AssertionResult hears(const QStringList &expected)
     {
         QStringList sentences;
@@ -459,7 +523,7 @@ protected:
             sentences = desktop_->spoken().mid(heard_);
             // The window's name, which Orca speaks again whenever the
             // window manager activates the window anew, is no step's.
-            sentences.removeAll(kWindowName);
+            sentences.removeAll(wording().window());
             return sentences.size() >= expected.size()
                 ? testing::AssertionSuccess()
                 : testing::AssertionFailure() << sentences.size() << " of " << expected.size() << " sentences spoken";
@@ -470,12 +534,26 @@ protected:
         };
         if (!spoke)
             return testing::AssertionFailure() << spoke.message() << describe();
-        for (qsizetype i = 0; i < expected.size(); ++i)
-            if (!Matches(sentences[i], expected[i]))
-                return testing::AssertionFailure() << "sentence " << i + 1 << " differs" << describe();
+        if (wording().ordersByPriority()) {
+            // Each sentence expected is one of those spoken, each spoken
+            // one only once.
+            QStringList unmatched = sentences.mid(0, expected.size());
+            for (const QString &sentence : expected) {
+                const auto found = std::find_if(unmatched.begin(), unmatched.end(),
+                                                [&](const QString &spoken) { return Matches(spoken, sentence); });
+                if (found == unmatched.end())
+                    return testing::AssertionFailure() << "not among the sentences spoken: " << sentence.toStdString()
+                                                       << describe();
+                unmatched.erase(found);
+            }
+        } else {
+            for (qsizetype i = 0; i < expected.size(); ++i)
+                if (!Matches(sentences[i], expected[i]))
+                    return testing::AssertionFailure() << "sentence " << i + 1 << " differs" << describe();
+        }
         const QStringList all = desktop_->spoken();
         for (qsizetype counted = 0; counted < expected.size(); ++heard_)
-            if (all[heard_] != kWindowName)
+            if (all[heard_] != wording().window())
                 ++counted;
         return testing::AssertionSuccess();
     }
@@ -533,7 +611,7 @@ protected:
     static std::vector<Step> TabToSolution()
     {
         const OrcaWording &say = wording();
-        return {{"Tab", {QStringLiteral("Animated moves check box not checked.")}},
+        return {{"Tab", {say.checkBox(QStringLiteral("Animated moves"))}},
                 {"Tab", say.radioButton(QStringLiteral("3 rods"))},
                 {"Tab", {say.button(QStringLiteral("Reset"))}},
                 {"Tab", {say.button(QStringLiteral("Solution"))}}};
@@ -556,8 +634,7 @@ protected:
     }
 
     // The "Show list of moves" check box getting the focus, unchecked.
-    static inline const QString kListCheckBoxFocused = QStringLiteral("Show list of moves check box not checked.");
-    static inline const QString kWindowName = QStringLiteral("Tower of Hanoi.");
+    static QString listCheckBoxFocused() { return wording().checkBox(QStringLiteral("Show list of moves")); }
     static ScreenReaderDesktop *desktop_;
     static testing::AssertionResult started_;
     GameWindow game;
@@ -581,7 +658,7 @@ TEST_F(Orca, EveryStepOnTheBoardIsSpokenAndTabLeavesTheBoard)
         News("a", QStringLiteral("A picked, 4 disks, top disk size 2")),
         News("Escape", QStringLiteral("A no longer picked")),
         // Tab leaves the board for the first control of the panel;
-        {"Tab", {kListCheckBoxFocused}},
+        {"Tab", {listCheckBoxFocused()}},
         BoardFocusedBy("b", QStringLiteral("B is empty, nothing picked")),
         // Shift+Tab for the last.
         {"shift+Tab", say.movesList(2)},
@@ -611,7 +688,7 @@ TEST_F(Orca, AGameWonByKeysIsSpokenWithItsMoves)
         News("c", QStringLiteral("Move 7: A to C. A: empty. C: 3 disks, top disk size 1. You won in 7 moves (the "
                                  "minimum is 7)")),
         // The win is told once: the next sentence is Tab's.
-        {"Tab", {kListCheckBoxFocused}},
+        {"Tab", {listCheckBoxFocused()}},
     }));
 }
 

@@ -44,14 +44,26 @@ inline QSize WindowSizeAt(double scale)
 // that scale where the window fits with room for a window manager's frame
 // (and on Wayland, where Qt counts a panel as available, for a panel), else
 // the largest scale at which it does, a little smaller than one at which
-// the window alone would just fit; never below 1. The rule is the program's
-// own (platform::ScaleThatFits, whose numbers the unit tests pin down):
-// these tests check that the program measures the right screen with it and
-// that the window comes at its result.
+// the window alone would just fit, below 1 too, but never below half the
+// desktop's scale; a scale below 1 the user sets is kept. The rule is the
+// program's own (platform::ScaleThatFits, whose numbers the unit tests pin
+// down): these tests check that the program measures the right screen with
+// it and that the window comes at its result.
 inline double FittedScale(QSize area, double desktopScale, double factor = 1.0, bool wayland = false)
 {
     return platform::ScaleThatFits(QSize(kWindowWidth, kWindowHeight),
                                    {QSizeF(area), desktopScale * factor, desktopScale, !wayland});
+}
+
+// Whether the window at `scale` fits the screen's available area with
+// room for a frame (and on Wayland a panel), as the program's rule says:
+// where the fit would go below the smallest scale Qt draws or the smallest
+// usable one, the window comes at that scale whether it fits or not.
+inline bool WindowFitsAt(QSize area, double scale, double desktopScale, bool wayland = false)
+{
+    return platform::LargestScaleThatFits(QSize(kWindowWidth, kWindowHeight),
+                                          {QSizeF(area), scale, desktopScale, !wayland})
+        >= scale;
 }
 
 } // namespace realwindow

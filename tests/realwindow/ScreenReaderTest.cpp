@@ -164,6 +164,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndTheBoardTellsItsRodsBeforeAndAfterAMo
         const char *name;
     } controls[] = {
         {"text", "Disks"},
+        {"spin button", "Disks"},
         {"push button", "More disks"},
         {"push button", "Fewer disks"},
         {"radio button", "3 rods"},
@@ -175,6 +176,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndTheBoardTellsItsRodsBeforeAndAfterAMo
         {"push button", "Reset"},
         {"push button", "Solution"},
         {"text", "Delay factor"},
+        {"spin button", "Delay factor"},
         {"push button", "Longer delay"},
         {"push button", "Shorter delay"},
         {"check box", "Animated moves"},

@@ -1,7 +1,9 @@
 // The window on screens of other kinds: a desktop's scale (a DPI setting
-// or a scale factor), a screen too small for the scaled window, a window
-// manager that frames the window (also one that starts after it), two
-// monitors, and a screen of too few colours for Qt to paint on.
+// or a scale factor), a font resolution at which the controls would be
+// unusable, a screen too small for the scaled window or for the window at
+// 100 %, a window manager that frames the window (also one that starts
+// after it), two monitors, and a screen of too few colours for Qt to paint
+// on.
 #include "RealWindowTest.h"
 #include "ScreenFit.h"
 #include "platform/WindowPlacement.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 namespace realwindow {
@@ -34,6 +37,8 @@ const Captioned kCaptioned[] = {
 // Columns of a control that its indicator (the circle or box and the gap
 // after it) takes at scale 1; the caption follows.
 constexpr int kIndicatorColumns = 16;
+// The box of "Show list of moves", which shows a dark tick when checked.
+const QRect kListIndicator(controls::kRect<"c12">.topLeft(), QSize(kIndicatorColumns, controls::kRect<"c12">.height()));
 // A caption cut by the control's right edge has ink in its last columns.
 constexpr int kClearColumnsAtTheEnd = 2;
 
@@ -70,27 +75,33 @@ testing::AssertionResult CaptionWhole(const QImage &window, const Captioned &con
     return testing::AssertionSuccess();
 }
 
-// The first game as the window shows it at `scale`: every caption whole,
-// the board beside the panel, drawn at the screen's resolution: at a
-// whole-number scale each board pixel an N x N block, at any other only
-// the board's colours and every outline as wide as the scale rounds to.
-testing::AssertionResult ShowsFirstGameAt(const QImage &window, double scale)
+// The board of `game` as the window shows it at `scale`, beside the panel,
+// drawn at the screen's resolution: at a whole-number scale each board
+// pixel an N x N block, at any other only the board's colours and every
+// outline as wide as the scale rounds to (at least one device pixel).
+testing::AssertionResult ShowsGameAt(const QImage &window, const Board &game, double scale)
 {
-    for (const Captioned &control : kCaptioned)
-        if (testing::AssertionResult whole = CaptionWhole(window, control, scale); !whole)
-            return whole;
     const BoardView view = FindBoard(window, scale);
     if (view.origin.isNull())
         return testing::AssertionFailure() << "no board beside the panel";
     if (view.origin.y() != 0 || std::abs(view.origin.x() - kBoardLeft * scale) > 1)
         return testing::AssertionFailure() << "the board begins at (" << view.origin.x() << "," << view.origin.y()
                                            << "), not beside the panel";
-    const Board start = Board::Start(5);
     if (scale == std::floor(scale))
-        return ShowsBoard(window, start, view);
-    if (testing::AssertionResult colours = ShowsOnlyBoardColours(window, start, view); !colours)
+        return ShowsBoard(window, game, view);
+    if (testing::AssertionResult colours = ShowsOnlyBoardColours(window, game, view); !colours)
         return colours;
-    return ShowsEvenOutlines(window, start, view, static_cast<int>(std::lround(scale)));
+    return ShowsEvenOutlines(window, game, view, std::max(1, static_cast<int>(std::lround(scale))));
+}
+
+// The first game as the window shows it at `scale`: every caption whole,
+// the board of five disks on rod A beside the panel.
+testing::AssertionResult ShowsFirstGameAt(const QImage &window, double scale)
+{
+    for (const Captioned &control : kCaptioned)
+        if (testing::AssertionResult whole = CaptionWhole(window, control, scale); !whole)
+            return whole;
+    return ShowsGameAt(window, Board::Start(5), scale);
 }
 
 // Every board pixel of `picture` (at a whole-number scale) outside the
@@ -141,7 +152,8 @@ testing::AssertionResult BoardIsBlocksOf(const QImage &reference, const QImage &
 }
 
 // The first picture of the program started with the screen's DPI set to
-// `dpi` and the environment's scale factor `factor` (none if empty).
+// `dpi` and the environment's scale factor `factor` (none if empty), at
+// the scale that fits the screen.
 QImage FirstPictureAt(int dpi, const QString &factor = {})
 {
     const QString error = SetXResource("Xft.dpi", QByteArray::number(dpi));
@@ -150,10 +162,27 @@ QImage FirstPictureAt(int dpi, const QString &factor = {})
     if (!factor.isEmpty())
         game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), factor);
     EXPECT_TRUE(game.start());
+    const double scale = FittedScale(ScreenSize(), dpi / 96.0, factor.isEmpty() ? 1.0 : factor.toDouble());
     QImage picture;
-    EXPECT_TRUE(game.waitForPicture([](const QImage &p) { return ShowsBoard(p, Board::Start(5)); }, &picture))
+    EXPECT_TRUE(game.waitForPicture(
+        [scale](const QImage &p) { return ShowsGameAt(p, Board::Start(5), scale); }, &picture))
         << "at " << dpi << " dpi";
     return picture;
+}
+
+// Whether `picture` is `reference`, pixel for pixel.
+testing::AssertionResult SamePicture(const QImage &picture, const QImage &reference)
+{
+    if (picture.size() != reference.size())
+        return testing::AssertionFailure() << "a window of " << picture.width() << "x" << picture.height() << ", not "
+                                           << reference.width() << "x" << reference.height();
+    int differ = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            differ += picture.pixel(x, y) != reference.pixel(x, y);
+    if (differ > 0)
+        return testing::AssertionFailure() << differ << " pixels differ";
+    return testing::AssertionSuccess();
 }
 
 // The window at the scale of a desktop: the size, the captions and the
@@ -189,6 +218,84 @@ TEST_P(Dpi, WindowFollowsTheDesktopsScaleWithEveryCaptionWhole)
 INSTANTIATE_TEST_SUITE_P(Screens, Dpi, testing::Values(120, 144, 192),
                          [](const auto &p) { return std::to_string(p.param) + "dpi"; });
 
+// A font resolution at which the controls would be unusable, below 24 dpi
+// (QT_FONT_DPI, or the desktop's Xft.dpi, which the tests set as an X
+// resource, as xrdb does): the program starts and warns on stderr, naming
+// what it ignores, and shows the window it shows without it, pixel for
+// pixel: as at 96 dpi, or at the desktop's own scale where the setting it
+// ignores is QT_FONT_DPI. With 6 dpi or less Qt 6.4's style would divide
+// by zero painting the up-downs. From 24 dpi on, the setting is taken,
+// without a warning: the window shows its board and every caption, beside
+// indicators a few pixels wide.
+struct FontDpiCase {
+    const char *name;
+    int desktopDpi;             // Xft.dpi
+    const char *fontDpi;        // QT_FONT_DPI, or null
+    const char *ignored;        // what the warning names, or null for none
+};
+
+void PrintTo(const FontDpiCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Every caption of the radio buttons and check boxes there, whatever the
+// size the style gives the indicator before it, none cut by the control's
+// right edge; the first game's board at scale 1.
+testing::AssertionResult ShowsCaptionsAndFirstGame(const QImage &window)
+{
+    for (const Captioned &control : kCaptioned) {
+        const QRect rect = control.rect;
+        if (!HasDarkPixel(window, rect))
+            return testing::AssertionFailure() << control.name << ": no caption";
+        if (HasDarkPixel(window, QRect(rect.right() - kClearColumnsAtTheEnd + 1, rect.top(), kClearColumnsAtTheEnd,
+                                       rect.height())))
+            return testing::AssertionFailure() << control.name << ": the caption runs into the control's right edge";
+    }
+    return ShowsGameAt(window, Board::Start(5), 1.0);
+}
+
+class FontDpi : public testing::TestWithParam<FontDpiCase> {
+protected:
+    void TearDown() override { SetXResource("Xft.dpi", "96"); }
+};
+
+TEST_P(FontDpi, UnusableFontResolutionIsIgnoredWithAWarning)
+{
+    const FontDpiCase &c = GetParam();
+    // The window without the setting: at the desktop's scale, 96 dpi where
+    // the desktop's own resolution is what is ignored.
+    QImage reference;
+    if (c.ignored) {
+        reference = FirstPictureAt(c.fontDpi ? c.desktopDpi : 96);
+        ASSERT_FALSE(reference.isNull());
+    }
+    ASSERT_TRUE(SetXResource("Xft.dpi", QByteArray::number(c.desktopDpi)).isEmpty());
+    GameWindow game;
+    if (c.fontDpi)
+        game.setEnvironment(QStringLiteral("QT_FONT_DPI"), QString::fromLatin1(c.fontDpi));
+    ASSERT_TRUE(game.start());
+    if (c.ignored) {
+        EXPECT_TRUE(game.waitForPicture([&](const QImage &p) { return SamePicture(p, reference); }));
+        EXPECT_TRUE(game.programOutput().contains(QStringLiteral("ignoring ") + QString::fromLatin1(c.ignored)))
+            << game.programOutput().toStdString();
+    }
+    else {
+        EXPECT_TRUE(game.waitForPicture(ShowsCaptionsAndFirstGame));
+        EXPECT_FALSE(game.programOutput().contains(QStringLiteral("ignoring"))) << game.programOutput().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FontDpi,
+    testing::Values(FontDpiCase{"XftDpi5", 5, nullptr, "the desktop's font resolution Xft.dpi"},
+                    FontDpiCase{"FontDpi1", 96, "1", "QT_FONT_DPI=1"},
+                    FontDpiCase{"FontDpi6", 96, "6", "QT_FONT_DPI=6"},
+                    FontDpiCase{"FontDpi23", 96, "23", "QT_FONT_DPI=23"},
+                    FontDpiCase{"FontDpi1AtXftDpi192", 192, "1", "QT_FONT_DPI=1"},
+                    FontDpiCase{"FontDpi24", 96, "24", nullptr}),
+    [](const auto &p) { return std::string(p.param.name); });
+
 // A scale factor the user sets (QT_SCALE_FACTOR) scales the window alike.
 class ScaleFactor : public testing::TestWithParam<const char *> {};
 
@@ -203,6 +310,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScaleFactor, testing::Values("1.5", "2"), [](c
     return "x" + QString::fromLatin1(p.param).remove(QLatin1Char('.')).toStdString();
 });
 
+// A scale below 1 the user sets is kept where Qt draws it (6.8): the
+// window at three quarters, every caption whole, the board at the
+// screen's resolution. Qt 6.4 draws no window below scale 1: there the
+// window comes at 1, with a warning.
+TEST(SmallScaleFactor, WindowComesAtTheScaleBelowOneWhereQtDrawsIt)
+{
+    GameWindow game;
+    game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0.75"));
+    ASSERT_TRUE(game.start());
+    const double scale = std::max(0.75, platform::kSmallestDrawnScale);
+    EXPECT_EQ(game.geometry().size(), WindowSizeAt(scale));
+    EXPECT_TRUE(game.waitForPicture([scale](const QImage &p) { return ShowsFirstGameAt(p, scale); }));
+    EXPECT_EQ(game.programOutput().contains(QStringLiteral("draws no window below scale 1")), scale != 0.75)
+        << game.programOutput().toStdString();
+}
+
 // The window centred on a screen's area; along a side on which it is
 // longer than the area, at the area's start.
 QPoint CentredOn(const QRect &area, QSize window)
@@ -212,10 +335,11 @@ QPoint CentredOn(const QRect &area, QSize window)
 }
 
 // Whether a window at `scale` is at `expected`, as nearly as Qt places it:
-// in whole logical pixels, so within a device pixel less than the scale.
+// in whole logical pixels, so within a device pixel less than the scale,
+// and below scale 1 within one device pixel.
 testing::AssertionResult NearlyAt(QPoint at, QPoint expected, double scale)
 {
-    const int slack = static_cast<int>(std::ceil(scale)) - 1;
+    const int slack = scale < 1.0 ? 1 : static_cast<int>(std::ceil(scale)) - 1;
     if (std::abs(at.x() - expected.x()) > slack || std::abs(at.y() - expected.y()) > slack)
         return testing::AssertionFailure() << "at " << at.x() << "," << at.y() << ", not at " << expected.x() << ","
                                            << expected.y();
@@ -238,9 +362,11 @@ void ExpectWindowFitsTheScreen(int dpi)
     ASSERT_LT(fit, dpi / 96.0 * 2) << "the screen has room for the window at the desktop's scale";
     const QRect window = game.geometry();
     EXPECT_EQ(window.size(), WindowSizeAt(fit));
-    // A screen smaller than the window at 1 has it at its top-left corner.
+    // A screen smaller than the window at its smallest usable scale (or
+    // than the window at 1, where Qt draws no window below 1) has it at its
+    // start along the sides that are too short.
     EXPECT_TRUE(NearlyAt(window.topLeft(), CentredOn(QRect(QPoint(0, 0), screen), window.size()), fit));
-    if (fit > 1.0) {
+    if (WindowFitsAt(screen, fit, dpi / 96.0)) {
         EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(window));
         EXPECT_TRUE(game.waitForPicture([fit](const QImage &p) { return ShowsFirstGameAt(p, fit); }));
     }
@@ -259,16 +385,146 @@ TEST_P(Fit, WindowTooLargeForTheScreenComesAtTheScaleThatFits)
 INSTANTIATE_TEST_SUITE_P(Screens, Fit, testing::Values(96, 192),
                          [](const auto &p) { return std::to_string(p.param) + "dpi"; });
 
-// On a screen smaller than the window at scale 1.
+// On a screen narrower than the window at half its size, the smallest at
+// which it is usable: at that size, from the screen's left edge.
 class FitTinyScreen : public Fit {};
 
-TEST_P(FitTinyScreen, WindowComesAtScaleOneAtTheTopLeftCorner)
+TEST_P(FitTinyScreen, WindowComesAtHalfItsSizeFromTheLeftEdge)
 {
     ExpectWindowFitsTheScreen(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FitTinyScreen, testing::Values(96),
                          [](const auto &p) { return std::to_string(p.param) + "dpi"; });
+
+// Screens smaller than the window at 100 % of the desktop's scale, as
+// people have them; each suite runs on one X screen of these (the test
+// reads which): a netbook's 1024 x 600, GNOME's X11 session at 150 % on a
+// 1920 x 1080 monitor (a 1280 x 720 X screen), 800 x 600, a laptop's
+// 1366 x 768 (where the window fits at 100 % and comes as ever), and
+// 1920 x 1080 at Xft.dpi 144 (1280 x 720 of the desktop's pixels). The
+// window comes at the scale that fits, below 1 where it must, and all of
+// it, a window manager's frame included, lies on the screen: the first
+// game drawn at the screen's resolution with every caption whole, and
+// after a listed solve, the rod letters under the plate and the list's
+// last line at the window's bottom edge.
+class SmallScreen : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        StopProcess(manager);
+        SetXResource("Xft.dpi", "96");
+    }
+
+    void expectWholeWindow(int dpi, bool framed);
+
+    QProcess manager;
+};
+
+// The rod letters under the plate, and the last line the list of moves
+// shows (its bottom row, the window's last rows), at `scale`.
+testing::AssertionResult ShowsLettersAndListsLastLine(const QImage &window, double scale)
+{
+    for (int rod = 1; rod <= 3; ++rod) {
+        const QRect letter(kBoardLeft + rod * kColumnSpacing - 20, kLetterRowsTop, 40,
+                           kLetterRowsBottom - kLetterRowsTop + 1);
+        if (!HasDarkPixel(window, Scaled(letter, scale)))
+            return testing::AssertionFailure() << "no letter under rod " << rod;
+    }
+    const QRect list = controls::kRect<"lb2">;
+    const int lastRow = list.height() / controls::kListRowHeight - 1;
+    const QRect line(list.left(), list.top() + lastRow * controls::kListRowHeight, list.width() - 20,
+                     controls::kListRowHeight);
+    if (!HasDarkPixel(window, Scaled(line, scale)))
+        return testing::AssertionFailure() << "the list's last line (row " << lastRow + 1 << ") shows nothing";
+    return testing::AssertionSuccess();
+}
+
+void SmallScreen::expectWholeWindow(int dpi, bool framed)
+{
+    ASSERT_TRUE(SetXResource("Xft.dpi", QByteArray::number(dpi)).isEmpty());
+    const QRect screen(QPoint(0, 0), ScreenSize());
+    ASSERT_TRUE(screen.isValid());
+    if (framed) {
+        ASSERT_TRUE(StartWindowManager(manager));
+    }
+    GameWindow game;
+    ASSERT_TRUE(game.start());
+    const double fit = FittedScale(screen.size(), dpi / 96.0);
+    EXPECT_EQ(game.geometry().size(), WindowSizeAt(fit)) << "at scale " << fit;
+    // Centred on the screen, frame included once framed; at its start
+    // where it is longer than the screen.
+    QRect outer;
+    ASSERT_TRUE(game.waitUntil([&]() -> testing::AssertionResult {
+        QMargins extents;
+        if (framed && (!FrameExtents(game.windowId(), &extents) || extents.isNull()))
+            return testing::AssertionFailure() << "no frame yet";
+        if (testing::AssertionResult read = game.refreshGeometry(); !read)
+            return read;
+        outer = game.geometry().marginsAdded(extents);
+        return NearlyAt(outer.topLeft(), CentredOn(screen, outer.size()), fit) << " (the frame's top-left corner)";
+    }));
+    if (!screen.contains(outer)) {
+        // Only where Qt draws no window below scale 1 (6.4): the window
+        // comes at 1 from the screen's top, and its bottom lies below the
+        // screen's edge.
+        ASSERT_FALSE(WindowFitsAt(screen.size(), fit, dpi / 96.0))
+            << "the window, frame included, from (" << outer.left() << "," << outer.top() << ") to ("
+            << outer.right() << "," << outer.bottom() << "), beyond the screen's " << screen.width() << "x"
+            << screen.height();
+        ASSERT_EQ(fit, platform::kSmallestDrawnScale);
+        GTEST_SKIP() << "Qt " << qVersion() << " draws no window below scale 1: the window at 1, frame included, is "
+                     << outer.height() << " pixels high on a screen of " << screen.height();
+    }
+    game.setScale(fit);
+    ASSERT_TRUE(game.waitForPicture([fit](const QImage &p) { return ShowsFirstGameAt(p, fit); }));
+
+    // "Show list of moves", then "Solution": 31 moves, more than the list
+    // shows.
+    ASSERT_TRUE(game.click(QPoint(controls::kRect<"c12">.left() + 8, controls::kRect<"c12">.center().y())));
+    ASSERT_TRUE(game.waitForPicture([&](const QImage &p) {
+        return HasDarkPixel(p, Scaled(kListIndicator, fit)) ? testing::AssertionSuccess()
+                                                            : testing::AssertionFailure() << "no tick";
+    }));
+    ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
+    QImage solved;
+    EXPECT_TRUE(game.waitForPicture(
+        [fit](const QImage &p) -> testing::AssertionResult {
+            if (testing::AssertionResult board = ShowsGameAt(p, Board::TowerOn(3, 5), fit); !board)
+                return board;
+            return ShowsLettersAndListsLastLine(p, fit);
+        },
+        &solved, kSolveDeadlineMs));
+}
+
+TEST_F(SmallScreen, WindowIsWholeWithItsLettersAndTheListsLastLine)
+{
+    expectWholeWindow(96, false);
+}
+
+// The same framed by a window manager.
+using SmallScreenFramed = SmallScreen;
+
+TEST_F(SmallScreenFramed, WindowIsWholeWithItsLettersAndTheListsLastLine)
+{
+    expectWholeWindow(96, true);
+}
+
+// The same where the desktop's scale is 150 % (Xft.dpi 144), the window's
+// 100 % 1.5 device pixels a logical one.
+using SmallScreenAt144Dpi = SmallScreen;
+
+TEST_F(SmallScreenAt144Dpi, WindowIsWholeWithItsLettersAndTheListsLastLine)
+{
+    expectWholeWindow(144, false);
+}
+
+using SmallScreenFramedAt144Dpi = SmallScreen;
+
+TEST_F(SmallScreenFramedAt144Dpi, WindowIsWholeWithItsLettersAndTheListsLastLine)
+{
+    expectWholeWindow(144, true);
+}
 
 // The up-downs, the edits and the list of moves at a fractional scale:
 // the arrows step, typed numbers count, the list shows its rows whole.
@@ -302,10 +558,8 @@ TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
     // "Show list of moves", then "Solution": 15 moves, one row each.
     ASSERT_TRUE(game.click(QPoint(controls::kRect<"c12">.left() + 8, controls::kRect<"c12">.center().y())));
     ASSERT_TRUE(game.waitForPicture([&](const QImage &p) {
-        return HasDarkPixel(p,
-                   Scaled(QRect(controls::kRect<"c12">.topLeft(), QSize(16, controls::kRect<"c12">.height())), scale))
-            ? testing::AssertionSuccess()
-            : testing::AssertionFailure() << "no tick";
+        return HasDarkPixel(p, Scaled(kListIndicator, scale)) ? testing::AssertionSuccess()
+                                                              : testing::AssertionFailure() << "no tick";
     }));
     ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
     EXPECT_TRUE(game.waitForPicture(

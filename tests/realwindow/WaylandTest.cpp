@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace realwindow {
@@ -163,12 +164,13 @@ private:
 };
 
 // A weston compositor of its own with an output of `output` logical pixels
-// (at kOutputScale), and the game program on it.
+// at `scale`, and the game program on it.
 class WestonDesktop : public WaylandDesktop {
 public:
-    explicit WestonDesktop(QSize output = kOutput)
+    explicit WestonDesktop(QSize output = kOutput, int scale = kOutputScale)
         : WaylandDesktop(QStringLiteral("weston"), kSocket)
         , output_(output)
+        , scale_(scale)
     {
     }
 
@@ -178,7 +180,7 @@ public:
                                     QStringLiteral("--use-pixman"),
                                     QStringLiteral("--width=%1").arg(output_.width()),
                                     QStringLiteral("--height=%1").arg(output_.height()),
-                                    QStringLiteral("--scale=%1").arg(kOutputScale),
+                                    QStringLiteral("--scale=%1").arg(scale_),
                                     QStringLiteral("--socket=") + kSocket,
                                     QStringLiteral("--idle-time=0"),
                                     QStringLiteral("--debug")};
@@ -242,6 +244,7 @@ public:
 
 private:
     QSize output_;
+    int scale_;
 };
 
 // Takes screenshots of the desktop's whole output, `deviceSize` pixels,
@@ -348,22 +351,40 @@ QRect ViewPlace(const QString &sceneGraph, const QString &heading)
                  QPoint(match.captured(3).toInt() - 1, match.captured(4).toInt() - 1));
 }
 
-// An output too small for the window at its scale, as on a laptop: 960 x
-// 540 logical pixels at scale 2, weston's panel across its top. Qt reports
-// the whole output as available; the window comes at the scale that fits
-// with room for a panel and a title bar, and weston shows all of it, the
-// window's own title bar included (weston draws none), on the output below
-// the panel.
-TEST(Wayland, WindowOnASmallOutputLiesWhollyOnItBelowThePanel)
+// An output too small for the window at its scale, weston's panel across
+// its top: a laptop's 960 x 540 logical pixels at scale 2, and a netbook's
+// 1024 x 600 at scale 1, too small for the window at 1. Qt reports the
+// whole output as available; the window comes at the scale that fits with
+// room for a panel and a title bar (below 1 on the netbook, where Qt draws
+// below 1), and weston shows all of it, the window's own title bar
+// included (weston draws none), on the output below the panel.
+struct SmallOutput {
+    const char *name;
+    QSize output; // logical pixels
+    int scale;
+};
+
+void PrintTo(const SmallOutput &c, std::ostream *os)
 {
-    const QSize output(960, 540);
-    WestonDesktop desktop(output);
+    *os << c.name;
+}
+
+class WaylandSmallOutput : public testing::TestWithParam<SmallOutput> {};
+
+TEST_P(WaylandSmallOutput, WindowLiesWhollyOnItBelowThePanel)
+{
+    const SmallOutput &c = GetParam();
+    ASSERT_FALSE(WindowFitsAt(c.output * c.scale, c.scale, c.scale, true))
+        << "the output has room for the window at its scale";
+    const double fit = FittedScale(c.output * c.scale, c.scale, 1.0, true);
+    if (!WindowFitsAt(c.output * c.scale, fit, c.scale, true))
+        GTEST_SKIP() << "Qt " << qVersion() << " draws no window below scale 1: the window comes at " << fit
+                     << ", too large for this output";
+    WestonDesktop desktop(c.output, c.scale);
     ASSERT_TRUE(desktop.start());
-    const double fit = FittedScale(output * kOutputScale, kOutputScale, 1.0, true);
-    ASSERT_LT(fit, kOutputScale);
     // The client area in the output's logical pixels: the window's device
     // pixels, at the output's scale.
-    const QSize client(WindowSizeAt(fit).width() / kOutputScale, WindowSizeAt(fit).height() / kOutputScale);
+    const QSize client(WindowSizeAt(fit).width() / c.scale, WindowSizeAt(fit).height() / c.scale);
     QRect window;
     QRect panel;
     QDeadlineTimer deadline(kDeadlineMs);
@@ -379,7 +400,7 @@ TEST(Wayland, WindowOnASmallOutputLiesWhollyOnItBelowThePanel)
     }
     ASSERT_TRUE(window.isValid()) << "no window in weston's scene; " << desktop.log();
     ASSERT_TRUE(panel.isValid()) << "no panel in weston's scene";
-    const QRect below(QPoint(0, panel.bottom() + 1), QPoint(output.width() - 1, output.height() - 1));
+    const QRect below(QPoint(0, panel.bottom() + 1), QPoint(c.output.width() - 1, c.output.height() - 1));
     EXPECT_TRUE(below.contains(window)) << "window from (" << window.left() << "," << window.top() << ") to ("
                                         << window.right() << "," << window.bottom() << "), the output below the panel from ("
                                         << below.left() << "," << below.top() << ") to (" << below.right() << ","
@@ -391,6 +412,11 @@ TEST(Wayland, WindowOnASmallOutputLiesWhollyOnItBelowThePanel)
     EXPECT_LE(window.width(), client.width() + 1) << "at scale " << fit;
     EXPECT_GE(window.height(), client.height()) << "at scale " << fit;
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WaylandSmallOutput,
+                         testing::Values(SmallOutput{"Laptop960x540AtTwice", {960, 540}, 2},
+                                         SmallOutput{"Netbook1024x600AtOne", {1024, 600}, 1}),
+                         [](const auto &p) { return std::string(p.param.name); });
 
 // A sway compositor of its own, headless, with one output of
 // `deviceSize` pixels at `scale`, and the game program on it. Sway floats

@@ -5,12 +5,21 @@
 # "Stop", then has another process perform ACTION on the control of ROLE
 # and NAME (a tool's call may wait for its answer) while this one reads,
 # every few milliseconds until the solve has stopped, the button's name,
-# the control's "checked" state and the move counter. Prints JSON: the
-# readings ("button", "checked", "moves", "acting": whether the action's
-# call had been sent and not yet answered), and the acting process's word.
+# the control's "checked" state and value and the move counter. Prints
+# JSON: the readings ("button", "checked", "value": the control's value,
+# null where it has none, "moves", "acting": whether the action's call had
+# been sent and not yet answered), and the acting process's word. ACTION
+# is the name of one of the control's actions, or "value=N": N set as the
+# control's value (the AT-SPI Value interface).
+#
+# With --value, reads the Value interface of the control of ROLE and NAME
+# instead, and with N sets its value to N first: prints JSON with
+# "minimum", "maximum", "step" and "value".
+#
 # Run with Debian's own Python, which has python3-pyatspi.
 #
 # Usage: atspi-act-in-move.py PID ROLE NAME ACTION
+#        atspi-act-in-move.py --value PID ROLE NAME [N]
 # Exit status 2 when no application of that process is on the desktop yet.
 import json
 import subprocess
@@ -53,7 +62,17 @@ def control(app, role, name):
     return find(app, test)
 
 
+def value_of(node):
+    try:
+        return node.queryValue().currentValue
+    except NotImplementedError:
+        return None
+
+
 def do_action(node, action):
+    if action.startswith("value="):
+        node.queryValue().currentValue = float(action[len("value="):])
+        return True
     actions = node.queryAction()
     for i in range(actions.nActions):
         if actions.getName(i) == action:
@@ -78,9 +97,29 @@ def act(pid, role, name, action):
     return 0
 
 
+def read_value(pid, role, name, wanted):
+    app = find_app(pid)
+    if app is None:
+        print("no application of process %d on the accessibility bus" % pid, file=sys.stderr)
+        return 2
+    node = control(app, role, name)
+    if node is None:
+        print("the window lacks a %s %s" % (role, name), file=sys.stderr)
+        return 1
+    value = node.queryValue()
+    if wanted is not None:
+        value.currentValue = float(wanted)
+    json.dump({"minimum": value.minimumValue, "maximum": value.maximumValue,
+               "step": value.minimumIncrement, "value": value.currentValue}, sys.stdout)
+    print()
+    return 0
+
+
 def main():
     if sys.argv[1] == "--act":
         return act(int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5])
+    if sys.argv[1] == "--value":
+        return read_value(int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5] if len(sys.argv) > 5 else None)
     pid, role, name, action = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
     app = find_app(pid)
     if app is None:
@@ -103,6 +142,7 @@ def main():
     def reading(acting):
         return {"button": button.name,
                 "checked": target.getState().contains(pyatspi.STATE_CHECKED),
+                "value": value_of(target),
                 "moves": moves.name,
                 "acting": acting}
 

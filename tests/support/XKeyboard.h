@@ -29,6 +29,10 @@ struct Key {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text = {};
+    // The key's XKB keycode and the layout's keysym, as X11 and Wayland
+    // give them; none (0) in events made by a program.
+    quint32 nativeScanCode = 0;
+    quint32 nativeVirtualKey = 0;
 };
 
 // A keyboard on an X server with its default timing (`xset q`: the first
@@ -104,7 +108,7 @@ private:
     {
         QWidget *target = target_ ? target_ : QApplication::focusWidget();
         ASSERT_NE(target, nullptr) << "no widget has the focus";
-        QKeyEvent event(type, key.key, key.modifiers, key.text, marked);
+        QKeyEvent event(type, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey, 0, key.text, marked);
         event.setTimestamp(now());
         QApplication::sendEvent(target, &event);
     }

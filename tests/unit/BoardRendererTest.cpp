@@ -5,6 +5,7 @@
 
 #include "drawing/BoardRenderer.h"
 #include "drawing/Geometry.h"
+#include "platform/Canvas.h"
 #include "puzzle/Reset.h"
 #include "puzzle/State.h"
 
@@ -31,21 +32,24 @@ protected:
     // hold the rod letters and nothing else: under each rod its letter in
     // Verdana of 16 points (21 pixels), its character cell's top-left corner
     // 7 columns left of the rod's centre and 25 rows below the base line,
-    // so its ink fills exactly the font's tight bounds of that letter there.
-    // No two letters look alike.
+    // so its ink fills exactly the font's tight bounds of that letter there,
+    // standing on the baseline the font file's ascent below the cell's top.
+    // The capitals' ink lies on the same rows on every release (593 to 608,
+    // where Debian 12 has always drawn them). No two letters look alike.
     static void expectLetterRows(const Bitmap &board, bool fourRods)
     {
         const BoardGeometry g = geometry(fourRods);
         QFont font(QStringLiteral("Verdana"));
         font.setPixelSize(21);
         const QFontMetrics metrics(font);
+        const int ascent = platform::FontTextRows(font).ascent;
         const QRect rows(0, 584, W, 31);
         std::vector<QRect> letters;
         for (int r = 1; r <= g.rods; ++r) {
             SCOPED_TRACE(std::string("letter ") + RodLetter(r));
             const QPoint cell(r * g.columnSpacing - 7, g.baseLine + 25);
             const QRect ink = metrics.tightBoundingRect(QString(QLatin1Char(RodLetter(r))))
-                                  .translated(cell + QPoint(0, metrics.ascent()));
+                                  .translated(cell + QPoint(0, ascent));
             ASSERT_GE(ink.width(), 8);
             ASSERT_TRUE(rows.contains(ink));
             // The ink near the rod reaches every side of the bounds and no
@@ -56,6 +60,8 @@ protected:
                     if (PixelAt(board, x, y) != kWhite)
                         found = found.united(QRect(x, y, 1, 1));
             EXPECT_EQ(found, ink);
+            EXPECT_EQ(found.top(), 593);
+            EXPECT_EQ(found.bottom(), 608);
             for (const QRect &earlier : letters)
                 EXPECT_NE(board.image().copy(earlier), board.image().copy(ink)) << "looks like an earlier letter";
             letters.push_back(ink);

@@ -6,7 +6,9 @@
 
 #include "platform/Canvas.h"
 
+#include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -221,21 +223,54 @@ TEST(TextOut, DrawsGlyphsInsideTheCharacterCellAtThePoint)
     c.TextOut(40, 30, QStringLiteral("A"));
 
     const QFontMetrics metrics(c.font());
+    const platform::TextRows rows = platform::FontTextRows(c.font());
     const Extent e = changedPixels(b, kBackground);
     ASSERT_GT(e.count, 20) << "no glyph drawn";
     EXPECT_GT(e.dark, 5) << "the glyph is not drawn in black";
     EXPECT_GE(e.minX, 40);
     EXPECT_LE(e.maxX, 40 + metrics.horizontalAdvance(QStringLiteral("A")));
     EXPECT_GE(e.minY, 30) << "the text is drawn above its cell (baseline at y?)";
-    EXPECT_LE(e.maxY, 30 + metrics.ascent()) << "a capital A reaches below the baseline";
-    EXPECT_GE(e.maxY, 30 + metrics.ascent() - 3) << "the capital does not stand on the baseline";
+    // The capital stands on the baseline, 20 rows below the cell's top
+    // whatever the release's font engine reports as the ascent: its last
+    // row of ink is the row above.
+    EXPECT_EQ(e.maxY, 30 + 20 - 1) << "the capital does not stand on the baseline";
     // With a clear brush everything but the glyph keeps the background.
     EXPECT_TRUE(PixelIs(b, 40, 30, kBackground));
-    EXPECT_LT(e.count, metrics.horizontalAdvance(QStringLiteral("A")) * metrics.height() / 2);
+    EXPECT_LT(e.count, metrics.horizontalAdvance(QStringLiteral("A")) * rows.height / 2);
+}
+
+// The rows of the character cell come from the font file, the same on
+// every release: those Qt 6.4 gives DejaVu Sans (what "Verdana" is here)
+// at the sizes of the rod letters at the usual screen scales, where later
+// Qt releases give some of these sizes an ascent 1/64 pixel smaller and
+// round it a pixel higher (7 and 21 pixels).
+TEST(TextRows, AreTheFontFilesAtEverySize)
+{
+    const struct {
+        int pixels, ascent, height;
+    } sizes[] = {{7, 7, 9},    {12, 11, 14}, {21, 20, 25}, {26, 24, 30}, {32, 30, 38}, {35, 32, 40},
+                 {37, 34, 43}, {42, 39, 49}, {53, 49, 62}, {63, 58, 73}, {84, 78, 98}};
+    for (const auto &size : sizes) {
+        QFont font(QStringLiteral("Verdana"));
+        font.setPixelSize(size.pixels);
+        const platform::TextRows rows = platform::FontTextRows(font);
+        EXPECT_EQ(rows, (platform::TextRows{size.ascent, size.height})) << size.pixels << " pixels: ascent "
+                                                                          << rows.ascent << ", height " << rows.height;
+    }
+    // Beside the engine's own metrics, at any size, they differ by its
+    // rounding at most.
+    for (int pixels = 4; pixels <= 120; ++pixels) {
+        QFont font(QStringLiteral("Verdana"));
+        font.setPixelSize(pixels);
+        const QFontMetricsF engine(font);
+        const platform::TextRows rows = platform::FontTextRows(font);
+        EXPECT_LE(std::abs(rows.ascent - engine.ascent()), 0.5 + 1.0 / 64) << pixels << " pixels";
+        EXPECT_LE(std::abs(rows.height - rows.ascent - engine.descent()), 0.5 + 1.0 / 64) << pixels << " pixels";
+    }
 }
 
 // A solid brush fills the character cell (the advance wide, the font's
-// height high) and the glyph is drawn on it as on any background.
+// ascent and descent high) and the glyph is drawn on it as on any background.
 TEST(TextOut, SolidBrushFillsTheCell)
 {
     Bitmap solid(120, 80);
@@ -251,7 +286,8 @@ TEST(TextOut, SolidBrushFillsTheCell)
     platform::Canvas &e = expected.canvas();
     e.pen() = {kFill, 1};
     e.setBrushColor(kFill);
-    e.Rectangle(40, 30, 40 + metrics.horizontalAdvance(QStringLiteral("A")), 30 + metrics.height());
+    e.Rectangle(40, 30, 40 + metrics.horizontalAdvance(QStringLiteral("A")),
+                30 + platform::FontTextRows(expected.canvas().font()).height);
     e.setBrushClear();
     e.TextOut(40, 30, QStringLiteral("A"));
     ASSERT_GT(changedPixels(expected, kFill).dark, 5) << "no glyph drawn";

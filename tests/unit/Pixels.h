@@ -21,6 +21,10 @@ namespace hanoi::test {
 // The scales a desktop sets (100 %, 125 %, 150 %, 175 %, 200 %), and the
 // name of a test case for one of them ("x150").
 inline const std::vector<double> kScreenScales = {1.0, 1.25, 1.5, 1.75, 2.0};
+// The scales below 1 the window comes at to fit a small screen: half (the
+// smallest), three quarters, a 1024 x 600 screen's (552 of 684 rows), and
+// five sixths, whose edges fall at every kind of fraction.
+inline const std::vector<double> kScalesBelowOne = {0.5, 0.75, 552.0 / 684, 5.0 / 6};
 inline std::string ScaleName(const ::testing::TestParamInfo<double> &info)
 {
     return "x" + std::to_string(std::lround(info.param * 100));

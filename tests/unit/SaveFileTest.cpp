@@ -176,6 +176,28 @@ TEST_F(SaveAsUser, PrivateFileStaysPrivate)
     EXPECT_EQ(statOf(file()).st_uid, ChildUser());
 }
 
+// A save leaves the file and nothing else; a file named as a temporary one
+// of an earlier save (a crash's, maybe another program's) is not its to
+// touch.
+TEST_F(SaveAsUser, LeavesOnlyTheFileAndAnEarlierStrayAsItWas)
+{
+    writeFile(file(), "earlier\r\n", 0644);
+    giveToChild(file());
+    const QString stray = QDir(dir).absoluteFilePath(QStringLiteral("xxx.xxx.Ab3dE9"));
+    writeFile(stray, "half a list", 0600);
+    giveToChild(stray);
+
+    const ChildSave save = SaveAsOrdinaryUser(dir, "1\tA to C\r\n");
+
+    ASSERT_TRUE(save.ran);
+    EXPECT_EQ(save.status, SaveResult::Status::Saved) << save.error;
+    EXPECT_EQ(readFile(file()), QByteArray("1\tA to C\r\n"));
+    QStringList found = entries();
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("xxx.xxx"), QStringLiteral("xxx.xxx.Ab3dE9")}));
+    EXPECT_EQ(readFile(stray), QByteArray("half a list"));
+}
+
 TEST_F(SaveAsUser, DirectoryTheUserMayNotWriteTakesNoFile)
 {
     const QString locked = QDir(scratch.path()).absoluteFilePath(QStringLiteral("locked"));

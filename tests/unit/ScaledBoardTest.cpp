@@ -210,18 +210,27 @@ protected:
     // The outline where a scan line crosses a shape's edge at device pixel
     // `edge` (the first pixel inside for a left or top edge, the first
     // outside for a right or bottom one) is `outline()` pixels of black.
+    // Below scale 1 some logical rows have no device pixels: where the one
+    // white row between this shape and the next one's outline is such a
+    // row (`meets`), the two outlines lie side by side, one run of
+    // `outline()` on each side of the edge.
     ::testing::AssertionResult edgeOutline(const std::vector<std::pair<int, int>> &runs, int edge, bool leading,
-                                           const std::string &what) const
+                                           const std::string &what, bool meets = false) const
     {
-        for (const auto &[first, length] : runs)
-            if ((leading && first == edge) || (!leading && first + length == edge)) {
-                if (length == outline())
+        const int start = meets || !leading ? edge - outline() : edge;
+        const int length = meets ? 2 * outline() : outline();
+        for (const auto &[first, runLength] : runs)
+            if (first <= start && start < first + runLength) {
+                if (first == start && runLength == length)
                     return ::testing::AssertionSuccess();
-                return ::testing::AssertionFailure() << what << ": outline " << length << " device pixels, not "
-                                                     << outline();
+                return ::testing::AssertionFailure() << what << ": outline of " << runLength << " device pixels from "
+                                                     << first << ", not " << length << " from " << start;
             }
         return ::testing::AssertionFailure() << what << ": no outline at device pixel " << edge;
     }
+
+    // Whether logical row y has no device pixels on the grid.
+    static bool rowVanishes(const PixelGrid &g, int y) { return g.y(y) == g.y(y + 1); }
 
     // Every outline of a picture: the disks (at rest, or the one at
     // (rod, level) at (x, height)), the rods above the towers, the plate.
@@ -233,6 +242,9 @@ protected:
         auto column = [&](int x) { return [&b, x](int y) { return PixelAt(b, x, y); }; };
         const int width = b.image().width();
         const int height = b.image().height();
+        // Whether the disk at (r, k) rests on its rod (not flying, not past
+        // the top).
+        auto resting = [&](int r, int k) { return k >= 1 && k <= Rods[r][0] && !(r == rod && k == level); };
         for (int r = 1; r <= geo.rods; ++r) {
             for (int k = 1; k <= Rods[r][0]; ++k) {
                 const bool flying = r == rod && k == level;
@@ -243,10 +255,21 @@ protected:
                 const auto across = BlackRuns(row(midY), 0, width);
                 EXPECT_TRUE(edgeOutline(across, g.x(disk.left()), true, name + " left side"));
                 EXPECT_TRUE(edgeOutline(across, g.x(disk.right() + 1), false, name + " right side"));
-                // Near the left end, clear of the outline's reach and of the rod.
-                const auto down = BlackRuns(column(g.x(disk.left() + 2)), 0, g.y(geo.baseLine));
-                EXPECT_TRUE(edgeOutline(down, g.y(disk.top()), true, name + " top"));
-                EXPECT_TRUE(edgeOutline(down, g.y(disk.bottom() + 1), false, name + " bottom"));
+                // Near the left end, clear of the outline's reach and of the
+                // rod, and of the narrower disk above; the wider disk below
+                // lies across it. Below scale 1 the first device column
+                // inside the outline; where the disk above begins there
+                // too (a step of less than two device pixels), the top's
+                // outline shows nowhere alone.
+                const int x = scale() >= 1.0 ? g.x(disk.left() + 2) : g.x(disk.left()) + outline();
+                const auto down = BlackRuns(column(x), 0, g.y(geo.baseLine));
+                const bool onAnother = !flying && resting(r, k - 1) && rowVanishes(g, disk.bottom() + 1);
+                const bool topCovered = !flying && resting(r, k + 1)
+                    && g.x(DiskArea(geo, Rods[r][k + 1], r * geo.columnSpacing, (k + 1) * DiskHeight).left()) <= x;
+                if (!topCovered) {
+                    EXPECT_TRUE(edgeOutline(down, g.y(disk.top()), true, name + " top"));
+                }
+                EXPECT_TRUE(edgeOutline(down, g.y(disk.bottom() + 1), false, name + " bottom", onAnother));
             }
             const int aboveTowers = geo.baseLine - DiskCount * DiskHeight - 5;
             const auto across = BlackRuns(row(g.y(aboveTowers)), 0, width);
@@ -258,8 +281,17 @@ protected:
         EXPECT_TRUE(edgeOutline(plateRow, g.x(geo.plateInset), true, "plate left side"));
         EXPECT_TRUE(edgeOutline(plateRow, g.x(W - geo.plateInset), false, "plate right side"));
         for (const int x : {geo.plateInset + 30, W / 2 + 37, W - geo.plateInset - 30}) {
+            // A tower's lowest disk over this column ends one row above the
+            // plate.
+            bool underDisk = false;
+            for (int r = 1; r <= geo.rods; ++r)
+                if (resting(r, 1)) {
+                    const QRect lowest = DiskArea(geo, Rods[r][1], r * geo.columnSpacing, DiskHeight);
+                    underDisk = underDisk || (x >= lowest.left() && x <= lowest.right());
+                }
             const auto plateColumn = BlackRuns(column(g.x(x)), g.y(geo.baseLine) - 1, height);
-            EXPECT_TRUE(edgeOutline(plateColumn, g.y(geo.baseLine), true, "plate top"));
+            EXPECT_TRUE(edgeOutline(plateColumn, g.y(geo.baseLine), true, "plate top",
+                                    underDisk && rowVanishes(g, geo.baseLine - 1)));
             EXPECT_TRUE(edgeOutline(plateColumn, g.y(geo.baseLine + 20), false, "plate bottom"));
         }
     }
@@ -314,6 +346,7 @@ TEST_P(FractionalBoard, FlyingDiskKeepsItsOutlineAtEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FractionalBoard, ::testing::Values(1.25, 1.5, 1.75), ScaleName);
+INSTANTIATE_TEST_SUITE_P(ScalesBelowOne, FractionalBoard, ::testing::ValuesIn(kScalesBelowOne), ScaleName);
 
 class ScaledStrips : public ScaledBoard, public ::testing::WithParamInterface<double> {};
 
@@ -352,6 +385,7 @@ TEST_P(ScaledStrips, WipeADiskToTheBoardWithoutIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledStrips, ::testing::ValuesIn(kScreenScales), ScaleName);
+INSTANTIATE_TEST_SUITE_P(ScalesBelowOne, ScaledStrips, ::testing::ValuesIn(kScalesBelowOne), ScaleName);
 
 } // namespace
 } // namespace hanoi::test

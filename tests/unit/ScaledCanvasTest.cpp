@@ -39,8 +39,12 @@ using GridEdges = Scaled;
 
 // Logical pixels tile the device pixels without gaps or overlaps, each
 // floor(scale) or ceil(scale) device pixels wide (exactly N at a whole
-// scale N); device pixels map back to the logical pixel that holds them;
-// a grid with an origin is the larger picture's grid seen from there.
+// scale N; below 1 some have none); every device pixel maps back to the
+// logical pixel that holds it; a grid with an origin is the larger
+// picture's grid seen from there. A logical rectangle maps back from its
+// device pixels to itself, less edge columns or rows that have none; any
+// device rectangle lies within the device pixels of the logical rectangle
+// it maps to.
 TEST_P(GridEdges, TileTheDevicePixelsAndMapBack)
 {
     const int narrow = static_cast<int>(std::floor(scale()));
@@ -54,24 +58,37 @@ TEST_P(GridEdges, TileTheDevicePixelsAndMapBack)
             const int block = g.x(v + 1) - g.x(v);
             ASSERT_TRUE(block == narrow || block == wide) << "column " << v << " is " << block << " wide";
             ASSERT_EQ(g.x(v), whole.x(origin + v) - whole.x(origin)) << "column " << v << ", origin " << origin;
-            ASSERT_EQ(g.logicalX(g.x(v)), v);
-            ASSERT_EQ(g.logicalX(g.x(v + 1) - 1), v);
-            ASSERT_EQ(g.logicalY(g.y(v)), v);
+            for (int d = g.x(v); d < g.x(v + 1); ++d)
+                ASSERT_EQ(g.logicalX(d), v) << "device column " << d << ", origin " << origin;
+            for (int d = g.y(v); d < g.y(v + 1); ++d)
+                ASSERT_EQ(g.logicalY(d), v) << "device row " << d << ", origin " << origin;
             if (this->whole()) {
                 ASSERT_EQ(whole.x(v), narrow * v);
             }
         }
     }
-    for (const QRect r : {QRect(0, 0, 815, 684), QRect(-3, 5, 1, 1), QRect(119, 546, 169, 17)}) {
-        EXPECT_EQ(grid().toLogical(grid().toDevice(r)), r);
-        EXPECT_EQ(grid().toDevice(r).width(), grid().x(r.right() + 1) - grid().x(r.left()));
+    for (const QRect r : {QRect(0, 0, 815, 684), QRect(-3, 5, 1, 1), QRect(119, 546, 169, 17), QRect(7, 9, 2, 3)}) {
+        const QRect device = grid().toDevice(r);
+        EXPECT_EQ(device.width(), grid().x(r.right() + 1) - grid().x(r.left()));
+        if (device.isEmpty())
+            continue;
+        const QRect back = grid().toLogical(device);
+        EXPECT_EQ(grid().toDevice(back), device);
+        EXPECT_TRUE(r.contains(back));
+        if (scale() >= 1.0) {
+            EXPECT_EQ(back, r);
+        }
     }
+    for (const QRect d : {QRect(0, 0, 1, 1), QRect(3, 4, 5, 2), QRect(100, 57, 200, 301), QRect(611, 0, 1, 513)})
+        EXPECT_TRUE(grid().toDevice(grid().toLogical(d)).contains(d))
+            << "device " << d.x() << "," << d.y() << " " << d.width() << "x" << d.height();
     EXPECT_EQ(grid().deviceSize(QSize(815, 684)), QSize(grid().x(815), grid().y(684)));
     EXPECT_EQ(grid().lineWidth(1), deviceWidth(1));
     EXPECT_EQ(grid().lineWidth(2), deviceWidth(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, GridEdges, ::testing::ValuesIn(kScreenScales), ScaleName);
+INSTANTIATE_TEST_SUITE_P(ScalesBelowOne, GridEdges, ::testing::ValuesIn(kScalesBelowOne), ScaleName);
 
 // ---- Rectangle -----------------------------------------------------------------
 
@@ -128,6 +145,7 @@ TEST_P(ScaledRectangle, CoversItsDevicePixelsWithAnEvenRing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledRectangle, ::testing::ValuesIn(kScreenScales), ScaleName);
+INSTANTIATE_TEST_SUITE_P(ScalesBelowOne, ScaledRectangle, ::testing::ValuesIn(kScalesBelowOne), ScaleName);
 
 // ---- RoundRect -----------------------------------------------------------------
 
@@ -196,6 +214,7 @@ TEST_P(ScaledRoundRect, IsTheLogicalShapeWithAnEvenOutline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledRoundRect, ::testing::ValuesIn(kScreenScales), ScaleName);
+INSTANTIATE_TEST_SUITE_P(ScalesBelowOne, ScaledRoundRect, ::testing::ValuesIn(kScalesBelowOne), ScaleName);
 
 // ---- TextOut -------------------------------------------------------------------
 
@@ -261,6 +280,7 @@ TEST_P(ScaledText, LettersAreDrawnInAFontOfTheDeviceSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledText, ::testing::ValuesIn(kScreenScales), ScaleName);
+INSTANTIATE_TEST_SUITE_P(ScalesBelowOne, ScaledText, ::testing::ValuesIn(kScalesBelowOne), ScaleName);
 
 // ---- Clip and change reports ----------------------------------------------------
 
@@ -332,6 +352,7 @@ TEST_P(ScaledClip, ChangesInsideTheClipExactlyAsWithoutIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledClip, ::testing::ValuesIn(kScreenScales), ScaleName);
+INSTANTIATE_TEST_SUITE_P(ScalesBelowOne, ScaledClip, ::testing::ValuesIn(kScalesBelowOne), ScaleName);
 
 using ScaledChanges = Scaled;
 
@@ -365,5 +386,6 @@ TEST_P(ScaledChanges, ReportEveryChangedDevicePixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledChanges, ::testing::ValuesIn(kScreenScales), ScaleName);
+INSTANTIATE_TEST_SUITE_P(ScalesBelowOne, ScaledChanges, ::testing::ValuesIn(kScalesBelowOne), ScaleName);
 
 } // namespace

@@ -739,7 +739,8 @@ private:
         if (!setup().xwayland)
             return testing::AssertionSuccess();
         QFile shellLog(logPath(compositorLog_));
-        shellLog.open(QIODevice::ReadOnly);
+        if (!shellLog.open(QIODevice::ReadOnly))
+            return testing::AssertionFailure() << "cannot read GNOME Shell's log";
         static const QRegularExpression chosen(QStringLiteral("Using public X11 display (:\\d+)"));
         const QRegularExpressionMatch match = chosen.match(QString::fromLocal8Bit(shellLog.readAll()));
         const QStringList authorities =

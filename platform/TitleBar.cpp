@@ -214,7 +214,11 @@ void TitleBar::mouseReleaseEvent(QMouseEvent *event)
 
 void TitleBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // A window of fixed size is neither maximised nor rolled up.
+    // A window of fixed size is neither maximised nor rolled up. The
+    // click's press (Qt's double click stands for it) may still begin a
+    // drag.
+    if (event->button() == Qt::LeftButton)
+        pressedAt_ = event->position();
     event->accept();
 }
 

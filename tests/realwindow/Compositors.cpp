@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 
 #include <wayland-client.h>
 
@@ -106,6 +107,33 @@ public:
 
 public slots:
     void arrived() { loop_.quit(); }
+
+private:
+    QEventLoop &loop_;
+};
+
+// Takes a desktop portal request's answer (org.freedesktop.portal.Request's
+// Response) and quits an event loop.
+class PortalResponse : public QObject {
+    Q_OBJECT
+public:
+    explicit PortalResponse(QEventLoop &loop)
+        : loop_(loop)
+    {
+    }
+
+    bool answered = false;
+    uint response = 2; // 0 success, 1 cancelled, 2 failed
+    QVariantMap results;
+
+public slots:
+    void arrived(uint code, const QVariantMap &values)
+    {
+        answered = true;
+        response = code;
+        results = values;
+        loop_.quit();
+    }
 
 private:
     QEventLoop &loop_;
@@ -234,10 +262,9 @@ testing::AssertionResult HeadlessDesktop::startBuses(const QString &sessionConfi
     // A bus tells its address once it listens.
     const auto start = [this](QProcess &bus, const QStringList &arguments, const QString &name,
                               QString *address) -> testing::AssertionResult {
-        QProcessEnvironment env = environment();
-        // What the bus starts (dconf, the portal) finds the desktop's
-        // display, as in a session.
-        env.insert(QStringLiteral("WAYLAND_DISPLAY"), kWaylandSocket);
+        // What the bus starts (dconf, the desktop portal and its desktop's
+        // back end) finds the desktop's display, as in a session.
+        QProcessEnvironment env = clientEnvironment();
         bus.setProcessEnvironment(env);
         bus.setStandardErrorFile(logPath(name));
         bus.start(QStringLiteral("dbus-daemon"), arguments + QStringList{QStringLiteral("--nofork"),
@@ -472,13 +499,18 @@ public:
             return scaled;
         if (testing::AssertionResult x = findXwayland(); !x)
             return x;
+        if (testing::AssertionResult allowed = allowScreenshots(); !allowed)
+            return allowed;
         return startRemoteDesktop();
     }
 
     QImage shot(QString *error) override
     {
-        // gnome-screenshot asks GNOME Shell, which lets it alone of the
-        // programs in a session take screenshots without asking the user.
+        // GNOME Shell takes screenshots only for the programs it names:
+        // gnome-screenshot up to GNOME 48, from 49 on the desktop portal's
+        // GNOME back end alone (and its settings daemon's media keys).
+        if (majorVersion() >= 49)
+            return portalShot(error);
         const QString path = shotPath();
         QProcessEnvironment env = clientEnvironment();
         env.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("wayland"));
@@ -545,6 +577,70 @@ protected:
     }
 
 private:
+    int majorVersion()
+    {
+        if (version_.isEmpty())
+            version_ = version();
+        const QRegularExpressionMatch major = QRegularExpression(QStringLiteral("(\\d+)\\.")).match(version_);
+        return major.hasMatch() ? major.captured(1).toInt() : 0;
+    }
+
+    // Where screenshots come through the desktop portal (GNOME 49 and
+    // later), the session's own programs may take them without being asked,
+    // as the user allows it in GNOME's settings: the portal's permission
+    // store says yes for the programs outside a sandbox (the empty app id).
+    testing::AssertionResult allowScreenshots()
+    {
+        if (majorVersion() < 49 || !setup().portal)
+            return testing::AssertionSuccess();
+        const QDBusMessage set = call("org.freedesktop.impl.portal.PermissionStore",
+                                      QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+                                      QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                                      QStringLiteral("SetPermission"),
+                                      {QStringLiteral("screenshot"), true, QStringLiteral("screenshot"), QString(),
+                                       QStringList{QStringLiteral("yes")}});
+        if (const QString error = ReplyError(set); !error.isEmpty())
+            return testing::AssertionFailure() << "the portal's permission to take screenshots: " << error.toStdString();
+        return testing::AssertionSuccess();
+    }
+
+    // A screenshot through the desktop portal, without asking the user (a
+    // program of the session's own): the portal answers on a request
+    // object whose path the call's token names, with the picture's file.
+    QImage portalShot(QString *error)
+    {
+        const QString token = QStringLiteral("hanoi%1").arg(++portalRequests_);
+        const QString sender = bus().baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+        QEventLoop loop;
+        PortalResponse answer(loop);
+        bus().connect(QString(), request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
+                      &answer, SLOT(arrived(uint, QVariantMap)));
+        QDBusMessage screenshot = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
+        screenshot.setArguments({QString(), QVariantMap{{QStringLiteral("handle_token"), token},
+                                                        {QStringLiteral("interactive"), false}}});
+        const QDBusMessage asked = bus().call(screenshot, QDBus::Block, kDeadlineMs);
+        if (const QString problem = ReplyError(asked); !problem.isEmpty()) {
+            *error = QStringLiteral("the portal's Screenshot: ") + problem;
+            return {};
+        }
+        RunUntil(loop, QDeadlineTimer(kDeadlineMs), [&] { return answer.answered; });
+        bus().disconnect(QString(), request, QStringLiteral("org.freedesktop.portal.Request"),
+                         QStringLiteral("Response"), &answer, SLOT(arrived(uint, QVariantMap)));
+        const QString file = QUrl(answer.results.value(QStringLiteral("uri")).toString()).toLocalFile();
+        if (!answer.answered || answer.response != 0 || file.isEmpty()) {
+            *error = QStringLiteral("the portal took no screenshot (answer %1)").arg(answer.answered ? answer.response : -1);
+            return {};
+        }
+        QImage image(file);
+        QFile::remove(file);
+        if (image.isNull())
+            *error = QStringLiteral("the portal's screenshot is no image: ") + file;
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
     QDBusMessage call(const char *service, const QString &path, const QString &interface, const QString &method,
                       const QVariantList &arguments = {})
     {
@@ -586,6 +682,15 @@ private:
     }
 
 public:
+    // GNOME Shell 49 and later take screenshots only for the desktop portal.
+    bool takesScreenshots() override { return setup().portal || majorVersion() < 49; }
+
+    QString whyNoScreenshots() const override
+    {
+        return QStringLiteral("%1 takes screenshots only for the desktop portal, which this session has not")
+            .arg(version_);
+    }
+
     testing::AssertionResult showOverview(bool shown) override
     {
         const QDBusMessage set = call(kShell, kShellPath, kProperties, QStringLiteral("Set"),
@@ -789,6 +894,8 @@ private:
     QString xAuthority_;
     QProcess xsettings_; // GNOME's settings daemon for X11 programs
     QString remoteSession_;
+    QString version_;        // "GNOME Shell 48.7"
+    int portalRequests_ = 0;
     std::optional<QPoint> pointer_; // where the last move left the pointer
 };
 
@@ -877,8 +984,6 @@ public:
 
     testing::AssertionResult start() override
     {
-        if (testing::AssertionResult buses = startBuses({}, false); !buses)
-            return buses;
         // No animation (a window's opening zoom), as a setting of the
         // session's own.
         const QDir home(homePath());
@@ -896,6 +1001,8 @@ public:
             return testing::AssertionFailure() << "cannot copy kwin_wayland";
         version_ = version();
         const bool six = majorVersion() >= 6;
+        if (testing::AssertionResult buses = startBuses({}, false); !buses)
+            return buses;
         QProcessEnvironment env = environment();
         // Screenshots and fake input (and, on KWin 6, its output settings)
         // for a client KWin does not know.

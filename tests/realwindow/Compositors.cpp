@@ -798,9 +798,9 @@ private:
                 logical >> x >> y >> scale >> transform >> primary;
                 logical.beginArray();
                 while (!logical.atEnd()) {
-                    QString spec[4];
+                    QString monitorIds[4]; // connector, vendor, product, serial
                     logical.beginStructure();
-                    logical >> spec[0] >> spec[1] >> spec[2] >> spec[3];
+                    logical >> monitorIds[0] >> monitorIds[1] >> monitorIds[2] >> monitorIds[3];
                     logical.endStructure();
                 }
                 logical.endArray();

@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
+#include "platform/TitleBar.h"
 #include "platform/UpDown.h"
 #include "platform/WindowPlacement.h"
 #include "puzzle/State.h"
@@ -61,6 +62,9 @@ Tfhano::Tfhano(QWidget *parent)
     UpDown1 = Control<"UpDown1">(*this);
     UpDown2 = Control<"UpDown2">(*this);
     PB1->setToolTip(kBoardKeysHelp);
+    // Where the desktop draws no title bar, the window draws its own above
+    // the controls, which keep their places.
+    platform::TitleBar::addWhereNeeded(*this, *Control<"p1">(*this));
 
     view_ = {PB1, Control<"R2">(*this), lb2, Control<"L7">(*this), Control<"p2L5">(*this), Control<"L4">(*this),
              Control<"L9">(*this)};

@@ -19,7 +19,11 @@ if [ "${command[0]:-}" != "$(basename "$program_path")" ] || [ ! -x "$usr_root/u
     fail "Exec=$exec_line does not start the program installed as /usr/$program_path"
 fi
 
+# The entry names its icon by the installed file's path (data/CMakeLists.txt
+# says why).
 icon=$(desktop_value "$entry" Icon)
-found=$(cd "$usr_root/usr/share/icons/hicolor" && ls -d */apps/"$icon".* 2>/dev/null | wc -l)
-[ "$found" -gt 0 ] || fail "Icon=$icon names no icon installed in the hicolor theme"
-echo "the desktop entry is valid; Exec=$exec_line, Icon=$icon ($found files)"
+case "$icon" in
+/usr/share/icons/hicolor/*/apps/"$HANOI_APP_NAME".*) [ -f "$usr_root$icon" ] || fail "Icon=$icon is not installed" ;;
+*) fail "Icon=$icon names no icon file of the program's in the hicolor theme" ;;
+esac
+echo "the desktop entry is valid; Exec=$exec_line, Icon=$icon"

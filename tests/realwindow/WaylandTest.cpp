@@ -1,7 +1,8 @@
 // The built program on a Wayland desktop at output scale 2: weston's
 // headless back end, drawn in software (pixman), its output read back with
 // weston-screenshooter and its windows' places with weston-debug (both of
-// which weston allows only with --debug).
+// which weston allows only with --debug). weston draws no title bars (it
+// offers no xdg-decoration), so the window draws its own.
 // The same at a fractional output scale, 1.5: sway's headless back end
 // (wlroots, drawn by pixman), which offers wp_fractional_scale_v1 (weston
 // 14 does not), read back with grim.
@@ -354,9 +355,9 @@ QRect ViewPlace(const QString &sceneGraph, const QString &heading)
 // its top: a laptop's 960 x 540 logical pixels at scale 2, and a netbook's
 // 1024 x 600 at scale 1, too small for the window at 1. Qt reports the
 // whole output as available; the window comes at the scale that fits with
-// room for a panel and Qt's own decoration (below 1 on the netbook, where
-// Qt draws below 1), and weston shows all of it, decoration included, on
-// the output below the panel.
+// room for a panel and a title bar (below 1 on the netbook, where Qt draws
+// below 1), and weston shows all of it, the window's own title bar
+// included (weston draws none), on the output below the panel.
 struct SmallOutput {
     const char *name;
     QSize output; // logical pixels
@@ -404,9 +405,11 @@ TEST_P(WaylandSmallOutput, WindowLiesWhollyOnItBelowThePanel)
                                         << window.right() << "," << window.bottom() << "), the output below the panel from ("
                                         << below.left() << "," << below.top() << ") to (" << below.right() << ","
                                         << below.bottom() << ")";
-    // The decoration adds a few pixels; the window is no smaller than the
-    // fit makes it.
+    // The window's own title bar adds its height and no width (Qt's own
+    // decoration added borders of 3 pixels a side); the window is no
+    // smaller than the fit makes it.
     EXPECT_GE(window.width(), client.width()) << "at scale " << fit;
+    EXPECT_LE(window.width(), client.width() + 1) << "at scale " << fit;
     EXPECT_GE(window.height(), client.height()) << "at scale " << fit;
 }
 

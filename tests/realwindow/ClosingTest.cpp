@@ -53,9 +53,9 @@ TEST_P(Closing, ProgramEndsAsAsked)
     if (c.signal != 0) {
         const qint64 pid = game.processId();
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), c.signal), 0) << std::strerror(errno);
-        ASSERT_TRUE(WaitForProcessEnd(pid, kDeadlineMs)) << "the program still runs after the signal; its output:\n"
-                                                         << game.programOutput().toStdString();
-        const ProcessEnd end = EndOfChild(pid);
+                const ProcessEnd end = game.waitForEnd(kDeadlineMs);
+        ASSERT_TRUE(end.ended) << "the program still runs after the signal; its output:\n"
+                               << game.programOutput().toStdString();
         EXPECT_TRUE(end.bySignal && end.status == c.signal)
             << "the program " << end.describe() << "; its output:\n"
             << game.programOutput().toStdString();

@@ -101,9 +101,9 @@ TEST_P(EndSignals, DuringASaveTheProgramEndsByTheSignalLeavingOneWholeFile)
         ASSERT_TRUE(go.open(QIODevice::WriteOnly));
     }
 
-    ASSERT_TRUE(WaitForProcessEnd(pid, kDeadlineMs)) << "the program still runs after the signal; its output:\n"
-                                                     << game.programOutput().toStdString();
-    const ProcessEnd end = EndOfChild(pid);
+        const ProcessEnd end = game.waitForEnd(kDeadlineMs);
+    ASSERT_TRUE(end.ended) << "the program still runs after the signal; its output:\n"
+                           << game.programOutput().toStdString();
     EXPECT_TRUE(end.bySignal && end.status == signal)
         << "the program " << end.describe() << "; its output:\n"
         << game.programOutput().toStdString();

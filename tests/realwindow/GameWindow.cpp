@@ -123,6 +123,29 @@ bool GameWindow::waitForExit(int deadlineMs, int *exitCode, QProcess::ExitStatus
     return true;
 }
 
+ProcessEnd GameWindow::waitForEnd(int deadlineMs)
+{
+    if (!process_)
+        return {};
+    const qint64 pid = process_->processId(); // 0 once the QProcess knows the end
+    if (pid > 0 && !WaitForProcessEnd(pid, deadlineMs))
+        return {};
+    // Read from the kernel first, which tells a signal from an exit status
+    // exactly. Where Qt starts programs by fork() (Qt 6.8 and later in a
+    // sanitizer build, where it uses no vfork()), its own SIGCHLD handler
+    // reaps the child at once, and only the QProcess knows how it ended: a
+    // crash exit whose exit code Qt sets to the signal's number.
+    if (const ProcessEnd end = pid > 0 ? EndOfChild(pid) : ProcessEnd{}; end.ended)
+        return end;
+    ProcessEnd end;
+    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(deadlineMs))
+        return end;
+    end.ended = true;
+    end.bySignal = process_->exitStatus() == QProcess::CrashExit;
+    end.status = process_->exitCode();
+    return end;
+}
+
 QImage GameWindow::grab(QString *error)
 {
     // A window manager moves the window when it frames it, and the program

@@ -103,6 +103,9 @@ public:
     testing::AssertionResult requestClose();
     // Waits for the program to end; true with its exit code if it did.
     bool waitForExit(int deadlineMs, int *exitCode, QProcess::ExitStatus *status);
+    // Waits for the program to end and tells how: by which signal, or with
+    // which exit status (not ended if the deadline passed first).
+    ProcessEnd waitForEnd(int deadlineMs);
     bool running();
 
 private:

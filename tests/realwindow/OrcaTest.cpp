@@ -133,12 +133,13 @@ struct OrcaWording {
     QStringList movesList(int moves) const
     {
         const QString list = QStringLiteral("List with %1 items").arg(moves);
-        // Orca 48 adds the list's description (its name again); Orca 51
-        // does not.
-        if (saysLess())
-            return {QStringLiteral("List of moves ") + list};
+        // Orca 48 and 51 say the name and the role with the number of items
+        // in one sentence. (Orca 48 said the name once more at the end for
+        // Qt's own accessible object of the list, not for the program's
+        // own, which holds an assistive tool's selection to the end of a
+        // move.)
         if (joinsFocusSentences())
-            return {QStringLiteral("List of moves ") + list + QStringLiteral(" List of moves")};
+            return {QStringLiteral("List of moves ") + list};
         return {QStringLiteral("List of moves."), list + QLatin1Char('.')};
     }
 

@@ -3,6 +3,7 @@
 
 #include "Resident.h"
 
+#include "display/Layout.h"
 #include "drawing/AnimationFrame.h"
 #include "drawing/Images.h"
 #include "platform/Canvas.h"
@@ -12,7 +13,6 @@
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
 #include "solver/MoveStep.h"
-#include "window/Layout.h"
 #include "window/Tfhano.h"
 
 #include <QAccessible>

@@ -7,11 +7,11 @@
 
 #include "Resident.h"
 
+#include "display/Layout.h"
 #include "drawing/Images.h"
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
-#include "window/Layout.h"
 #include "window/Tfhano.h"
 
 #include <QApplication>

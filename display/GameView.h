@@ -3,6 +3,8 @@
 // own play and the solves both show the game through these.
 #pragma once
 
+#include <cstdint>
+
 class QAbstractButton;
 class QLabel;
 
@@ -37,10 +39,10 @@ bool FourRods(const GameView &view);
 // board.
 void ResetGame(const GameView &view, bool fourRods, int disks);
 
-// Renders the board for `fourRods` rods and shows it.
-void ShowGameBoard(const GameView &view, bool fourRods);
-
 // Writes the move count and its share of the minimum.
 void ShowMoveCount(const GameView &view);
+
+// Writes the time a solve has taken.
+void ShowElapsedTime(const GameView &view, std::int32_t elapsedMs);
 
 } // namespace hanoi

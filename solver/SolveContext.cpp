@@ -1,8 +1,6 @@
 #include "solver/SolveContext.h"
 
-#include "platform/Label.h"
 #include "platform/Messages.h"
-#include "platform/NumberFormat.h"
 #include "platform/PaintBox.h"
 
 namespace hanoi {
@@ -23,7 +21,7 @@ void RefreshCounters(SolveContext &context)
     ShowMoveCount(context.Window);
     context.EndTick = platform::GetTickCount();
     const auto elapsedMs = static_cast<std::int32_t>(context.EndTick - context.StartTick);
-    platform::SetCaption(context.Window.L4, platform::FloatText(elapsedMs / 1000.0) + QStringLiteral(" s"));
+    ShowElapsedTime(context.Window, elapsedMs);
 }
 
 } // namespace hanoi

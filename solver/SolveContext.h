@@ -18,10 +18,6 @@ struct SolveOptions {
     bool listMoves = false;  // as checked; the solve run may still refuse
 };
 
-// The range of the delay factor.
-constexpr int kMinDelayFactor = -1;
-constexpr int kMaxDelayFactor = 20;
-
 struct SolveContext {
     GameView Window;
     bool Animated = false;

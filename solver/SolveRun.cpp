@@ -1,8 +1,10 @@
 #include "solver/SolveRun.h"
 
 #include "display/GameView.h"
+#include "drawing/BoardRenderer.h"
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
+#include "platform/PaintBox.h"
 #include "puzzle/State.h"
 #include "solver/Sequences.h"
 
@@ -22,7 +24,7 @@ void RunSolve(const GameView &view, bool fourRods, const SolveOptions &options, 
 
     ResetGame(view, fourRods, options.disks);
     const int n = DiskCount;
-    ShowGameBoard(view, fourRods);
+    ShowBoard(*view.PB1, fourRods);
     view.lb2->clear();
     Idle = false;
     report(true);
@@ -43,7 +45,7 @@ void RunSolve(const GameView &view, bool fourRods, const SolveOptions &options, 
     // The board as it stands now, for the rods in play now, asked anew: the
     // player may have chosen the other rod count, or started and finished
     // another solve, while this one ran.
-    ShowGameBoard(view, FourRods(view));
+    ShowBoard(*view.PB1, FourRods(view));
     Idle = true;
     report(false);
 }

@@ -1,23 +1,12 @@
-// The solve run behind the "Solution" button: a solve from the starting
+// The solve run behind the solve button (Button2): a solve from the starting
 // position, run to its end or until it is asked to stop.
 #pragma once
 
 #include "solver/SolveContext.h"
 
-#include <QString>
-
 #include <functional>
 
 namespace hanoi {
-
-// The captions of the button that starts a solve and, while one runs,
-// stops it.
-inline constexpr const char *kSolveCaption = "Solution";
-inline constexpr const char *kStopCaption = "Stop";
-inline QString SolveButtonCaption(bool running)
-{
-    return QString::fromLatin1(running ? kStopCaption : kSolveCaption);
-}
 
 // Three-rod solves list at most this many disks' worth of moves.
 constexpr int kMaxListedDisks = 18;

@@ -1,12 +1,13 @@
 #include "window/BoardPlay.h"
 
+#include "display/BoardAnnouncer.h"
+#include "display/Layout.h"
+#include "display/SpokenTexts.h"
+#include "drawing/BoardRenderer.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
-#include "window/BoardAnnouncer.h"
-#include "window/Layout.h"
-#include "window/SpokenTexts.h"
 
 namespace hanoi {
 
@@ -50,7 +51,7 @@ void BoardPlay::clickRod(int rod, bool fourRods)
     // A move that builds the tower on the last rod wins, unless a solve has
     // played this game.
     const bool won = outcome.kind == ClickOutcome::Kind::Legal && !solvedSinceReset_ && TowerOnLastRod(fourRods);
-    ShowGameBoard(view_, fourRods);
+    ShowBoard(*view_.PB1, fourRods);
     publishReport(fourRods);
     announcer_.tell(ClickNews(outcome, fourRods, won ? MoveCount : 0));
 }
@@ -61,7 +62,7 @@ void BoardPlay::dropPick()
     const int picked = PickedRod(fourRods);
     if (!DropPick())
         return;
-    ShowGameBoard(view_, fourRods);
+    ShowBoard(*view_.PB1, fourRods);
     publishReport(fourRods);
     if (picked != 0)
         announcer_.tell(DropNews(picked));

@@ -1,6 +1,9 @@
 #include "window/Tfhano.h"
 
+#include "display/BoardAnnouncer.h"
 #include "display/GameView.h"
+#include "display/Layout.h"
+#include "drawing/BoardRenderer.h"
 #include "drawing/Images.h"
 #include "platform/ErrorBox.h"
 #include "platform/ListBox.h"
@@ -10,10 +13,9 @@
 #include "platform/WindowPlacement.h"
 #include "puzzle/State.h"
 #include "solver/SolveRun.h"
-#include "window/BoardAnnouncer.h"
 #include "window/BoardKeys.h"
 #include "window/BoardPlay.h"
-#include "window/Layout.h"
+#include "window/BuildLayout.h"
 #include "window/MoveListFile.h"
 #include "window/SolveLifecycle.h"
 
@@ -28,9 +30,9 @@ namespace {
 
 const QString kTitle = QStringLiteral(HANOI_APP_TITLE); // set by the build
 
-// The board's instructions, as a screen reader gives them: the hint beside
-// "Solution" as one sentence (its lines end in blanks, so they join), then
-// the keys.
+// The board's instructions, as a screen reader gives them: the hint above
+// the solve button (L11) as one sentence (its lines end in blanks, so they
+// join), then the keys.
 QString BoardInstructions()
 {
     const QString hint = QString::fromLatin1(kRow<"L11">.caption);
@@ -164,7 +166,7 @@ void Tfhano::D1Click()
 
 void Tfhano::PB1Paint()
 {
-    ShowGameBoard(view_, FourRods(view_));
+    ShowBoard(*view_.PB1, FourRods(view_));
 }
 
 void Tfhano::PB1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int)

@@ -8,13 +8,13 @@
 #include "AccessibilityEvents.h"
 #include "WindowEventsSupport.h"
 
+#include "display/BoardAnnouncer.h"
+#include "display/Counters.h"
 #include "platform/ListBox.h"
-#include "platform/QtVersions.h"
 #include "platform/PaintBox.h"
+#include "platform/QtVersions.h"
 #include "platform/UpDown.h"
-#include "puzzle/Counters.h"
 #include "puzzle/State.h"
-#include "window/BoardAnnouncer.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // fixed in size with every control under its name.
 #include "WindowEventsSupport.h"
 
+#include "display/Layout.h"
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
-#include "window/Layout.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 
 #include "Desktop.h"
 #include "ProgramUnderTest.h"
+#include "display/Layout.h"
 #include "platform/ListBox.h"
-#include "window/Layout.h"
 
 #include <gtest/gtest.h>
 

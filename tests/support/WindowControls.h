@@ -3,7 +3,7 @@
 // a user does with them: clicks, ticks, typing, keys.
 #pragma once
 
-#include "window/Layout.h"
+#include "display/Layout.h"
 
 #include <QAbstractButton>
 #include <QObject>

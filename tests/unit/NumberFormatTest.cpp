@@ -1,8 +1,8 @@
 // The number texts of the side panel: the general format's digits,
 // rounding, notation and separator, whole numbers, and the minimum-moves
 // label's change of form above a thousand million.
+#include "display/Counters.h"
 #include "platform/NumberFormat.h"
-#include "puzzle/Counters.h"
 #include "puzzle/Reset.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // label for every game size.
 #include "GameFixture.h"
 
+#include "display/Counters.h"
 #include "platform/NumberFormat.h"
-#include "puzzle/Counters.h"
 #include "puzzle/Reset.h"
 #include "puzzle/State.h"
 

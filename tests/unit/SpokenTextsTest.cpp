@@ -1,12 +1,13 @@
 // The texts a screen reader is told, as texts: the board's report (the
-// rods' names and descriptions, the pick, the board's description with a
-// won game) and the news of every step of the play and of a solve, their
-// counts in full in the digit groups of the user's locale. Each board is
-// set up as the game sets it up: a new game, then the player's clicks.
+// rods' names and descriptions, the pick, the board's description, the
+// same before and after a won game) and the news of every step of the
+// play and of a solve, their counts in full in the digit groups of the
+// user's locale. Each board is set up as the game sets it up: a new game,
+// then the player's clicks.
+#include "display/SpokenTexts.h"
 #include "puzzle/ManualMove.h"
 #include "puzzle/Reset.h"
 #include "puzzle/State.h"
-#include "window/SpokenTexts.h"
 
 #include <QLocale>
 

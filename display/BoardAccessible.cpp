@@ -1,6 +1,6 @@
 // The board's accessible object: a list of the rods in play, as the report
 // shown tells them, each at its column on the screen.
-#include "window/BoardAccessible.h"
+#include "display/BoardAccessible.h"
 
 #include "puzzle/BoardLayout.h"
 #include "puzzle/ManualMove.h"

@@ -1,8 +1,8 @@
 // The board's announcer: publishes the board's reports with the events of
 // what changed, and tells the board's news, as Qt's release allows.
-#include "window/BoardAnnouncer.h"
+#include "display/BoardAnnouncer.h"
 
-#include "window/BoardAccessible.h"
+#include "display/BoardAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -80,8 +80,8 @@ void BoardAnnouncer::tell(const QString &news)
     // the focus announces it (the board while it is played): Orca drops an
     // event that follows one of its kind from the same program within a
     // tenth of a second unless it comes from the focused object, so the
-    // board, told while the focus was on "Stop", lost the stop of a solve
-    // just started.
+    // board, told while the focus was on the solve button, lost the stop
+    // of a solve just started.
     QWidget *focused = QApplication::focusWidget();
     QAccessibleAnnouncementEvent event(focused && focused->window() == board_->window() ? focused : board_, news);
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);

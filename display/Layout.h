@@ -1,7 +1,8 @@
 // The window's controls as a table, each described once in its row: object
-// name, kind, parent, place, caption, what a screen reader calls it, its
-// place in the Tab order and its start. The window builds itself from it;
-// the window, the tests and the benchmarks find each control through it
+// name, kind, parent, place, captions, what a screen reader calls it, its
+// place in the Tab order and its start. It is the one home of every
+// caption. The window builds itself from it (window/BuildLayout.h); the
+// window, the tests and the benchmarks find each control through it
 // (Control<"Button2">(window), typed by the row's kind).
 #pragma once
 
@@ -10,8 +11,6 @@
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
-#include "solver/SolveContext.h"
-#include "solver/SolveRun.h"
 
 #include <QColor>
 #include <QLabel>
@@ -25,7 +24,6 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
-#include <functional>
 #include <string_view>
 
 namespace hanoi {
@@ -45,6 +43,10 @@ inline constexpr const char *kWindowName = "fhano";
 inline constexpr QRgb kPanelRgb = 0xF0F0F0;
 inline constexpr QRgb kTextRgb = 0x000000;
 inline constexpr QRgb kHeadingRgb = 0x000080;
+
+// The range of the delay factor (UpDown2).
+inline constexpr int kMinDelayFactor = -1;
+inline constexpr int kMaxDelayFactor = 20;
 
 // The list shows this many rows of ListBox::kItemHeight pixels.
 inline constexpr int kListRows = 17;
@@ -79,6 +81,8 @@ struct ControlLayout {
     const char *parent; // the parent's object name; kWindowName is the window
     QRect rect;         // place and size in the parent; a label takes the size of its text
     const char *caption = nullptr; // the initial text
+    // A push button's caption while what it started runs.
+    const char *runningCaption = nullptr;
     // What a screen reader calls it, where its own text does not say.
     const char *accessibleName = nullptr;
     // The label that names it: an edit's buddy; the caption a value label
@@ -134,7 +138,7 @@ inline constexpr auto kLayout = std::to_array<ControlLayout>({
     {.name = "L11", .kind = ControlKind::Label, .parent = "Panel2", .rect = QRect(14, 228, 159, 56),
      .caption = "To convert a disk click on \nthen first output column \nand then on the target \ncolumn"},
     {.name = "Button2", .kind = ControlKind::PushButton, .parent = "Panel2", .rect = QRect(32, 304, 121, 25),
-     .caption = kSolveCaption, .tabStop = 6},
+     .caption = "Solution", .runningCaption = "Stop", .tabStop = 6},
     {.name = "L10", .kind = ControlKind::Label, .parent = "Panel2", .rect = QRect(16, 348, 75, 14),
      .caption = "Delay factor"},
     {.name = "Edit2", .kind = ControlKind::Edit, .parent = "Panel2", .rect = QRect(104, 344, 41, 22),
@@ -223,13 +227,18 @@ template <> struct ControlClass<ControlKind::PushButton> { using type = platform
 template <ControlName Name>
 using ControlOf = typename ControlClass<kRow<Name>.kind>::type;
 
-// Makes every control of the table as a child of `window`, with its object
-// name, place, caption and the window's colours, palette and font; sets the
-// up-downs' ranges and start values, the checked rod-count button, the tab
-// order, the focus at start and what a screen reader calls each control.
-// `made` runs for each control right after it is constructed, before it is
-// named or placed.
-void BuildLayout(QWidget &window, const std::function<void(QWidget &control, const ControlLayout &)> &made);
+// The solve button's caption: its row's, or its running one while a solve
+// runs.
+inline QString SolveButtonCaption(bool running)
+{
+    return QString::fromLatin1(running ? kRow<"Button2">.runningCaption : kRow<"Button2">.caption);
+}
+
+// A value label, named after its caption and its value.
+constexpr bool IsNamedAfterCaption(const ControlLayout &c)
+{
+    return c.namedAfter && (c.kind == ControlKind::Label || c.kind == ControlKind::Heading);
+}
 
 // The counters (minimum, moves, time, part in %: the value labels named
 // after a caption) as a screen reader hears them: while a solve runs their

@@ -1,6 +1,6 @@
 // Builds the window from the layout table and names its controls as the
 // rows say.
-#include "window/Layout.h"
+#include "window/BuildLayout.h"
 
 #include "platform/Buttons.h"
 #include "platform/CheckBoxRimStyle.h"
@@ -9,9 +9,6 @@
 #include "platform/PaintBox.h"
 #include "platform/QtVersions.h"
 #include "platform/UpDown.h"
-#include "puzzle/State.h"
-#include "solver/SolveContext.h"
-#include "solver/SolveRun.h"
 
 #include <QHash>
 #include <QLabel>
@@ -20,8 +17,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 
 namespace hanoi {
@@ -151,12 +146,6 @@ void Place(QWidget &control, const ControlLayout &c)
     }
 }
 
-// A value label, named after its caption and its value.
-bool IsNamedAfterCaption(const ControlLayout &c)
-{
-    return c.namedAfter && (c.kind == K::Label || c.kind == K::Heading);
-}
-
 // Gives the control what a screen reader calls it, as its row says.
 void NameControl(QWidget &window, const ControlLayout &c)
 {
@@ -180,12 +169,6 @@ void NameControl(QWidget &window, const ControlLayout &c)
 }
 
 } // namespace
-
-void NoSuchControl(std::string_view name)
-{
-    std::fprintf(stderr, "no control named %.*s in the layout\n", static_cast<int>(name.size()), name.data());
-    std::abort();
-}
 
 void BuildLayout(QWidget &window, const std::function<void(QWidget &control, const ControlLayout &)> &made)
 {
@@ -223,13 +206,6 @@ void BuildLayout(QWidget &window, const std::function<void(QWidget &control, con
 
     for (const ControlLayout &c : kLayout)
         NameControl(window, c);
-}
-
-void ReportCounters(QWidget &window, bool solving)
-{
-    for (const ControlLayout &c : kLayout)
-        if (IsNamedAfterCaption(c))
-            platform::HoldName(LayoutControl<QLabel>(window, c.name), solving);
 }
 
 } // namespace hanoi

@@ -1,4 +1,4 @@
-#include "puzzle/Counters.h"
+#include "display/Counters.h"
 
 #include "platform/NumberFormat.h"
 #include "puzzle/State.h"
@@ -20,6 +20,11 @@ QString MinMovesText(double minMoves)
     if (minMoves > 1e9)
         return platform::FormatGeneral(minMoves / 1e9, 2, 0) + QStringLiteral(" Md.");
     return platform::FormatGeneral(minMoves, 15, 0);
+}
+
+QString ElapsedTimeText(std::int32_t elapsedMs)
+{
+    return platform::FloatText(elapsedMs / 1000.0) + QStringLiteral(" s");
 }
 
 } // namespace hanoi

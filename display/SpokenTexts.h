@@ -2,8 +2,8 @@
 // play with their disks, the pick, the board's description) and the news,
 // one sentence for each step of the play and of a solve. Pure functions of
 // their parameters and of the game's globals, which they only read; the
-// announcer (window/BoardAnnouncer.h) publishes the reports and tells the
-// news, the board's accessible object (window/BoardAccessible.h) shows them.
+// announcer (display/BoardAnnouncer.h) publishes the reports and tells the
+// news, the board's accessible object (display/BoardAccessible.h) shows them.
 //
 // Disks are told by size, 1 being the smallest; move counts in full, in the
 // digit groups of the user's locale ("17,179,869,183" in English), never

@@ -1,6 +1,6 @@
 // The texts a screen reader is told of the board: its report and the news
 // of each step, made from the game's globals as they stand.
-#include "window/SpokenTexts.h"
+#include "display/SpokenTexts.h"
 
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"

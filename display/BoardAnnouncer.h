@@ -1,11 +1,11 @@
 // The board's announcer: it publishes the board's reports to assistive
 // technology and tells the board's news.
 //
-// The window publishes a new report (window/SpokenTexts.h) after every
-// change it makes and, while a solve runs, now and then, so that a solve of
+// A new report (display/SpokenTexts.h) is published after every change the
+// player makes and, while a solve runs, now and then, so that a solve of
 // a million moves a second is told a few times a second, never move by
 // move. Each publication makes the report the one the board's accessible
-// object shows (window/BoardAccessible.h) and sends the accessibility
+// object shows (display/BoardAccessible.h) and sends the accessibility
 // events of what changed since the last one.
 //
 // What happens is also told as it happens, one sentence a step (a pick, a
@@ -19,8 +19,8 @@
 // board, shown for the news.
 #pragma once
 
+#include "display/SpokenTexts.h"
 #include "platform/QtVersions.h"
-#include "window/SpokenTexts.h"
 
 #include <QObject>
 #include <QString>

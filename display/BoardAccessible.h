@@ -1,15 +1,16 @@
 // The board's accessible object. The board is only a picture; to assistive
 // technology it is an object named "Board" with one child per rod in play,
 // each named by its letter and its disks, the picked rod selected, and a
-// description that gives the instructions and, once the player has won,
-// the number of moves it took.
+// description that gives the instructions and how the disks are told by
+// size; it stays the same through a game (a won game is told as news, by
+// the announcer).
 //
-// What it shows is a published report (window/SpokenTexts.h), not the game
-// itself: the report that the announcer (window/BoardAnnouncer.h) last
+// What it shows is a published report (display/SpokenTexts.h), not the game
+// itself: the report that the announcer (display/BoardAnnouncer.h) last
 // published, which is kept here.
 #pragma once
 
-#include "window/SpokenTexts.h"
+#include "display/SpokenTexts.h"
 
 #include <QObject>
 

@@ -7,9 +7,9 @@
 #include "platform/PaintBox.h"
 #include "platform/TitleBar.h"
 #include "platform/UpDown.h"
-#include "platform/WindowPlacement.h"
 #include "puzzle/State.h"
 #include "solver/SolveRun.h"
+#include "startup/WindowPlacement.h"
 #include "window/BoardAnnouncer.h"
 #include "window/BoardKeys.h"
 #include "window/BoardPlay.h"
@@ -71,7 +71,7 @@ Tfhano::Tfhano(QWidget *parent)
     play_ = new BoardPlay(view_, *announcer, BoardInstructions(), this);
     solves_ = new SolveLifecycle(this);
     wireEvents();
-    platform::KeepCentredOnceFramed(*this);
+    startup::KeepCentredOnceFramed(*this);
 
     FormCreate();
     // The images and the first game must exist before the first paint. A

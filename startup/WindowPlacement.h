@@ -15,7 +15,7 @@
 class QScreen;
 class QWidget;
 
-namespace platform {
+namespace startup {
 
 // The room a window needs around its client area, in the desktop's own
 // pixels (device pixels divided by the desktop's scale, which frames and
@@ -93,4 +93,4 @@ inline constexpr qint64 kFrameWaitMs = 30000;
 // Call once, before the window is first shown.
 void KeepCentredOnceFramed(QWidget &window);
 
-} // namespace platform
+} // namespace startup

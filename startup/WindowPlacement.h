@@ -22,9 +22,8 @@ namespace startup {
 // panels follow; the program's own QT_SCALE_FACTOR left out). A window
 // manager's frame is unknown before the window is shown: this leaves room
 // for borders of up to 8 pixels a side and a title bar with a bottom edge
-// of up to 48 in all. Measured: openbox 2 x 21 at 96 DPI and 2 x 45 at
-// 288 DPI (its title font follows the DPI it started at), Qt's own
-// decoration on Wayland 6 x 33 at any QT_SCALE_FACTOR.
+// of up to 48 in all, more than any frame measured (openbox's, Qt's own
+// decoration on Wayland: docs/platform-facts.md).
 inline constexpr QSize kFrameAllowance(16, 48);
 // A desktop panel, where the screen's available area does not leave it out
 // (Qt on Wayland reports the whole output; weston's panel is 32 high).

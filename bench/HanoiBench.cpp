@@ -9,10 +9,10 @@
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
-#include "platform/Startup.h"
 #include "platform/UpDown.h"
 #include "puzzle/State.h"
 #include "solver/MoveStep.h"
+#include "startup/Startup.h"
 #include "window/Tfhano.h"
 
 #include <QAccessible>
@@ -597,7 +597,7 @@ int main(int argc, char **argv)
         --argc;
         break;
     }
-    platform::PrepareApplication();
+    startup::PrepareApplication();
     QApplication app(argc, argv);
     RegisterDrawingBenchmarks();
     benchmark::Initialize(&argc, argv);

@@ -74,9 +74,9 @@ private:
     // because the solver's quick path draws a million small rectangles a
     // second. Apart, a move's two places (the old one wiped, the new one
     // drawn) reach the window as two short areas, not one tall box: the
-    // window system's backing store copies what changed from one buffer
-    // to the next, and Qt 6.8 hands a copy taller than 95 device rows to
-    // its thread pool, waking a thread for every 64 rows.
+    // backing store copies what changed from one buffer to the next, and a
+    // tall copy wakes Qt's threads (docs/platform-facts.md, Qt 6.8's
+    // Wayland backing store).
     void addPending(const QRect &rect);
     QRegion takePending();
     static constexpr int kPendingBoxes = 4;

@@ -33,7 +33,7 @@ struct SaveResult {
 // permission denied); a file that is replaced keeps its mode, and its owner
 // and group where the user may set them. A write past a file size limit is
 // a ShortWrite once the program ignores the limit's signal (see
-// PrepareApplication).
+// startup::PrepareApplication).
 SaveResult ReplaceFileInWorkingDirectory(const char *name, std::string_view bytes);
 
 // The full path of `name` in the working directory, for messages: as well

@@ -219,10 +219,10 @@ std::optional<ScreenFigures> MeasureScreenForNewWindow(int argc, char **argv)
         return QRect(screen.geometry.topLeft(), screen.geometry.size() * (1.0 / factorOf(screen)));
     };
 
-    // The screen a new window opens on (ScreenForNewWindow): the one under
-    // the pointer, else the primary. QCursor::pos maps the pointer to
-    // logical pixels on the screen whose platform geometry holds it;
-    // QGuiApplication::screenAt finds the first screen whose logical
+    // The screen a new window opens on (startup::ScreenForNewWindow): the
+    // one under the pointer, else the primary. QCursor::pos maps the
+    // pointer to logical pixels on the screen whose platform geometry holds
+    // it; QGuiApplication::screenAt finds the first screen whose logical
     // geometry holds that.
     const NativeScreen *chosen = &desktop.screens.front();
     const auto holding = std::find_if(desktop.screens.cbegin(), desktop.screens.cend(), [&](const NativeScreen &s) {

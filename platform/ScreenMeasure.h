@@ -3,7 +3,7 @@
 // it: the one place where the program repeats what Qt computes.
 //
 // Qt 6.4 reads the program's scale (QT_SCALE_FACTOR) only when an
-// application object is made, so the fit to the screen (Startup.h) must
+// application object is made, so the fit to the screen (startup/Startup.h) must
 // know the screen first. This asks the display itself, as Qt's platform
 // plugins do: on X11 through libxcb and its RandR extension (the RandR 1.5
 // monitors, the primary one, the pointer, _NET_WORKAREA, Xft.dpi from the
@@ -12,7 +12,8 @@
 // xdg-output). It then applies Qt's high-DPI rules (QT_SCALE_FACTOR,
 // QT_FONT_DPI, QT_ENABLE_HIGHDPI_SCALING, QT_SCALE_FACTOR_ROUNDING_POLICY,
 // QT_DPI_ADJUSTMENT_POLICY, QT_USE_PHYSICAL_DPI) and Qt's choice of a screen
-// for a new window (ScreenForNewWindow: under the pointer, else the primary).
+// for a new window (startup::ScreenForNewWindow: under the pointer, else the
+// primary).
 // Read in Qt 6.4.2, 6.8.2 and 6.11.2 (qxcbscreen.cpp,
 // qxcbconnection_screens.cpp, qxcbxsettings.cpp, qwaylandscreen.cpp,
 // qhighdpiscaling.cpp, qscreen.cpp, qguiapplication.cpp); where they differ

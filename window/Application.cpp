@@ -2,10 +2,10 @@
 // window, the event loop.
 #include "window/Application.h"
 
-#include "platform/FontWarmUp.h"
-#include "platform/SessionBus.h"
-#include "platform/Startup.h"
 #include "platform/TerminationSignals.h"
+#include "startup/FontWarmUp.h"
+#include "startup/SessionBus.h"
+#include "startup/Startup.h"
 #include "window/StarIcon.h"
 #include "window/Tfhano.h"
 
@@ -21,19 +21,19 @@ namespace hanoi {
 
 int RunApplication(int argc, char **argv)
 {
-    platform::PrepareApplication();
-    platform::StartNoSessionBus();
+    startup::PrepareApplication();
+    startup::StartNoSessionBus();
     // Held from here on, before any thread starts; they close the window as
     // Ctrl+Q does, and the process ends by the signal once all is gone.
     platform::TerminationSignals endRequests;
     // The fonts' configuration loads beside the measuring of the screen and
     // the making of the application object, up to the window's first font.
-    platform::FontWarmUp fonts;
+    startup::FontWarmUp fonts;
     // The scale is settled before the application object exists: Qt reads
     // it only then.
-    platform::StartupScreen screen = platform::ChooseWindowScale(argc, argv, Tfhano::clientSize());
-    const std::unique_ptr<QApplication> app = platform::MakeApplication(argc, argv, std::move(screen));
-    if (const QString problem = platform::UnpaintableScreenReason(); !problem.isEmpty()) {
+    startup::StartupScreen screen = startup::ChooseWindowScale(argc, argv, Tfhano::clientSize());
+    const std::unique_ptr<QApplication> app = startup::MakeApplication(argc, argv, std::move(screen));
+    if (const QString problem = startup::UnpaintableScreenReason(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", HANOI_APP_NAME, qPrintable(problem));
         return 1;
     }

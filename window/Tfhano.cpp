@@ -10,9 +10,9 @@
 #include "platform/PaintBox.h"
 #include "platform/TitleBar.h"
 #include "platform/UpDown.h"
-#include "platform/WindowPlacement.h"
 #include "puzzle/State.h"
 #include "solver/SolveRun.h"
+#include "startup/WindowPlacement.h"
 #include "window/BoardKeys.h"
 #include "window/BoardPlay.h"
 #include "window/BuildLayout.h"
@@ -73,7 +73,7 @@ Tfhano::Tfhano(QWidget *parent)
     play_ = new BoardPlay(view_, *announcer, BoardInstructions(), this);
     solves_ = new SolveLifecycle(this);
     wireEvents();
-    platform::KeepCentredOnceFramed(*this);
+    startup::KeepCentredOnceFramed(*this);
 
     FormCreate();
     // The images and the first game must exist before the first paint. A

@@ -5,7 +5,7 @@
 
 #include "BoardPicture.h"
 #include "Desktop.h"
-#include "platform/WindowPlacement.h"
+#include "startup/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +46,13 @@ inline QSize WindowSizeAt(double scale)
 // the largest scale at which it does, a little smaller than one at which
 // the window alone would just fit, below 1 too, but never below half the
 // desktop's scale; a scale below 1 the user sets is kept. The rule is the
-// program's own (platform::ScaleThatFits, whose numbers the unit tests pin
+// program's own (startup::ScaleThatFits, whose numbers the unit tests pin
 // down): these tests check that the program measures the right screen with
 // it and that the window comes at its result.
 inline double FittedScale(QSize area, double desktopScale, double factor = 1.0, bool wayland = false)
 {
-    return platform::ScaleThatFits(QSize(kWindowWidth, kWindowHeight),
-                                   {QSizeF(area), desktopScale * factor, desktopScale, !wayland});
+    return startup::ScaleThatFits(QSize(kWindowWidth, kWindowHeight),
+                                  {QSizeF(area), desktopScale * factor, desktopScale, !wayland});
 }
 
 // Whether the window at `scale` fits the screen's available area with
@@ -61,8 +61,8 @@ inline double FittedScale(QSize area, double desktopScale, double factor = 1.0, 
 // usable one, the window comes at that scale whether it fits or not.
 inline bool WindowFitsAt(QSize area, double scale, double desktopScale, bool wayland = false)
 {
-    return platform::LargestScaleThatFits(QSize(kWindowWidth, kWindowHeight),
-                                          {QSizeF(area), scale, desktopScale, !wayland})
+    return startup::LargestScaleThatFits(QSize(kWindowWidth, kWindowHeight),
+                                         {QSizeF(area), scale, desktopScale, !wayland})
         >= scale;
 }
 

@@ -6,7 +6,7 @@
 // where they are the same, 1 where they differ, 2 where nothing was
 // measured. The ScreenMeasure suite runs it on each desktop it sets up.
 #include "platform/ScreenMeasure.h"
-#include "platform/WindowPlacement.h"
+#include "startup/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
 {
     const std::optional<platform::ScreenFigures> measured = platform::MeasureScreenForNewWindow(argc, argv);
     QGuiApplication app(argc, argv);
-    const QScreen *screen = platform::ScreenForNewWindow();
+    const QScreen *screen = startup::ScreenForNewWindow();
     if (!screen) {
         std::printf("qt: no screen\n");
         return 2;

@@ -6,7 +6,7 @@
 // on.
 #include "RealWindowTest.h"
 #include "ScreenFit.h"
-#include "platform/WindowPlacement.h"
+#include "startup/WindowPlacement.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -319,7 +319,7 @@ TEST(SmallScaleFactor, WindowComesAtTheScaleBelowOneWhereQtDrawsIt)
     GameWindow game;
     game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0.75"));
     ASSERT_TRUE(game.start());
-    const double scale = std::max(0.75, platform::kSmallestDrawnScale);
+    const double scale = std::max(0.75, startup::kSmallestDrawnScale);
     EXPECT_EQ(game.geometry().size(), WindowSizeAt(scale));
     EXPECT_TRUE(game.waitForPicture([scale](const QImage &p) { return ShowsFirstGameAt(p, scale); }));
     EXPECT_EQ(game.programOutput().contains(QStringLiteral("draws no window below scale 1")), scale != 0.75)
@@ -472,7 +472,7 @@ void SmallScreen::expectWholeWindow(int dpi, bool framed)
             << "the window, frame included, from (" << outer.left() << "," << outer.top() << ") to ("
             << outer.right() << "," << outer.bottom() << "), beyond the screen's " << screen.width() << "x"
             << screen.height();
-        ASSERT_EQ(fit, platform::kSmallestDrawnScale);
+        ASSERT_EQ(fit, startup::kSmallestDrawnScale);
         GTEST_SKIP() << "Qt " << qVersion() << " draws no window below scale 1: the window at 1, frame included, is "
                      << outer.height() << " pixels high on a screen of " << screen.height();
     }
@@ -741,7 +741,7 @@ TEST_F(WindowManagerLate, FramesTheFittedWindowAndKeepsThePlayersChoices)
     ASSERT_TRUE(game.waitForPicture([&](const QImage &p) { return ShowsChoices(p, fresh, scale); }));
 
     ASSERT_TRUE(StartWindowManager(manager));
-    ASSERT_LT(shown.elapsed(), platform::kFrameWaitMs) << "the window manager came after the program stopped "
+    ASSERT_LT(shown.elapsed(), startup::kFrameWaitMs) << "the window manager came after the program stopped "
                                                            "watching for its frame";
     EXPECT_TRUE(game.waitUntil([&]() -> testing::AssertionResult {
         if (testing::AssertionResult found = game.findWindow(); !found)

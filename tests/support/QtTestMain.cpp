@@ -1,5 +1,5 @@
 #include "PaceClocks.h"
-#include "platform/Startup.h"
+#include "startup/Startup.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     // another: no display, and the same screen on every machine.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::PrepareApplication();
+    startup::PrepareApplication();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     // Flights show every frame without waiting for the pace; the tests of

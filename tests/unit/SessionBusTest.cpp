@@ -2,7 +2,7 @@
 // (so libdbus starts none of its own); a bus that is set, or that waits at
 // libdbus's default place ($XDG_RUNTIME_DIR/bus, a socket of the user's),
 // is left for it to use.
-#include "platform/SessionBus.h"
+#include "startup/SessionBus.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -92,12 +92,12 @@ TEST_P(SessionBusChoice, NoBusIsStartedWhereNoneIsSet)
     const BusCase &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(prepare(c));
 
-    platform::StartNoSessionBus();
+    startup::StartNoSessionBus();
 
     EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), c.expected);
 }
 
-const QByteArray kNone = platform::kNoSessionBusAddress;
+const QByteArray kNone = startup::kNoSessionBusAddress;
 const QByteArray kSet = "unix:path=/run/user/1000/bus";
 
 INSTANTIATE_TEST_SUITE_P(

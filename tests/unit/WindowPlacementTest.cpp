@@ -1,7 +1,7 @@
 // The window's fit and centring as geometry alone: the scale at which the
 // window with room for a frame (and a panel) fits a screen, and where a
 // window is centred on a screen's available area.
-#include "platform/WindowPlacement.h"
+#include "startup/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 namespace {
 
-using platform::CentredIn;
-using platform::FitScreen;
-using platform::ScaleThatFits;
+using startup::CentredIn;
+using startup::FitScreen;
+using startup::ScaleThatFits;
 
 // The game's window, in logical pixels.
 const QSize kWindow(1008, 684);
@@ -120,8 +120,8 @@ TEST(FitOnEveryScreen, LargestScaleAtWhichTheRoundedWindowAndItsRoomFit)
                     const FitScreen screen{{double(width), double(height)}, 4.0, desktopScale, true};
                     const double scale = ScaleThatFits(kWindow, screen, smallestDrawn);
                     const double smallest =
-                        std::max(platform::kSmallestUsableScaleFactor * desktopScale, smallestDrawn);
-                    const QSizeF room = QSizeF(platform::kFrameAllowance) * desktopScale;
+                        std::max(startup::kSmallestUsableScaleFactor * desktopScale, smallestDrawn);
+                    const QSizeF room = QSizeF(startup::kFrameAllowance) * desktopScale;
                     auto fits = [&](double s) {
                         return std::lround(kWindow.width() * s) + room.width() <= width
                             && std::lround(kWindow.height() * s) + room.height() <= height;

@@ -6,7 +6,7 @@
 // desktop portal stay off, silently.
 #pragma once
 
-namespace platform {
+namespace startup {
 
 // The session bus address that no D-Bus library can connect to: a D-Bus
 // address is a transport's name and a colon, and no library has a
@@ -25,4 +25,4 @@ bool SessionBusIsSet();
 // says that any address set keeps libdbus from autolaunching.
 void StartNoSessionBus();
 
-} // namespace platform
+} // namespace startup

@@ -1,4 +1,4 @@
-#include "platform/SessionBus.h"
+#include "startup/SessionBus.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace startup {
 
 namespace {
 
@@ -39,4 +39,4 @@ void StartNoSessionBus()
         qputenv(kAddressVariable, kNoSessionBusAddress);
 }
 
-} // namespace platform
+} // namespace startup

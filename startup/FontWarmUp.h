@@ -4,7 +4,7 @@
 
 #include <thread>
 
-namespace platform {
+namespace startup {
 
 // Loads fontconfig's configuration and font list (FcInit) on a thread of
 // its own from construction on, and waits for it in finish() (or on
@@ -31,4 +31,4 @@ private:
     std::thread loader_;
 };
 
-} // namespace platform
+} // namespace startup

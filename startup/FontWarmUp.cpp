@@ -1,9 +1,9 @@
 // fontconfig's configuration loaded on a thread of its own.
-#include "platform/FontWarmUp.h"
+#include "startup/FontWarmUp.h"
 
 #include <fontconfig/fontconfig.h>
 
-namespace platform {
+namespace startup {
 
 FontWarmUp::FontWarmUp()
     : loader_([] { FcInit(); })
@@ -21,4 +21,4 @@ void FontWarmUp::finish()
         loader_.join();
 }
 
-} // namespace platform
+} // namespace startup

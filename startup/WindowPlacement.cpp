@@ -1,6 +1,6 @@
 // The fit and the centring of the window: pure geometry, the screen a new
 // window opens on, and the watch for the frame a window manager adds.
-#include "platform/WindowPlacement.h"
+#include "startup/WindowPlacement.h"
 
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace startup {
 
 namespace {
 
@@ -171,4 +171,4 @@ void KeepCentredOnceFramed(QWidget &window)
     new FrameWatch(window);
 }
 
-} // namespace platform
+} // namespace startup

@@ -10,7 +10,7 @@
 
 class QApplication;
 
-namespace platform {
+namespace startup {
 
 // Call before the application object is made. The window follows the
 // scale the desktop sets (Xft.dpi on X11, the output's scale on Wayland,
@@ -29,10 +29,11 @@ void PrepareApplication();
 // scale of the whole program (QT_SCALE_FACTOR, which multiplies the
 // desktop's) when an application object is made. So this measures the
 // screen the window will open on from the display itself, with the figures
-// Qt's QScreen will give it (MeasureScreenForNewWindow, ScreenMeasure.h),
-// and where the window at the desktop's scale would not fit there with
-// room for a frame and panels, sets QT_SCALE_FACTOR to the scale that fits
-// (ScaleThatFits) for the application object made next; so too, with a
+// Qt's QScreen will give it (platform::MeasureScreenForNewWindow,
+// platform/ScreenMeasure.h), and where the window at the desktop's scale
+// would not fit there with room for a frame and panels, sets
+// QT_SCALE_FACTOR to the scale that fits (ScaleThatFits, WindowPlacement.h)
+// for the application object made next; so too, with a
 // warning, where the user set a scale below which Qt draws no window
 // (kSmallestDrawnScale). Returns that screen, for MakeApplication: an
 // empty one where none was measured (a platform other than X11 and
@@ -86,4 +87,4 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv, StartupScr
 // it can.
 QString UnpaintableScreenReason();
 
-} // namespace platform
+} // namespace startup

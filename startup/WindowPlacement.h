@@ -15,16 +15,15 @@
 class QScreen;
 class QWidget;
 
-namespace platform {
+namespace startup {
 
 // The room a window needs around its client area, in the desktop's own
 // pixels (device pixels divided by the desktop's scale, which frames and
 // panels follow; the program's own QT_SCALE_FACTOR left out). A window
 // manager's frame is unknown before the window is shown: this leaves room
 // for borders of up to 8 pixels a side and a title bar with a bottom edge
-// of up to 48 in all. Measured: openbox 2 x 21 at 96 DPI and 2 x 45 at
-// 288 DPI (its title font follows the DPI it started at), Qt's own
-// decoration on Wayland 6 x 33 at any QT_SCALE_FACTOR.
+// of up to 48 in all, more than any frame measured (openbox's, Qt's own
+// decoration on Wayland: docs/platform-facts.md).
 inline constexpr QSize kFrameAllowance(16, 48);
 // A desktop panel, where the screen's available area does not leave it out
 // (Qt on Wayland reports the whole output; weston's panel is 32 high).
@@ -93,4 +92,4 @@ inline constexpr qint64 kFrameWaitMs = 30000;
 // Call once, before the window is first shown.
 void KeepCentredOnceFramed(QWidget &window);
 
-} // namespace platform
+} // namespace startup

@@ -1,9 +1,9 @@
 // The start-up choices: the scale factor Qt is given for the screen
 // measured before the application object exists, and that object made.
-#include "platform/Startup.h"
+#include "startup/Startup.h"
 
 #include "platform/ScreenMeasure.h"
-#include "platform/WindowPlacement.h"
+#include "startup/WindowPlacement.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace startup {
 
 namespace {
 
@@ -129,7 +129,7 @@ StartupScreen ChooseWindowScale(int argc, char **argv, QSize logicalSize)
     const char *program = argc > 0 ? argv[0] : "";
     const std::optional<double> factor = UsableScaleFactor(program);
     DropUnusableFontDpi(program);
-    const std::optional<ScreenFigures> measured = MeasureScreenForNewWindow(argc, argv);
+    const std::optional<platform::ScreenFigures> measured = platform::MeasureScreenForNewWindow(argc, argv);
     if (!measured)
         return {};
     // Qt's scale for a desktop's font resolution below 96 dpi is 1, so
@@ -177,4 +177,4 @@ QString UnpaintableScreenReason()
     return {};
 }
 
-} // namespace platform
+} // namespace startup

@@ -1,6 +1,7 @@
 // Closing the window with and without a solve: the images are released
 // once no solve is on the stack, and nothing is drawn afterwards.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
@@ -73,14 +74,11 @@ TEST_F(WindowEvents, CloseWithNoSolveReleasesTheImagesAndNothingIsDrawnAfterward
     EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), picture).first, "");
 }
 
-struct CloseCase {
-    std::string name;
+struct CloseCase : test::NamedCase {
     bool fourRods;
     int disks;
     bool stoppedFirst; // closed after "Stop", while the solve unwinds
 };
-
-void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
 
 class CloseDuringSolve : public WindowEvents, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -146,7 +144,7 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
 INSTANTIATE_TEST_SUITE_P(WindowEvents, CloseDuringSolve,
                          ::testing::Values(CloseCase{"ThreeRods", false, 18, false}, CloseCase{"FourRods", true, 20, false},
                                            CloseCase{"ThreeRodsWhileStopping", false, 18, true}),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
 {

@@ -7,6 +7,7 @@
 #include "../support/BoardPlaces.h"
 #include "../support/GameFixture.h"
 #include "../support/GameModel.h"
+#include "../support/NamedCases.h"
 #include "../support/PixelDifference.h"
 
 #include <QDir>
@@ -32,6 +33,13 @@ using test::kBoardWidth;
 
 // Centre of rod r on the board, three or four rods.
 constexpr int RodX(bool fourRods, int r) { return r * ColumnSpacing(fourRods, kBoardWidth); }
+
+// A game of three or of four rods, as a case of a table of tests.
+struct RodCount : test::NamedCase {
+    bool fourRods;
+};
+inline const RodCount kThreeRods{"ThreeRods", false};
+inline const RodCount kFourRods{"FourRods", true};
 
 // The rods of the board, bottom disk first; index 0 unused.
 using Board = test::BoardRods;

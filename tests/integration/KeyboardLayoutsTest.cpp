@@ -174,7 +174,7 @@ TEST_P(KeyboardLayouts, CtrlWithTheKeyLabelledQClosesTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, KeyboardLayouts, ::testing::ValuesIn(test::KeyboardLayouts()),
-                         [](const auto &p) { return test::NameOf(p.param); });
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

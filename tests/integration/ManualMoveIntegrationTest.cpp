@@ -1,6 +1,7 @@
 // Manual moves through the window: clicks on the board, the move list, the
 // move counter, the percentage and the board after each sequence of clicks.
 #include "IntegrationSupport.h"
+#include "../support/NamedCases.h"
 
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
@@ -50,8 +51,7 @@ Board StartWithTopMoved(int n, int to)
     return board;
 }
 
-struct ClickCase {
-    std::string name;
+struct ClickCase : test::NamedCase {
     bool fourRods;
     int disks;
     std::string clicks;  // rod letters and 'g' for a gap
@@ -60,8 +60,6 @@ struct ClickCase {
     QString percent;     // L9
     Board board;
 };
-
-void PrintTo(const ClickCase &c, std::ostream *os) { *os << c.name; }
 
 QString Err(char from, char to)
 {
@@ -134,7 +132,7 @@ TEST_P(ClickSequence, GivesListCountersAndBoard)
 }
 
 INSTANTIATE_TEST_SUITE_P(ManualMoves, ClickSequence, ::testing::ValuesIn(ClickCases()),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 // The zones at the designed board width: three rods A 104..302, B 307..505,
 // C 510..708; four rods A 84..242, B 247..405, C 410..568, D 573..731. Every

@@ -2,6 +2,7 @@
 // controls: exact move lists for small towers, legality and move counts for
 // every tower size, and the board after a stop in the middle.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "IntegrationSupport.h"
 
 #include "platform/ListBox.h"
@@ -43,14 +44,11 @@ std::vector<QString> NumberedLines(const std::string &moves)
     return lines;
 }
 
-struct SequenceCase {
-    std::string name;
+struct SequenceCase : test::NamedCase {
     bool fourRods;
     int disks;
     std::string moves;
 };
-
-void PrintTo(const SequenceCase &c, std::ostream *os) { *os << c.name; }
 
 class ExactSequence : public WindowTest, public ::testing::WithParamInterface<SequenceCase> {};
 
@@ -76,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{"FourRodsFourDisks", true, 4, "AC AB CB AC AD CD BC BD CD"},
                       SequenceCase{"FourRodsFiveDisks", true, 5, "AD AC AB CB DB AC AD CD BA BC BD CD AD"},
                       SequenceCase{"FourRodsSixDisks", true, 6, "AC AD AB DB CB AD AC DC AD CA CD AD BA BC BD CD AD"}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 using MoveSequences = WindowTest;
 
@@ -159,8 +157,7 @@ TEST_F(MoveSequences, ThreeRodsLargeTowersWithoutListEndOnC)
 //   processing could happen.
 enum class StopFrom { Messages, Drawing };
 
-struct StopCase {
-    std::string name;
+struct StopCase : test::NamedCase {
     StopFrom from;
     bool fourRods;
     int disks;
@@ -168,8 +165,6 @@ struct StopCase {
     std::int64_t stopAt;
     bool listMoves;
 };
-
-void PrintTo(const StopCase &c, std::ostream *os) { *os << c.name; }
 
 class StopInSequence : public WindowTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -275,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"FourRodsLargeTowerInTheMiddle", kDrawing, true, 36, 0, 700, true},
         StopCase{"FourRodsLargeTowerMoveThousand", kDrawing, true, 36, -1, 1000, true},
         StopCase{"FourRodsLargeTowerLastButOne", kDrawing, true, 36, 0, 1792, true}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

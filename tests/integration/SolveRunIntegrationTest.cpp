@@ -3,6 +3,7 @@
 // processing (Stop, Reset, the rod-count buttons, the up-downs, a new solve
 // while a stopped one unwinds), the list guard and the 64-bit move count.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "IntegrationSupport.h"
 
 #include "platform/ListBox.h"
@@ -82,16 +83,13 @@ protected:
     QString captionWhileRunning;
 };
 
-struct CompletedCase {
-    std::string name;
+struct CompletedCase : test::NamedCase {
     bool fourRods;
     int disks;
     int delayFactor;
     bool list;
     std::int64_t moves;
 };
-
-void PrintTo(const CompletedCase &c, std::ostream *os) { *os << c.name; }
 
 class CompletedSolve : public SolveRun, public ::testing::WithParamInterface<CompletedCase> {};
 
@@ -126,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(SolveRuns, CompletedSolve,
                                            CompletedCase{"FourRodsSevenDisks", true, 7, 0, true, 25},
                                            CompletedCase{"FourRodsTwentyDisksUnlisted", true, 20, -1, false, 289},
                                            CompletedCase{"FourRodsThirtySixDisksListed", true, 36, -1, true, 1793}),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 // A solve stopped in the middle: whatever stopped it, the board is the
 // position after the listed moves, and the count is the number of lines.
@@ -140,15 +138,12 @@ void ExpectStoppedPosition(bool fourRods, int disks, const std::vector<QString> 
     EXPECT_EQ(BoardInPlay(fourRods), model.board());
 }
 
-struct StopButtonCase {
-    std::string name;
+struct StopButtonCase : test::NamedCase {
     bool fourRods;
     int disks;
     int delayFactor;
     bool turnAtEveryStep; // a quick solve gives the event loop a turn at each step
 };
-
-void PrintTo(const StopButtonCase &c, std::ostream *os) { *os << c.name; }
 
 class StopButton : public SolveRun, public ::testing::WithParamInterface<StopButtonCase> {};
 
@@ -187,7 +182,7 @@ TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
 INSTANTIATE_TEST_SUITE_P(SolveRuns, StopButton,
                          ::testing::Values(StopButtonCase{"ThreeRods", false, 10, -1, true},
                                            StopButtonCase{"FourRods", true, 36, 0, false}),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 // With a positive delay factor every move pauses. A click on "Stop" that
 // arrives during the pause of move k is handled when the recursion call that
@@ -246,8 +241,7 @@ INSTANTIATE_TEST_SUITE_P(SolveRuns, PausedSolve,
 // beyond what every interruption does to a solve (InterruptedSolveTest):
 // what its click does at once, inside the solve, and what the game is
 // after the solve has unwound and the next click on "Reset".
-struct ControlCase {
-    std::string name;
+struct ControlCase : test::NamedCase {
     std::function<void(const WindowControls &)> click;
     // Checked inside the solve right after the click, with the board as it
     // was before it.
@@ -258,8 +252,6 @@ struct ControlCase {
     Check afterSolve;
     Check afterReset;
 };
-
-void PrintTo(const ControlCase &c, std::ostream *os) { *os << c.name; }
 
 class ControlDuringASolve : public SolveRun, public ::testing::WithParamInterface<ControlCase> {};
 
@@ -346,7 +338,7 @@ const ControlCase kControlsDuringASolve[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, ControlDuringASolve, ::testing::ValuesIn(kControlsDuringASolve),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 TEST_F(SolveRun, NineteenDisksListOnlyTheGuardLine)
 {
@@ -403,15 +395,12 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
 // from the starting position, so no click is lost. The stack it all takes
 // is measured here, in whatever build the tests run (the sanitizers'
 // frames are the largest), with the deepest recursion of each kind.
-struct NestingCase {
-    std::string name;
+struct NestingCase : test::NamedCase {
     bool fourRods;
     int disks;
     int delayFactor;
     bool lastOneCompletes; // otherwise a last "Stop" ends it
 };
-
-void PrintTo(const NestingCase &c, std::ostream *os) { *os << c.name; }
 
 class SolveNesting : public SolveRun, public ::testing::WithParamInterface<NestingCase> {};
 
@@ -492,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NestingCase{"ThreeRodsBoardOnly", false, 22, -1, true},
                       NestingCase{"ThreeRodsPaused", false, 25, 1, false},
                       NestingCase{"FourRodsPaused", true, 36, 1, false}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 // MoveCount is 64 bits wide: a three-rod game of 36 disks takes
 // 68,719,476,735 moves.

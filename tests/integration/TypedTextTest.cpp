@@ -1,6 +1,7 @@
 // Text typed into the edits changes nothing by itself; the next reset or
 // solve reads it, or keeps the last position where it is no number in range.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
@@ -30,13 +31,10 @@
 namespace hanoi::itest {
 namespace {
 
-struct TypedCase {
-    std::string name;
+struct TypedCase : test::NamedCase {
     QString text;
     bool valid; // a whole number within the range
 };
-
-void PrintTo(const TypedCase &c, std::ostream *os) { *os << c.name; }
 
 // Texts that no up-down takes, in either edit.
 const std::vector<TypedCase> kRejectedTexts = {
@@ -92,7 +90,7 @@ TEST_P(TypedDiskCount, NextResetUsesItOrTheLastPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowEvents, TypedDiskCount, ::testing::ValuesIn(DiskTexts()),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 // What a solve shows of its moves tells the delay factor it uses: nothing
 // below zero, each move at once at zero, and above zero each move with the
@@ -178,15 +176,12 @@ INSTANTIATE_TEST_SUITE_P(WindowEvents, TypedDelayFactor, ::testing::ValuesIn(Del
                          [](const auto &p) { return p.param.typed.name; });
 
 // "12" typed into the disk edit waits for whatever runs the reset next.
-struct TriggerCase {
-    std::string name;
+struct TriggerCase : test::NamedCase {
     std::function<void(const WindowControls &)> trigger;
     bool fourRods;
     bool solved;
     QString minimum;
 };
-
-void PrintTo(const TriggerCase &c, std::ostream *os) { *os << c.name; }
 
 class TypedTwelve : public WindowEvents, public ::testing::WithParamInterface<TriggerCase> {};
 
@@ -220,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(WindowEvents, TypedTwelve,
         TriggerCase{"DelayFactorStep", [](const WindowControls &ui) { ClickArrow(ui.get<"UpDown2">(), true); }, false,
             false, "4095"},
         TriggerCase{"SolveStart", [](const WindowControls &ui) { Click(ui.get<"Button2">()); }, false, true, "4095"}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

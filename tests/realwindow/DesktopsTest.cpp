@@ -6,6 +6,8 @@
 // a close button, nothing that resizes it), with the picture the game draws
 // on Xvfb at that scale; its keys play and its close button closes it.
 // Usage: desktops_tests [--program <path of tower-of-hanoi>] [gtest flags]
+#include "../support/NamedCases.h"
+
 #include "BoardPicture.h"
 #include "Compositors.h"
 #include "ProgramUnderTest.h"
@@ -40,8 +42,7 @@ enum class Frame {
     KwinFrame,    // KWin's frame (Breeze) of a Wayland window
 };
 
-struct DesktopCase {
-    const char *name;
+struct DesktopCase : hanoi::test::NamedCase {
     DesktopSetup setup;
     Frame frame;
 };
@@ -618,7 +619,7 @@ TEST_P(Desktops, WindowIsWholeFramedAsTheLayoutAsksAndPlays)
 }
 
 INSTANTIATE_TEST_SUITE_P(, Desktops, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<DesktopCase> &param) { return std::string(param.param.name); });
+                         hanoi::test::CaseName);
 
 } // namespace
 } // namespace realwindow

@@ -102,7 +102,7 @@ TEST_P(KeyboardLayouts, TheRodKeysAndEscapeActAndCtrlQEndsTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, KeyboardLayouts, testing::ValuesIn(hanoi::test::KeyboardLayouts()),
-                         [](const auto &p) { return hanoi::test::NameOf(p.param); });
+                         hanoi::test::CaseName);
 
 } // namespace
 } // namespace realwindow

@@ -5,6 +5,7 @@
 // after it), two monitors, and a screen of too few colours for Qt to paint
 // on.
 #include "RealWindowTest.h"
+#include "../support/NamedCases.h"
 #include "ScreenFit.h"
 #include "platform/WindowPlacement.h"
 
@@ -227,17 +228,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, Dpi, testing::Values(120, 144, 192),
 // by zero painting the up-downs. From 24 dpi on, the setting is taken,
 // without a warning: the window shows its board and every caption, beside
 // indicators a few pixels wide.
-struct FontDpiCase {
-    const char *name;
+struct FontDpiCase : hanoi::test::NamedCase {
     int desktopDpi;             // Xft.dpi
     const char *fontDpi;        // QT_FONT_DPI, or null
     const char *ignored;        // what the warning names, or null for none
 };
-
-void PrintTo(const FontDpiCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 // Every caption of the radio buttons and check boxes there, whatever the
 // size the style gives the indicator before it, none cut by the control's
@@ -294,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FontDpiCase{"FontDpi23", 96, "23", "QT_FONT_DPI=23"},
                     FontDpiCase{"FontDpi1AtXftDpi192", 192, "1", "QT_FONT_DPI=1"},
                     FontDpiCase{"FontDpi24", 96, "24", nullptr}),
-    [](const auto &p) { return std::string(p.param.name); });
+    hanoi::test::CaseName);
 
 // A scale factor the user sets (QT_SCALE_FACTOR) scales the window alike.
 class ScaleFactor : public testing::TestWithParam<const char *> {};
@@ -770,8 +765,7 @@ TEST_F(WindowManagerLate, FramesTheFittedWindowAndKeepsThePlayersChoices)
 const QRect kLeftMonitor(0, 0, 2560, 1600);
 const QRect kRightMonitor(2560, 0, 1280, 1024);
 
-struct MonitorCase {
-    const char *name;
+struct MonitorCase : hanoi::test::NamedCase {
     QPoint pointer;
     QRect monitor; // the one the window opens on
 };
@@ -832,7 +826,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, TwoMonitors,
                          testing::Values(MonitorCase{"PointerOnTheLargeMonitor", {1280, 800}, kLeftMonitor},
                                          MonitorCase{"PointerOnTheSmallMonitor", {3200, 500}, kRightMonitor},
                                          MonitorCase{"PointerOnNoMonitor", {3200, 1300}, kLeftMonitor}),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         hanoi::test::CaseName);
 
 // Qt makes no paint engine for an 8-bit screen: the program says so and
 // ends, rather than crashing at its first paint of an edit.

@@ -3,6 +3,7 @@
 // each request of a tool that acts is done at once outside a wait, but
 // during a wait only once it is over, as a click is.
 #include "platform/Buttons.h"
+#include "../support/NamedCases.h"
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "platform/QtVersions.h"
@@ -128,8 +129,7 @@ private:
     platform::PaceClock *previous_ = nullptr;
 };
 
-struct RequestCase {
-    const char *name;
+struct RequestCase : hanoi::test::NamedCase {
     std::function<void(Controls &)> request;
     std::function<bool(const Controls &)> done;
 };
@@ -202,7 +202,7 @@ std::vector<RequestCase> RequestCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, Requests, ::testing::ValuesIn(RequestCases()),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         hanoi::test::CaseName);
 
 // The up-down: a spin button named as its edit, with its position, range
 // and step; reading it changes nothing (a typed text stays unread).

@@ -2,6 +2,7 @@
 // their places, the disk height and the disks' widths and colours for every
 // game, and the selection frame round the picked rod's top disk.
 #include "BoardFixture.h"
+#include "../support/NamedCases.h"
 
 #include "drawing/BoardRenderer.h"
 #include "drawing/Geometry.h"
@@ -328,8 +329,7 @@ TEST_F(BoardQuantities, DiskColours)
 
 // ---- Selection frame ---------------------------------------------------------
 
-struct FrameCase {
-    const char *name;
+struct FrameCase : test::NamedCase {
     bool fourRods;
     int moveToRod;  // the top disk of rod A is moved there first (0: none)
     int leftOnRod4; // disks left on rod 4 from an earlier four-rod game
@@ -337,11 +337,6 @@ struct FrameCase {
     bool selected;
     int x1, y1, x2, y2; // expected frame; x2 == 0: no frame
 };
-
-std::ostream &operator<<(std::ostream &os, const FrameCase &c)
-{
-    return os << c.name;
-}
 
 class SelectionFrame : public BoardTest, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -387,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"EmptyRod", false, 0, 0, 2, true, 0, 0, 0, 0},
                       FrameCase{"FourRodsEmptyRodD", true, 0, 0, 4, true, 0, 0, 0, 0},
                       FrameCase{"RodDWithThreeRods", false, 0, 2, 4, true, 0, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<FrameCase> &p) { return std::string(p.param.name); });
+    test::CaseName);
 
 } // namespace
 } // namespace hanoi::test

@@ -1,5 +1,6 @@
 // The move list's file and the error box's text for each result of a save.
 #include "platform/ErrorBox.h"
+#include "../support/NamedCases.h"
 #include "platform/ListBox.h"
 #include "window/MoveListFile.h"
 
@@ -8,8 +9,7 @@
 namespace hanoi {
 namespace {
 
-struct ErrorCase {
-    const char *name;
+struct ErrorCase : test::NamedCase {
     platform::SaveResult result;
     QString shown; // in the box, its period added
 };
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("Datei \"/home/player/xxx.xxx\" kann nicht erstellt werden. ")},
         ErrorCase{"QuotedSystemText", {Status::CannotCreate, QStringLiteral("\"busy\"")},
                   QStringLiteral("Datei \"/home/player/xxx.xxx\" kann nicht erstellt werden. \"busy\"")}),
-    [](const auto &p) { return std::string(p.param.name); });
+    test::CaseName);
 
 TEST(ErrorBoxText, AddsAPeriodOnlyAfterACharacterThatSortsAfterIt)
 {

@@ -1,0 +1,54 @@
+// Tables of test cases that carry their own names. A case derives from
+// NamedCase, its name the first thing in its braces:
+//
+//     struct StepCase : test::NamedCase { bool disks; int steps; };
+//     INSTANTIATE_TEST_SUITE_P(Steps, Step, ::testing::Values(StepCase{"Up", true, 1}, ...), test::CaseName);
+//
+// GoogleTest then prints the case as its name, and CaseName gives the
+// generated test the same name. A case whose name follows from its other
+// fields gets it from a function that builds the case.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <concepts>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace hanoi::test {
+
+struct NamedCase {
+    // Letters, digits and underscores only, as GoogleTest's names are.
+    std::string name;
+};
+
+// Found for every case derived from NamedCase, and preferred to GoogleTest's
+// own printer, which is a template for every type too: failure messages and
+// the test list show the case by its name.
+template <std::derived_from<NamedCase> Case>
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The name of a parameter: a case's name (or any `name` field); for the tuple of a Combine, the
+// names of its parts joined by "_"; a number's digits.
+template <typename T>
+std::string NameOfCase(const T &value)
+{
+    if constexpr (requires { std::string(value.name); })
+        return std::string(value.name);
+    else if constexpr (std::integral<T>)
+        return std::to_string(value);
+    else
+        return std::apply(
+            [](const auto &first, const auto &...rest) { return (NameOfCase(first) + ... + ("_" + NameOfCase(rest))); },
+            value);
+}
+
+// The name generator for INSTANTIATE_TEST_SUITE_P.
+inline constexpr auto CaseName = [](const auto &info) { return NameOfCase(info.param); };
+
+} // namespace hanoi::test

@@ -153,9 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, HeldButtonKey,
                                                               KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
                                                               KeyCase{"Space", Qt::Key_Space, Qt::NoModifier}),
                                             ::testing::Values(test::Repeats::Marked, test::Repeats::Unmarked)),
-                         [](const auto &p) {
-                             return std::string(std::get<0>(p.param).name) + "_" + test::NameOf(std::get<1>(p.param));
-                         });
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -137,13 +137,16 @@ INSTANTIATE_TEST_SUITE_P(ManualMoves, ClickSequence, ::testing::ValuesIn(ClickCa
 // The zones at the designed board width: three rods A 104..302, B 307..505,
 // C 510..708; four rods A 84..242, B 247..405, C 410..568, D 573..731. Every
 // other x hits no rod.
-struct ZoneCase {
+struct ZoneCase : test::NamedCase {
     bool fourRods;
     int x;
     int rod; // 0: none
 };
 
-void PrintTo(const ZoneCase &c, std::ostream *os) { *os << (c.fourRods ? "four rods, x " : "three rods, x ") << c.x; }
+ZoneCase Zone(bool fourRods, int x, int rod)
+{
+    return {std::string(fourRods ? "Four" : "Three") + "RodsX" + std::to_string(x), fourRods, x, rod};
+}
 
 class HitZone : public WindowTest, public ::testing::WithParamInterface<ZoneCase> {};
 
@@ -178,27 +181,23 @@ TEST_P(HitZone, FirstClickPicksOnlyInsideTheZoneOfTheFullRod)
 
 INSTANTIATE_TEST_SUITE_P(
     ManualMoves, HitZone,
-    ::testing::Values(ZoneCase{false, 0, 0}, ZoneCase{false, 103, 0}, ZoneCase{false, 104, 1},
-                      ZoneCase{false, 302, 1}, ZoneCase{false, 303, 0}, ZoneCase{false, 306, 0},
-                      ZoneCase{false, 307, 2}, ZoneCase{false, 505, 2}, ZoneCase{false, 506, 0},
-                      ZoneCase{false, 509, 0}, ZoneCase{false, 510, 3}, ZoneCase{false, 708, 3},
-                      ZoneCase{false, 709, 0}, ZoneCase{false, 814, 0}, ZoneCase{true, 83, 0},
-                      ZoneCase{true, 84, 1}, ZoneCase{true, 242, 1}, ZoneCase{true, 243, 0},
-                      ZoneCase{true, 246, 0}, ZoneCase{true, 247, 2}, ZoneCase{true, 405, 2},
-                      ZoneCase{true, 406, 0}, ZoneCase{true, 409, 0}, ZoneCase{true, 410, 3},
-                      ZoneCase{true, 568, 3}, ZoneCase{true, 569, 0}, ZoneCase{true, 572, 0},
-                      ZoneCase{true, 573, 4}, ZoneCase{true, 731, 4}, ZoneCase{true, 732, 0},
-                      ZoneCase{true, 814, 0}),
-    [](const auto &p) {
-        return std::string(p.param.fourRods ? "Four" : "Three") + "RodsX" + std::to_string(p.param.x);
-    });
+    ::testing::Values(Zone(false, 0, 0), Zone(false, 103, 0), Zone(false, 104, 1),
+                      Zone(false, 302, 1), Zone(false, 303, 0), Zone(false, 306, 0),
+                      Zone(false, 307, 2), Zone(false, 505, 2), Zone(false, 506, 0),
+                      Zone(false, 509, 0), Zone(false, 510, 3), Zone(false, 708, 3),
+                      Zone(false, 709, 0), Zone(false, 814, 0), Zone(true, 83, 0),
+                      Zone(true, 84, 1), Zone(true, 242, 1), Zone(true, 243, 0),
+                      Zone(true, 246, 0), Zone(true, 247, 2), Zone(true, 405, 2),
+                      Zone(true, 406, 0), Zone(true, 409, 0), Zone(true, 410, 3),
+                      Zone(true, 568, 3), Zone(true, 569, 0), Zone(true, 572, 0),
+                      Zone(true, 573, 4), Zone(true, 731, 4), Zone(true, 732, 0),
+                      Zone(true, 814, 0)),
+    test::CaseName);
 
-struct PressCase {
+struct PressCase : test::NamedCase {
     Qt::MouseButton button;
     int y;
 };
-
-void PrintTo(const PressCase &c, std::ostream *os) { *os << "button " << int(c.button) << ", y " << c.y; }
 
 class AnyPress : public WindowTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -212,9 +211,12 @@ TEST_P(AnyPress, MovesLikeALeftClick)
 }
 
 INSTANTIATE_TEST_SUITE_P(ManualMoves, AnyPress,
-                         ::testing::Values(PressCase{Qt::LeftButton, 0}, PressCase{Qt::RightButton, 683},
-                                           PressCase{Qt::MiddleButton, 300}, PressCase{Qt::RightButton, 0},
-                                           PressCase{Qt::LeftButton, 683}));
+                         ::testing::Values(PressCase{"LeftButtonAtY0", Qt::LeftButton, 0},
+                                           PressCase{"RightButtonAtY683", Qt::RightButton, 683},
+                                           PressCase{"MiddleButtonAtY300", Qt::MiddleButton, 300},
+                                           PressCase{"RightButtonAtY0", Qt::RightButton, 0},
+                                           PressCase{"LeftButtonAtY683", Qt::LeftButton, 683}),
+                         test::CaseName);
 
 using ManualMoveWindow = WindowTest;
 
@@ -301,14 +303,14 @@ TEST_F(ManualMoveWindow, TargetRodDFromAFourRodGameMakesNoAttemptWithThreeRods)
 }
 
 // The picked rod loses its disks before the second click.
-struct EmptiedPickCase {
+struct EmptiedPickCase : test::NamedCase {
     bool bySolve; // otherwise by a reset
     char target;
 };
 
-void PrintTo(const EmptiedPickCase &c, std::ostream *os)
+EmptiedPickCase EmptiedBy(bool bySolve, char target)
 {
-    *os << (c.bySolve ? "after a solve" : "after a reset") << ", target " << c.target;
+    return {std::string(bySolve ? "AfterSolveTarget" : "AfterResetTarget") + target, bySolve, target};
 }
 
 class EmptiedPick : public WindowTest, public ::testing::WithParamInterface<EmptiedPickCase> {};
@@ -346,13 +348,9 @@ TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
 }
 
 INSTANTIATE_TEST_SUITE_P(ManualMoves, EmptiedPick,
-                         ::testing::Values(EmptiedPickCase{false, 'A'}, EmptiedPickCase{false, 'B'},
-                                           EmptiedPickCase{false, 'C'}, EmptiedPickCase{true, 'A'},
-                                           EmptiedPickCase{true, 'B'}, EmptiedPickCase{true, 'C'}),
-                         [](const auto &p) {
-                             return std::string(p.param.bySolve ? "AfterSolveTarget" : "AfterResetTarget")
-                                 + p.param.target;
-                         });
+                         ::testing::Values(EmptiedBy(false, 'A'), EmptiedBy(false, 'B'), EmptiedBy(false, 'C'),
+                                           EmptiedBy(true, 'A'), EmptiedBy(true, 'B'), EmptiedBy(true, 'C')),
+                         test::CaseName);
 
 TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
 {

@@ -2,6 +2,7 @@
 // stops it, and whenever, it leaves the board and the counters exactly as
 // the solve's moves one by one leave them at the same count.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "WindowEventsSupport.h"
 
 #include "puzzle/State.h"
@@ -49,24 +50,23 @@ Board ThreeRods()
 
 enum class Interruption { Stop, Reset, FourRods, StopThenSolveAgain };
 
-const char *NameOf(Interruption i)
-{
-    switch (i) {
-    case Interruption::Stop: return "Stop";
-    case Interruption::Reset: return "Reset";
-    case Interruption::FourRods: return "FourRods";
-    case Interruption::StopThenSolveAgain: return "StopThenSolveAgain";
-    }
-    return "?";
-}
+struct InterruptionCase : test::NamedCase {
+    Interruption what;
+};
 
-using Case = std::tuple<int /*disks*/, Interruption>;
+const InterruptionCase kInterruptions[] = {{"Stop", Interruption::Stop},
+                                           {"Reset", Interruption::Reset},
+                                           {"FourRods", Interruption::FourRods},
+                                           {"StopThenSolveAgain", Interruption::StopThenSolveAgain}};
+
+using Case = std::tuple<int /*disks*/, InterruptionCase>;
 
 class QuickSolveExactness : public WindowEvents, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
 {
-    const auto [disks, what] = GetParam();
+    const int disks = std::get<0>(GetParam());
+    const Interruption what = std::get<1>(GetParam()).what;
     const std::int64_t all = (std::int64_t{1} << disks) - 1;
     SetUpSolve(ui, false, disks, -1, false);
     const test::TurnAtEveryChance turns;
@@ -138,12 +138,8 @@ TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
 
 INSTANTIATE_TEST_SUITE_P(Solves, QuickSolveExactness,
                          ::testing::Combine(::testing::Range(kMinDisks, 25),
-                                            ::testing::Values(Interruption::Stop, Interruption::Reset,
-                                                              Interruption::FourRods,
-                                                              Interruption::StopThenSolveAgain)),
-                         [](const auto &p) {
-                             return std::to_string(std::get<0>(p.param)) + "Disks_" + NameOf(std::get<1>(p.param));
-                         });
+                                            ::testing::ValuesIn(kInterruptions)),
+                         [](const auto &p) { return std::to_string(std::get<0>(p.param)) + "Disks_" + test::NameOfCase(std::get<1>(p.param)); });
 
 } // namespace
 } // namespace hanoi::itest

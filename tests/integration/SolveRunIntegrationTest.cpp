@@ -189,16 +189,17 @@ INSTANTIATE_TEST_SUITE_P(SolveRuns, StopButton,
 // is running next ends: right after move k when k is a move of the smallest
 // disk (a call for one disk), otherwise after the one-disk call that follows
 // it, so after move k + 1. No other move may be made after the click.
-struct PausedStopCase {
+struct PausedStopCase : test::NamedCase {
     bool fourRods;
     int disks;
     std::int64_t clickDuring; // the move k
     std::int64_t stopsAfter;
 };
 
-void PrintTo(const PausedStopCase &c, std::ostream *os)
+PausedStopCase PausedStop(bool fourRods, int disks, std::int64_t clickDuring, std::int64_t stopsAfter)
 {
-    *os << (c.fourRods ? "four" : "three") << " rods, click during move " << c.clickDuring;
+    return {std::string(fourRods ? "FourRods" : "ThreeRods") + "Move" + std::to_string(clickDuring), fourRods, disks,
+            clickDuring, stopsAfter};
 }
 
 class PausedSolve : public SolveRun, public ::testing::WithParamInterface<PausedStopCase> {};
@@ -228,14 +229,11 @@ TEST_P(PausedSolve, StopClickIsHandledAfterTheMoveUnderWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, PausedSolve,
-                         ::testing::Values(PausedStopCase{false, 6, 3, 3}, PausedStopCase{false, 6, 4, 5},
-                                           PausedStopCase{false, 6, 16, 17}, PausedStopCase{false, 6, 33, 33},
-                                           PausedStopCase{true, 6, 2, 2}, PausedStopCase{true, 6, 7, 8},
-                                           PausedStopCase{true, 6, 14, 14}),
-                         [](const auto &p) {
-                             return std::string(p.param.fourRods ? "FourRods" : "ThreeRods") + "Move"
-                                 + std::to_string(p.param.clickDuring);
-                         });
+                         ::testing::Values(PausedStop(false, 6, 3, 3), PausedStop(false, 6, 4, 5),
+                                           PausedStop(false, 6, 16, 17), PausedStop(false, 6, 33, 33),
+                                           PausedStop(true, 6, 2, 2), PausedStop(true, 6, 7, 8),
+                                           PausedStop(true, 6, 14, 14)),
+                         test::CaseName);
 
 // A control other than "Stop" clicked during a three-rod solve of 18 disks,
 // beyond what every interruption does to a solve (InterruptedSolveTest):
@@ -485,13 +483,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // MoveCount is 64 bits wide: a three-rod game of 36 disks takes
 // 68,719,476,735 moves.
-struct CounterCase {
+struct CounterCase : test::NamedCase {
     std::int64_t moves;
     QString shownMoves;
     QString percent;
 };
 
-void PrintTo(const CounterCase &c, std::ostream *os) { *os << c.moves << " moves"; }
+CounterCase Counters(std::int64_t moves, const QString &shownMoves, const QString &percent)
+{
+    return {std::to_string(moves), moves, shownMoves, percent};
+}
 
 class WideMoveCount : public WindowTest, public ::testing::WithParamInterface<CounterCase> {};
 
@@ -506,10 +507,10 @@ TEST_P(WideMoveCount, CountersShowIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, WideMoveCount,
-                         ::testing::Values(CounterCase{68719476735, "68719476735", "100"},
-                                           CounterCase{2147483648, "2147483648", "3.125"},
-                                           CounterCase{4294967296, "4294967296", "6.25"}),
-                         [](const auto &p) { return std::to_string(p.param.moves); });
+                         ::testing::Values(Counters(68719476735, "68719476735", "100"),
+                                           Counters(2147483648, "2147483648", "3.125"),
+                                           Counters(4294967296, "4294967296", "6.25")),
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

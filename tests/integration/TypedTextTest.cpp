@@ -110,12 +110,10 @@ const char *ShownName(Shown s)
     return "?";
 }
 
-struct DelayCase {
-    TypedCase typed;
+// A text typed into the delay edit, and what the solve then shows.
+struct DelayCase : TypedCase {
     Shown shown;
 };
-
-void PrintTo(const DelayCase &c, std::ostream *os) { *os << c.typed.name; }
 
 std::vector<DelayCase> DelayTexts()
 {
@@ -140,8 +138,8 @@ TEST_P(TypedDelayFactor, SolveUsesItOrTheLastPosition)
     QTest::mouseClick(ui.get<"UpDown2">()->downButton(), Qt::LeftButton);
     QTest::mouseClick(ui.get<"UpDown2">()->downButton(), Qt::LeftButton);
     ASSERT_EQ(ui.get<"Edit2">()->text(), QStringLiteral("0"));
-    TypeInto(ui.get<"Edit2">(), c.typed.text);
-    ASSERT_EQ(ui.get<"Edit2">()->text(), c.typed.text);
+    TypeInto(ui.get<"Edit2">(), c.text);
+    ASSERT_EQ(ui.get<"Edit2">()->text(), c.text);
 
     // Watch what the solve draws between the reset and its final repaint.
     std::set<std::int64_t> drawnAt;
@@ -168,12 +166,12 @@ TEST_P(TypedDelayFactor, SolveUsesItOrTheLastPosition)
     if (c.shown != Shown::Nothing) {
         EXPECT_EQ(drawnAt, (std::set<std::int64_t>{1, 2, 3, 4, 5, 6, 7}));
     }
-    EXPECT_EQ(ui.get<"Edit2">()->text(), c.typed.text);
+    EXPECT_EQ(ui.get<"Edit2">()->text(), c.text);
     EXPECT_EQ(CurrentBoard()[3], StartBoard(3)[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowEvents, TypedDelayFactor, ::testing::ValuesIn(DelayTexts()),
-                         [](const auto &p) { return p.param.typed.name; });
+                         test::CaseName);
 
 // "12" typed into the disk edit waits for whatever runs the reset next.
 struct TriggerCase : test::NamedCase {

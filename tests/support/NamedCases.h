@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace hanoi::test {
@@ -33,7 +34,17 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.name;
 }
 
-// The name of a parameter: a case's name (or any `name` field); for the tuple of a Combine, the
+// An enumerator of these tests' own (such as Repeats) is shown by the
+// NameOf beside its enumeration.
+template <typename Value>
+    requires std::is_enum_v<Value> && requires(const Value &v) { NameOf(v); }
+void PrintTo(const Value &value, std::ostream *os)
+{
+    *os << NameOf(value);
+}
+
+// The name of a parameter: a case's name (or any `name` field); what
+// NameOf gives for a value of its type (an enumerator); for the tuple of a Combine, the
 // names of its parts joined by "_"; a number's digits.
 template <typename T>
 std::string NameOfCase(const T &value)
@@ -42,6 +53,8 @@ std::string NameOfCase(const T &value)
         return std::string(value.name);
     else if constexpr (std::integral<T>)
         return std::to_string(value);
+    else if constexpr (requires { NameOf(value); })
+        return std::string(NameOf(value));
     else
         return std::apply(
             [](const auto &first, const auto &...rest) { return (NameOfCase(first) + ... + ("_" + NameOfCase(rest))); },

@@ -133,7 +133,7 @@ protected:
         SetUpGame(ui, fourRods, 4);
         for (int rod : {1, 2, 1, 3, 2, 3, 1, 2})
             clickBoard(RodX(fourRods, rod));
-        Board expected;
+        BoardRods expected;
         expected[1] = {1};
         expected[2] = {2};
         expected[3] = {3, 4};
@@ -142,9 +142,9 @@ protected:
         QCoreApplication::processEvents(); // the list shows its lines
     }
 
-    Board BoardInPlay(bool fourRods) const
+    BoardRods BoardInPlay(bool fourRods) const
     {
-        Board board = CurrentBoard();
+        BoardRods board = CurrentBoard();
         if (!fourRods)
             board[4].clear();
         return board;
@@ -377,7 +377,7 @@ protected:
         EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
         EXPECT_EQ(BoardViolation(fourRods ? 4 : 3, disks), "");
         EXPECT_FALSE(SourceSelected) << "a key picked a rod during the solve";
-        ModelBoard model(fourRods ? 4 : 3, disks);
+        GameModel model(fourRods ? 4 : 3, disks);
         EXPECT_EQ(ReplayFault(listLines(), model), "");
         EXPECT_FALSE(listSaved()) << "the list searched for the key";
 
@@ -464,7 +464,7 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
     ASSERT_EQ(QApplication::focusWidget(), ui.get<"c12">());
     const std::vector<std::pair<int, int>> moves = ThreeRodSolution(5);
     const Form forms[] = {Form::Lower, Form::Digit, Form::Upper, Form::Keypad};
-    ModelBoard model(3, 5);
+    GameModel model(3, 5);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Form form = forms[i % 4];
         Press(RodKey(moves[i].first, form));
@@ -476,7 +476,7 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
     EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("31"));
     EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
     const std::vector<QString> lines = listLines();
-    ModelBoard replayed(3, 5);
+    GameModel replayed(3, 5);
     EXPECT_EQ(ReplayFault(lines, replayed), "");
     EXPECT_EQ(lines.size(), 31u);
     QCoreApplication::processEvents();

@@ -104,7 +104,7 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
         visibleAfterClose = w->isVisible();
         imagesAfterClose = ImagesExist();
         // "Solution" while the close is pending starts nothing.
-        const Board board = CurrentBoard();
+        const BoardRods board = CurrentBoard();
         QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
         EXPECT_TRUE(Idle);
         EXPECT_EQ(MoveCount, movesAtClose);
@@ -127,7 +127,7 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
     EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
 
     // Nor does a click that comes before the pending close is carried out.
-    const Board board = CurrentBoard();
+    const BoardRods board = CurrentBoard();
     QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     EXPECT_EQ(MoveCount, movesAtClose);
     EXPECT_EQ(CurrentBoard(), board);

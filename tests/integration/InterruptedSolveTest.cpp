@@ -5,6 +5,7 @@
 // drawn for the rods then in play, and the counters and the button's
 // caption must tell how the solve ended.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "WindowEventsSupport.h"
 
 #include "drawing/Images.h"
@@ -199,14 +200,14 @@ const Interruption kInterruptions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryControl, InterruptedSolve,
-                         ::testing::Combine(::testing::ValuesIn(kInterruptions), ::testing::Values(kThreeRods, kFourRods),
-                                            ::testing::ValuesIn(kModes)),
+                         ::testing::Combine(::testing::ValuesIn(kInterruptions),
+                                            ::testing::Values(kThreeRods, kFourRods), ::testing::ValuesIn(kModes)),
                          test::CaseName);
 
 // The other rod count and a new solve in one turn of the event loop, while
 // a solve runs: the new solve runs inside the old one, and the old one's
 // last repaint must show the new solve's result, for the rods now in play.
-class RodChangeAndNewSolve : public WindowEvents, public ::testing::WithParamInterface<bool> {};
+class RodChangeAndNewSolve : public WindowEvents, public ::testing::WithParamInterface<test::Flag> {};
 
 TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
 {
@@ -232,15 +233,17 @@ TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
     ASSERT_EQ(ui.get<"R2">()->isChecked(), fourRods);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
     EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), 3) << "the inner solve did not finish";
-    Board tower;
+    BoardRods tower;
     tower[fourRods ? 4 : 3] = StartBoard(3)[1];
     EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), fourRods, tower, 3), "");
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
     EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
 }
 
-INSTANTIATE_TEST_SUITE_P(SolveRuns, RodChangeAndNewSolve, ::testing::Bool(),
-                         [](const auto &p) { return p.param ? "FromFourToThreeRods" : "FromThreeToFourRods"; });
+INSTANTIATE_TEST_SUITE_P(SolveRuns, RodChangeAndNewSolve,
+                         ::testing::Values(test::Flag{"FromThreeToFourRods", false},
+                                           test::Flag{"FromFourToThreeRods", true}),
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -90,7 +90,7 @@ TEST_P(KeyboardLayouts, TheKeysLabelledAThenCMoveTheTopDiskFromAToC)
         EXPECT_TRUE(SourceSelected) << "the key labelled A picked no rod";
         keyboard.tap(Pressed(layout.c));
 
-        ModelBoard model(3, 4);
+        GameModel model(3, 4);
         ASSERT_EQ(model.move(1, 3), "");
         EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'C')});
         EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("1"));

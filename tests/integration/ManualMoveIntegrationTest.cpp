@@ -33,9 +33,9 @@ int ClickX(bool fourRods, char c)
     return RodX(fourRods, c - 'A' + 1);
 }
 
-Board MakeBoard(std::vector<int> a, std::vector<int> b, std::vector<int> c, std::vector<int> d = {})
+BoardRods MakeBoard(std::vector<int> a, std::vector<int> b, std::vector<int> c, std::vector<int> d = {})
 {
-    Board board;
+    BoardRods board;
     board[1] = std::move(a);
     board[2] = std::move(b);
     board[3] = std::move(c);
@@ -43,9 +43,9 @@ Board MakeBoard(std::vector<int> a, std::vector<int> b, std::vector<int> c, std:
     return board;
 }
 
-Board StartWithTopMoved(int n, int to)
+BoardRods StartWithTopMoved(int n, int to)
 {
-    Board board = StartBoard(n);
+    BoardRods board = StartBoard(n);
     board[1].pop_back();
     board[static_cast<std::size_t>(to)].push_back(n);
     return board;
@@ -58,7 +58,7 @@ struct ClickCase : test::NamedCase {
     std::vector<QString> lines;
     QString moves;       // p2L5
     QString percent;     // L9
-    Board board;
+    BoardRods board;
 };
 
 QString Err(char from, char to)
@@ -123,7 +123,7 @@ TEST_P(ClickSequence, GivesListCountersAndBoard)
     EXPECT_EQ(listLines(), c.lines);
     EXPECT_EQ(ui.get<"p2L5">()->text(), c.moves);
     EXPECT_EQ(ui.get<"L9">()->text(), c.percent);
-    Board board = CurrentBoard();
+    BoardRods board = CurrentBoard();
     if (!c.fourRods)
         board[4] = c.board[4]; // rod 4 is out of play
     EXPECT_EQ(board, c.board);
@@ -334,7 +334,7 @@ TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
         ASSERT_EQ(CurrentBoard(), StartBoard(3));
     }
     ASSERT_TRUE(SourceSelected);
-    const Board before = CurrentBoard();
+    const BoardRods before = CurrentBoard();
     const std::int64_t movesBefore = MoveCount;
 
     clickBoard(ClickX(false, c.target));
@@ -365,7 +365,7 @@ TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
     WhileProcessing clicker([&] {
         if (Idle || MoveCount == 0)
             return false;
-        const Board board = CurrentBoard();
+        const BoardRods board = CurrentBoard();
         const std::int64_t moves = MoveCount;
         const std::size_t lines = ui.get<"lb2">()->count();
         const QString shown = ui.get<"p2L5">()->text();
@@ -431,7 +431,7 @@ TEST_F(ManualMoveWindow, PickSurvivesASolveAndTheNextMoveIsNumberedEight)
     EXPECT_EQ(CurrentBoard(), MakeBoard({}, {3}, {1, 2}));
 }
 
-class ListCheckBox : public WindowTest, public ::testing::WithParamInterface<bool> {};
+class ListCheckBox : public WindowTest, public ::testing::WithParamInterface<test::Flag> {};
 
 TEST_P(ListCheckBox, ManualAttemptsAreListedEitherWay)
 {
@@ -442,8 +442,9 @@ TEST_P(ListCheckBox, ManualAttemptsAreListedEitherWay)
     EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), Err('A', 'C'), MoveText(3, 'A', 'B')}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ManualMoves, ListCheckBox, ::testing::Bool(),
-                         [](const auto &p) { return p.param ? "Checked" : "Unchecked"; });
+INSTANTIATE_TEST_SUITE_P(ManualMoves, ListCheckBox,
+                         ::testing::Values(test::Flag{"Unchecked", false}, test::Flag{"Checked", true}),
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -20,7 +20,7 @@ namespace {
 // tower from A to C: a tower of n moves its n - 1 upper disks out of the
 // way in 2^(n-1) - 1 moves, its largest disk in one, and the n - 1 disks
 // back on top. Worked out from the count alone, largest disk first.
-void Place(Board &board, int size, int from, int to, int via, std::int64_t moves, int disk)
+void Place(BoardRods &board, int size, int from, int to, int via, std::int64_t moves, int disk)
 {
     if (size == 0)
         return;
@@ -34,16 +34,16 @@ void Place(Board &board, int size, int from, int to, int via, std::int64_t moves
     }
 }
 
-Board AfterMoves(int disks, std::int64_t moves)
+BoardRods AfterMoves(int disks, std::int64_t moves)
 {
-    Board board;
+    BoardRods board;
     Place(board, disks, 1, 3, 2, moves, 1);
     return board;
 }
 
-Board ThreeRods()
+BoardRods ThreeRods()
 {
-    Board board = CurrentBoard();
+    BoardRods board = CurrentBoard();
     board[4].clear();
     return board;
 }
@@ -81,7 +81,7 @@ TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
 
     std::int64_t seen = 0;
     std::int64_t countAtInterruption = -1;
-    Board boardAtInterruption;
+    BoardRods boardAtInterruption;
     WhileProcessing player([&] {
         if (Idle || ++seen < turn)
             return false;
@@ -139,7 +139,9 @@ TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
 INSTANTIATE_TEST_SUITE_P(Solves, QuickSolveExactness,
                          ::testing::Combine(::testing::Range(kMinDisks, 25),
                                             ::testing::ValuesIn(kInterruptions)),
-                         [](const auto &p) { return std::to_string(std::get<0>(p.param)) + "Disks_" + test::NameOfCase(std::get<1>(p.param)); });
+                         [](const auto &p) {
+                             return std::to_string(std::get<0>(p.param)) + "Disks_" + std::get<1>(p.param).name;
+                         });
 
 } // namespace
 } // namespace hanoi::itest

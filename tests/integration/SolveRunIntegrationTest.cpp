@@ -35,17 +35,17 @@ namespace {
 
 using test::WindowTest;
 
-Board TowerOn(int rod, int n)
+BoardRods TowerOn(int rod, int n)
 {
-    Board board;
+    BoardRods board;
     board[static_cast<std::size_t>(rod)] = StartBoard(n)[1];
     return board;
 }
 
 // The board of the rods in play (rod 4 is out of play with three rods).
-Board BoardInPlay(bool fourRods)
+BoardRods BoardInPlay(bool fourRods)
 {
-    Board board = CurrentBoard();
+    BoardRods board = CurrentBoard();
     if (!fourRods)
         board[4].clear();
     return board;
@@ -109,7 +109,7 @@ TEST_P(CompletedSolve, ShowsTheMinimumAndTheTowerOnTheLastRod)
     EXPECT_TRUE(ui.get<"L4">()->text().endsWith(QStringLiteral(" s"))) << ui.get<"L4">()->text().toStdString();
     if (c.list) {
         const std::vector<QString> lines = listLines();
-        ModelBoard model(c.fourRods ? 4 : 3, c.disks);
+        GameModel model(c.fourRods ? 4 : 3, c.disks);
         EXPECT_EQ(ReplayFault(lines, model), "");
         EXPECT_EQ(static_cast<std::int64_t>(lines.size()), c.moves);
     } else {
@@ -133,7 +133,7 @@ void ExpectStoppedPosition(bool fourRods, int disks, const std::vector<QString> 
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(lines.size()));
     EXPECT_GT(MoveCount, 0);
     EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves)) << "the solve was not stopped";
-    ModelBoard model(fourRods ? 4 : 3, disks);
+    GameModel model(fourRods ? 4 : 3, disks);
     EXPECT_EQ(ReplayFault(lines, model), "");
     EXPECT_EQ(BoardInPlay(fourRods), model.board());
 }
@@ -243,7 +243,7 @@ struct ControlCase : test::NamedCase {
     std::function<void(const WindowControls &)> click;
     // Checked inside the solve right after the click, with the board as it
     // was before it.
-    std::function<void(const WindowControls &, const Board &before)> atOnce;
+    std::function<void(const WindowControls &, const BoardRods &before)> atOnce;
     // Checked once the solve has unwound, then after a click on "Reset";
     // each is given the lines the solve listed.
     using Check = std::function<void(const WindowControls &, const std::vector<QString> &lines)>;
@@ -258,7 +258,7 @@ TEST_P(ControlDuringASolve, StopsItAndActsAsTheControlSays)
     const ControlCase &c = GetParam();
     prepare(false, 18, -1, true);
     const bool acted = solveWith([&] {
-        const Board before = CurrentBoard();
+        const BoardRods before = CurrentBoard();
         c.click(ui);
         EXPECT_TRUE(Idle) << "the click stops the solve at once";
         c.atOnce(ui, before);
@@ -279,14 +279,14 @@ void ExpectStoppedWithCounter(const WindowControls &ui, const std::vector<QStrin
 }
 
 // The board as it was before the click: the click only stopped the solve.
-void ExpectBoardKept(const WindowControls &, const Board &before)
+void ExpectBoardKept(const WindowControls &, const BoardRods &before)
 {
     EXPECT_EQ(CurrentBoard(), before);
 }
 
 const ControlCase kControlsDuringASolve[] = {
     {"Reset", [](const WindowControls &ui) { QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton); },
-        [](const WindowControls &ui, const Board &before) {
+        [](const WindowControls &ui, const BoardRods &before) {
             EXPECT_EQ(CurrentBoard(), before) << "the reset must not reset during a solve";
             EXPECT_EQ(ui.get<"lb2">()->count(), static_cast<std::size_t>(MoveCount));
             EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"))
@@ -301,7 +301,7 @@ const ControlCase kControlsDuringASolve[] = {
             EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(lines.size()));
         }},
     {"FourRodButton", [](const WindowControls &ui) { QTest::mouseClick(ui.get<"R2">(), Qt::LeftButton); },
-        [](const WindowControls &ui, const Board &) {
+        [](const WindowControls &ui, const BoardRods &) {
             EXPECT_TRUE(ui.get<"R2">()->isChecked());
             EXPECT_EQ(CurrentBoard(), StartBoard(18)) << "the new game is set up at once";
             EXPECT_EQ(MoveCount, 0);
@@ -378,7 +378,7 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
     EXPECT_EQ(MoveCount, 31);
     EXPECT_EQ(BoardInPlay(false), TowerOn(3, 5));
     const std::vector<QString> lines = listLines();
-    ModelBoard model(3, 5);
+    GameModel model(3, 5);
     EXPECT_EQ(ReplayFault(lines, model), "");
     EXPECT_EQ(lines.size(), 31u);
     EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("31"));

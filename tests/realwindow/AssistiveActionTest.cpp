@@ -150,14 +150,14 @@ TEST_F(AssistiveAction, AnUpDownTellsItsRangeAndAValueSetIsAStep)
         runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), QStringLiteral("Disks"), QStringLiteral("7")},
                 &set));
     EXPECT_EQ(set.value(QStringLiteral("value")).toDouble(), 7);
-    EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, Board::Start(7)); }))
+    EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(7)); }))
         << "the value set was no step: the board does not show seven disks";
     // Past the range it is the last position in it, as the arrows stop there.
     ASSERT_TRUE(
         runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), QStringLiteral("Disks"), QStringLiteral("40")},
                 &set));
     EXPECT_EQ(set.value(QStringLiteral("value")).toDouble(), 36);
-    EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, Board::Start(36)); }));
+    EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(36)); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, AssistiveAction,

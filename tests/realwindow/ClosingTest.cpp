@@ -35,7 +35,7 @@ TEST_P(Closing, ProgramEndsAsAsked)
         ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
 
         // Running: the new tower stands on rod A and its top disk has left.
-        const Board start = Board::Start(c.disks);
+        const GameModel start = GameModel::Start(c.disks);
         ASSERT_TRUE(game.waitForPicture([&](const QImage &picture) {
             if (!ShowsDiskAt(picture, start, 1, 1, 1))
                 return testing::AssertionFailure() << "no tower of " << c.disks << " disks on rod A";

@@ -80,8 +80,9 @@ TEST_P(EndSignals, DuringASaveTheProgramEndsByTheSignalLeavingOneWholeFile)
     ASSERT_TRUE(game.typeInto(controls::kRect<"Edit2">, QStringLiteral("-1")));
     ASSERT_TRUE(game.typeInto(controls::kRect<"Edit1">, QString::number(kDisks)));
     ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
-    ASSERT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, Board::TowerOn(3, kDisks)); },
-                                    nullptr, kSolveDeadlineMs));
+    ASSERT_TRUE(game.waitForPicture(
+        [](const QImage &picture) { return ShowsBoard(picture, GameModel::TowerOn(3, kDisks)); }, nullptr,
+        kSolveDeadlineMs));
     ASSERT_TRUE(game.click(FirstListLine()));
     ASSERT_TRUE(game.waitUntil([&] {
         return QFile::exists(handshakeFile("held")) ? testing::AssertionSuccess()

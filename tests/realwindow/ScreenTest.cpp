@@ -80,7 +80,7 @@ testing::AssertionResult CaptionWhole(const QImage &window, const Captioned &con
 // drawn at the screen's resolution: at a whole-number scale each board
 // pixel an N x N block, at any other only the board's colours and every
 // outline as wide as the scale rounds to (at least one device pixel).
-testing::AssertionResult ShowsGameAt(const QImage &window, const Board &game, double scale)
+testing::AssertionResult ShowsGameAt(const QImage &window, const GameModel &game, double scale)
 {
     const BoardView view = FindBoard(window, scale);
     if (view.origin.isNull())
@@ -102,7 +102,7 @@ testing::AssertionResult ShowsFirstGameAt(const QImage &window, double scale)
     for (const Captioned &control : kCaptioned)
         if (testing::AssertionResult whole = CaptionWhole(window, control, scale); !whole)
             return whole;
-    return ShowsGameAt(window, Board::Start(5), scale);
+    return ShowsGameAt(window, GameModel::Start(5), scale);
 }
 
 // Every board pixel of `picture` (at a whole-number scale) outside the
@@ -166,7 +166,7 @@ QImage FirstPictureAt(int dpi, const QString &factor = {})
     const double scale = FittedScale(ScreenSize(), dpi / 96.0, factor.isEmpty() ? 1.0 : factor.toDouble());
     QImage picture;
     EXPECT_TRUE(game.waitForPicture(
-        [scale](const QImage &p) { return ShowsGameAt(p, Board::Start(5), scale); }, &picture))
+        [scale](const QImage &p) { return ShowsGameAt(p, GameModel::Start(5), scale); }, &picture))
         << "at " << dpi << " dpi";
     return picture;
 }
@@ -247,7 +247,7 @@ testing::AssertionResult ShowsCaptionsAndFirstGame(const QImage &window)
                                        rect.height())))
             return testing::AssertionFailure() << control.name << ": the caption runs into the control's right edge";
     }
-    return ShowsGameAt(window, Board::Start(5), 1.0);
+    return ShowsGameAt(window, GameModel::Start(5), 1.0);
 }
 
 class FontDpi : public testing::TestWithParam<FontDpiCase> {
@@ -485,7 +485,7 @@ void SmallScreen::expectWholeWindow(int dpi, bool framed)
     QImage solved;
     EXPECT_TRUE(game.waitForPicture(
         [fit](const QImage &p) -> testing::AssertionResult {
-            if (testing::AssertionResult board = ShowsGameAt(p, Board::TowerOn(3, 5), fit); !board)
+            if (testing::AssertionResult board = ShowsGameAt(p, GameModel::TowerOn(3, 5), fit); !board)
                 return board;
             return ShowsLettersAndListsLastLine(p, fit);
         },
@@ -535,9 +535,9 @@ TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
             const BoardView view = FindBoard(p, scale);
             if (view.origin.isNull())
                 return testing::AssertionFailure() << "no board";
-            if (testing::AssertionResult colours = ShowsOnlyBoardColours(p, Board::Start(disks), view); !colours)
+            if (testing::AssertionResult colours = ShowsOnlyBoardColours(p, GameModel::Start(disks), view); !colours)
                 return colours;
-            return ShowsEvenOutlines(p, Board::Start(disks), view, 2);
+            return ShowsEvenOutlines(p, GameModel::Start(disks), view, 2);
         };
     };
     ASSERT_TRUE(game.waitForPicture(showsGame(5)));
@@ -567,7 +567,7 @@ TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
                     return testing::AssertionFailure() << "row " << row + 1 << (row < 15 ? " empty" : " not empty");
             }
             // The tower of four on rod C.
-            const Board solved = Board::TowerOn(3, 4);
+            const GameModel solved = GameModel::TowerOn(3, 4);
             return ShowsEvenOutlines(p, solved, FindBoard(p, scale), 2);
         },
         nullptr, kSolveDeadlineMs))

@@ -310,7 +310,7 @@ testing::AssertionResult ShowsWindowAtTwice(const QImage &output)
         ground != QSize(kBoardWidth * kOutputScale, kBoardHeight * kOutputScale))
         return testing::AssertionFailure() << "board of " << ground.width() << "x" << ground.height()
                                            << " device pixels";
-    if (testing::AssertionResult board = ShowsBoard(output, Board::Start(5), view); !board)
+    if (testing::AssertionResult board = ShowsBoard(output, GameModel::Start(5), view); !board)
         return board;
     // Each letter: ink in blocks of more than one colour, as a font of the
     // device size draws it; enlarged pixels would make every block one.
@@ -485,7 +485,7 @@ private:
 // every outline two device pixels of black, as on X11 at 1.5.
 testing::AssertionResult ShowsWindowAtDevicePixels(const QImage &output, double scale)
 {
-    const Board start = Board::Start(5);
+    const GameModel start = GameModel::Start(5);
     const BoardView view = FindBoard(output, scale);
     if (view.origin.isNull())
         return testing::AssertionFailure() << "no board beside a side panel";

@@ -25,6 +25,14 @@ struct NamedCase {
     std::string name;
 };
 
+// A parameter that is yes or no, with a name for each:
+// ::testing::Values(Flag{"Light", false}, Flag{"Dark", true}). It reads as
+// its bool.
+struct Flag : NamedCase {
+    bool on;
+    constexpr operator bool() const { return on; }
+};
+
 // Found for every case derived from NamedCase, and preferred to GoogleTest's
 // own printer, which is a template for every type too: failure messages and
 // the test list show the case by its name.

@@ -3,11 +3,12 @@
 // each request of a tool that acts is done at once outside a wait, but
 // during a wait only once it is over, as a click is.
 #include "platform/Buttons.h"
-#include "../support/NamedCases.h"
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "platform/QtVersions.h"
 #include "platform/UpDown.h"
+
+#include "../support/NamedCases.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

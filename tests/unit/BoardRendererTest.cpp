@@ -245,15 +245,12 @@ TEST_F(BoardRendererTest, ThirtySixDisks)
     }
 }
 
-struct HeightCase {
+struct HeightCase : NamedCase {
     int disks;
     int diskHeight;
 };
 
-std::ostream &operator<<(std::ostream &os, const HeightCase &c)
-{
-    return os << c.disks << " disks: " << c.diskHeight;
-}
+HeightCase Height(int disks, int diskHeight) { return {std::to_string(disks) + "disks", disks, diskHeight}; }
 
 class DiskHeightFit : public BoardTest, public ::testing::WithParamInterface<HeightCase> {};
 
@@ -266,11 +263,10 @@ TEST_P(DiskHeightFit, ForTheBoardHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, DiskHeightFit,
-                         ::testing::Values(HeightCase{3, 18}, HeightCase{5, 18}, HeightCase{29, 18},
-                                           HeightCase{30, 17}, HeightCase{31, 16}, HeightCase{32, 16},
-                                           HeightCase{33, 15}, HeightCase{34, 15}, HeightCase{35, 14},
-                                           HeightCase{36, 14}),
-                         [](const ::testing::TestParamInfo<HeightCase> &p) { return std::to_string(p.param.disks) + "disks"; });
+                         ::testing::Values(Height(3, 18), Height(5, 18), Height(29, 18), Height(30, 17),
+                                           Height(31, 16), Height(32, 16), Height(33, 15), Height(34, 15),
+                                           Height(35, 14), Height(36, 14)),
+                         CaseName);
 
 // For every game: the tallest height up to 18 whose tower leaves 40 pixels
 // above it, so the rods' tops stay at least 30 rows below the top edge.

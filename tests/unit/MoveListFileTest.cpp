@@ -1,8 +1,9 @@
 // The move list's file and the error box's text for each result of a save.
 #include "platform/ErrorBox.h"
-#include "../support/NamedCases.h"
 #include "platform/ListBox.h"
 #include "window/MoveListFile.h"
+
+#include "../support/NamedCases.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 // the real one does towards it (the stop flag, the two reports) and
 // re-enters it the way clicks handled during a solve do.
 #include "puzzle/State.h"
-#include "../support/NamedCases.h"
 #include "window/SolveLifecycle.h"
+
+#include "../support/NamedCases.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

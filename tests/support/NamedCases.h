@@ -51,9 +51,9 @@ void PrintTo(const Value &value, std::ostream *os)
     *os << NameOf(value);
 }
 
-// The name of a parameter: a case's name (or any `name` field); what
-// NameOf gives for a value of its type (an enumerator); for the tuple of a Combine, the
-// names of its parts joined by "_"; a number's digits.
+// The name of a parameter: a case's name (or any `name` field); a number's
+// digits; what NameOf gives for a value of its type (an enumerator); for the
+// tuple of a Combine, the names of its parts joined by "_".
 template <typename T>
 std::string NameOfCase(const T &value)
 {

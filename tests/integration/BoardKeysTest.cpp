@@ -83,34 +83,19 @@ void Press(const Key &key)
     QTest::sendKeyEvent(QTest::Click, target, key.key, key.text, key.modifiers);
 }
 
-// Where the focus is when the key comes.
-enum class Focus { CheckBox, RodButton, Button, List, DiskEdit, DelayEdit };
+// Where the focus is when the key comes: the control that has it.
+struct Focus : test::NamedCase {
+    QWidget *(*control)(const WindowControls &ui);
+};
 
-const char *NameOf(Focus focus)
-{
-    switch (focus) {
-    case Focus::CheckBox: return "CheckBox";
-    case Focus::RodButton: return "RodButton";
-    case Focus::Button: return "Button";
-    case Focus::List: return "List";
-    case Focus::DiskEdit: return "DiskEdit";
-    case Focus::DelayEdit: return "DelayEdit";
-    }
-    return "?";
-}
-
-QWidget *FocusTarget(const WindowControls &ui, Focus focus)
-{
-    switch (focus) {
-    case Focus::CheckBox: return ui.get<"c12">();
-    case Focus::RodButton: return ui.get<"R1">()->isChecked() ? ui.get<"R1">() : ui.get<"R2">();
-    case Focus::Button: return ui.get<"Button1">();
-    case Focus::List: return ui.get<"lb2">();
-    case Focus::DiskEdit: return ui.get<"Edit1">();
-    case Focus::DelayEdit: return ui.get<"Edit2">();
-    }
-    return nullptr;
-}
+const Focus kOnCheckBox{"CheckBox", [](const WindowControls &ui) -> QWidget * { return ui.get<"c12">(); }};
+const Focus kOnRodButton{"RodButton", [](const WindowControls &ui) -> QWidget * {
+                             return ui.get<"R1">()->isChecked() ? ui.get<"R1">() : ui.get<"R2">();
+                         }};
+const Focus kOnButton{"Button", [](const WindowControls &ui) -> QWidget * { return ui.get<"Button1">(); }};
+const Focus kOnList{"List", [](const WindowControls &ui) -> QWidget * { return ui.get<"lb2">(); }};
+const Focus kOnDiskEdit{"DiskEdit", [](const WindowControls &ui) -> QWidget * { return ui.get<"Edit1">(); }};
+const Focus kOnDelayEdit{"DelayEdit", [](const WindowControls &ui) -> QWidget * { return ui.get<"Edit2">(); }};
 
 class BoardKeys : public WindowEvents {
 protected:
@@ -135,14 +120,7 @@ protected:
 // ---------------------------------------------------------------------------
 // Rod keys with no solve running
 
-using RodKeyCase = std::tuple<Focus, bool /*fourRods*/>;
-
-// The name of a case of a focus or key and a rod count, "<name>_FourRods".
-template <typename Case>
-std::string NameAndRods(const ::testing::TestParamInfo<Case> &p)
-{
-    return std::string(NameOf(std::get<0>(p.param))) + (std::get<1>(p.param) ? "_FourRods" : "_ThreeRods");
-}
+using RodKeyCase = std::tuple<Focus, RodCount>;
 
 class RodKeys : public BoardKeys, public ::testing::WithParamInterface<RodKeyCase> {
 protected:
@@ -155,7 +133,7 @@ protected:
         SetUpGame(ui, fourRods, 4);
         for (int rod : {1, 2, 1, 3, 2, 3, 1, 2})
             clickBoard(RodX(fourRods, rod));
-        Board expected;
+        BoardRods expected;
         expected[1] = {1};
         expected[2] = {2};
         expected[3] = {3, 4};
@@ -164,9 +142,9 @@ protected:
         QCoreApplication::processEvents(); // the list shows its lines
     }
 
-    Board BoardInPlay(bool fourRods) const
+    BoardRods BoardInPlay(bool fourRods) const
     {
-        Board board = CurrentBoard();
+        BoardRods board = CurrentBoard();
         if (!fourRods)
             board[4].clear();
         return board;
@@ -176,9 +154,10 @@ protected:
     // of the mouse.
     void checkKeys(int rod, Form form)
     {
-        const auto [focus, fourRods] = GetParam();
+        const auto &[focus, rods] = GetParam();
+        const bool fourRods = rods.fourRods;
         setUpPosition(fourRods);
-        QWidget *target = FocusTarget(ui, focus);
+        QWidget *target = focus.control(ui);
         focusOn(target);
         auto *edit = qobject_cast<QLineEdit *>(target);
         const QString editText = edit ? edit->text() : QString();
@@ -235,10 +214,10 @@ TEST_P(RodKeys, ActAsAClickAtTheCentreOfTheRodExceptInAnEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(NoSolve, RodKeys,
-                         ::testing::Combine(::testing::Values(Focus::CheckBox, Focus::RodButton, Focus::Button,
-                                                              Focus::List, Focus::DiskEdit, Focus::DelayEdit),
-                                            ::testing::Bool()),
-                         NameAndRods<RodKeyCase>);
+                         ::testing::Combine(::testing::Values(kOnCheckBox, kOnRodButton, kOnButton, kOnList,
+                                                              kOnDiskEdit, kOnDelayEdit),
+                                            ::testing::Values(kThreeRods, kFourRods)),
+                         test::CaseName);
 
 // The keys are found where the player looks: a tooltip on the board.
 TEST_F(BoardKeys, TheBoardsTooltipNamesTheKeys)
@@ -262,9 +241,9 @@ class HeldRodKey : public BoardKeys, public ::testing::WithParamInterface<HeldKe
 
 TEST_P(HeldRodKey, PicksOnceAndEachNewPressActs)
 {
-    const auto [repeats, focus] = GetParam();
+    const auto &[repeats, focus] = GetParam();
     SetUpGame(ui, false, 4);
-    focusOn(FocusTarget(ui, focus));
+    focusOn(focus.control(ui));
     const auto key = [](int rod) {
         const Key k = RodKey(rod, Form::Lower);
         return test::Key{k.key, k.modifiers, k.text};
@@ -287,10 +266,8 @@ TEST_P(HeldRodKey, PicksOnceAndEachNewPressActs)
 
 INSTANTIATE_TEST_SUITE_P(Repeats, HeldRodKey,
                          ::testing::Combine(::testing::Values(test::Repeats::Marked, test::Repeats::Unmarked),
-                                            ::testing::Values(Focus::CheckBox, Focus::List)),
-                         [](const auto &p) {
-                             return std::string(test::NameOf(std::get<0>(p.param))) + "_" + NameOf(std::get<1>(p.param));
-                         });
+                                            ::testing::Values(kOnCheckBox, kOnList)),
+                         test::CaseName);
 
 // ---------------------------------------------------------------------------
 // Escape and Ctrl+Q with no solve running
@@ -303,7 +280,7 @@ TEST_P(EscapeWithNoSolve, DropsThePickAndNothingElse)
     clickBoard(RodX(false, 1));
     clickBoard(RodX(false, 3)); // 1 A to C
     clickBoard(RodX(false, 1)); // picks A
-    focusOn(FocusTarget(ui, GetParam()));
+    focusOn(GetParam().control(ui));
     const QImage framed = ui.get<"PB1">()->surface().copy();
     const GameState before = StateOf(ui);
     ASSERT_TRUE(before.picked);
@@ -328,8 +305,7 @@ TEST_P(EscapeWithNoSolve, DropsThePickAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(NoSolve, EscapeWithNoSolve,
-                         ::testing::Values(Focus::CheckBox, Focus::Button, Focus::List, Focus::DiskEdit),
-                         [](const auto &p) { return std::string(NameOf(p.param)); });
+                         ::testing::Values(kOnCheckBox, kOnButton, kOnList, kOnDiskEdit), test::CaseName);
 
 class QuitWithNoSolve : public BoardKeys, public ::testing::WithParamInterface<Focus> {};
 
@@ -337,7 +313,7 @@ TEST_P(QuitWithNoSolve, ClosesTheWindowAsItsCloseButtonDoes)
 {
     SetUpGame(ui, true, 5);
     playSomeMoves();
-    focusOn(FocusTarget(ui, GetParam()));
+    focusOn(GetParam().control(ui));
     Press(kCtrlQ);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(ImagesExist()) << "the images are released as on the close button";
@@ -345,54 +321,42 @@ TEST_P(QuitWithNoSolve, ClosesTheWindowAsItsCloseButtonDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(NoSolve, QuitWithNoSolve,
-                         ::testing::Values(Focus::CheckBox, Focus::List, Focus::DiskEdit),
-                         [](const auto &p) { return std::string(NameOf(p.param)); });
+                         ::testing::Values(kOnCheckBox, kOnList, kOnDiskEdit), test::CaseName);
 
 // ---------------------------------------------------------------------------
 // Keys during a solve
 
-enum class SolveKey { LowerA, UpperLast, DigitB, KeypadLast, Escape, Quit };
+// A key pressed during a solve: a rod key, which leaves the solve alone,
+// Escape, which stops it, or Ctrl+Q, which stops it and closes the window.
+struct SolveKey : test::NamedCase {
+    Key (*key)(bool fourRods);
+    bool stops;
+    bool closes;
+};
 
-const char *NameOf(SolveKey key)
-{
-    switch (key) {
-    case SolveKey::LowerA: return "LowerA";
-    case SolveKey::UpperLast: return "UpperLastRod";
-    case SolveKey::DigitB: return "Digit2";
-    case SolveKey::KeypadLast: return "KeypadLastRod";
-    case SolveKey::Escape: return "Escape";
-    case SolveKey::Quit: return "CtrlQ";
-    }
-    return "?";
-}
+const SolveKey kSolveKeys[] = {
+    {"LowerA", [](bool) { return RodKey(1, Form::Lower); }, false, false},
+    {"UpperLastRod", [](bool fourRods) { return RodKey(fourRods ? 4 : 3, Form::Upper); }, false, false},
+    {"Digit2", [](bool) { return RodKey(2, Form::Digit); }, false, false},
+    {"KeypadLastRod", [](bool fourRods) { return RodKey(fourRods ? 4 : 3, Form::Keypad); }, false, false},
+    {"Escape", [](bool) { return kEscape; }, true, false},
+    {"CtrlQ", [](bool) { return kCtrlQ; }, true, true},
+};
 
-Key KeyOf(SolveKey key, bool fourRods)
-{
-    const int last = fourRods ? 4 : 3;
-    switch (key) {
-    case SolveKey::LowerA: return RodKey(1, Form::Lower);
-    case SolveKey::UpperLast: return RodKey(last, Form::Upper);
-    case SolveKey::DigitB: return RodKey(2, Form::Digit);
-    case SolveKey::KeypadLast: return RodKey(last, Form::Keypad);
-    case SolveKey::Escape: return kEscape;
-    case SolveKey::Quit: break;
-    }
-    return kCtrlQ;
-}
-
-using SolveKeyCase = std::tuple<SolveKey, bool /*fourRods*/>;
+using SolveKeyCase = std::tuple<SolveKey, RodCount>;
 
 class KeysDuringASolve : public BoardKeys, public ::testing::WithParamInterface<SolveKeyCase> {
 protected:
     // The key pressed during a solve with the focus on `focus`, in a window
     // of its own.
-    void checkKey(Focus focus)
+    void checkKey(const Focus &focus)
     {
-        const auto [key, fourRods] = GetParam();
+        const auto &[key, rods] = GetParam();
+        const bool fourRods = rods.fourRods;
         freshWindow();
         const int disks = fourRods ? 20 : 12;
         SetUpSolve(ui, fourRods, disks, -1, true);
-        QWidget *target = focus == Focus::Button ? ui.get<"Button2">() : FocusTarget(ui, focus);
+        QWidget *target = focus.name == kOnButton.name ? ui.get<"Button2">() : focus.control(ui);
         auto *edit = qobject_cast<QLineEdit *>(target);
         const QString editText = edit ? edit->text() : QString();
 
@@ -402,7 +366,7 @@ protected:
                 return false;
             movesAtKey = MoveCount;
             focusOn(target); // the click on "Solution" took the focus
-            Press(KeyOf(key, fourRods));
+            Press(key.key(fourRods));
             return true;
         });
         QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
@@ -413,25 +377,21 @@ protected:
         EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
         EXPECT_EQ(BoardViolation(fourRods ? 4 : 3, disks), "");
         EXPECT_FALSE(SourceSelected) << "a key picked a rod during the solve";
-        ModelBoard model(fourRods ? 4 : 3, disks);
+        GameModel model(fourRods ? 4 : 3, disks);
         EXPECT_EQ(ReplayFault(listLines(), model), "");
         EXPECT_FALSE(listSaved()) << "the list searched for the key";
 
-        switch (key) {
-        case SolveKey::Escape:
-        case SolveKey::Quit:
+        if (key.stops) {
             EXPECT_EQ(MoveCount, movesAtKey) << "moves made after the key";
             EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
-            break;
-        default:
+        } else {
             EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves)) << "the key disturbed the solve";
             EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), disks);
             if (edit) {
-                EXPECT_EQ(edit->text(), editText + KeyOf(key, fourRods).text);
+                EXPECT_EQ(edit->text(), editText + key.key(fourRods).text);
             }
-            break;
         }
-        if (key == SolveKey::Quit) {
+        if (key.closes) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000)) << "the window was not closed";
             EXPECT_FALSE(ImagesExist());
         } else {
@@ -449,17 +409,15 @@ protected:
 
 TEST_P(KeysDuringASolve, RodKeysLeaveItEscapeStopsItCtrlQClosesAfterIt)
 {
-    for (const Focus focus : {Focus::Button, Focus::CheckBox, Focus::List, Focus::DiskEdit}) {
-        SCOPED_TRACE(std::string("focus on ") + (focus == Focus::Button ? "the Stop button" : NameOf(focus)));
+    for (const Focus &focus : {kOnButton, kOnCheckBox, kOnList, kOnDiskEdit}) {
+        SCOPED_TRACE("focus on " + (focus.name == kOnButton.name ? "the Stop button" : focus.name));
         checkKey(focus);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Solve, KeysDuringASolve,
-                         ::testing::Combine(::testing::Values(SolveKey::LowerA, SolveKey::UpperLast, SolveKey::DigitB,
-                                                              SolveKey::KeypadLast, SolveKey::Escape, SolveKey::Quit),
-                                            ::testing::Bool()),
-                         NameAndRods<SolveKeyCase>);
+                         ::testing::Combine(::testing::ValuesIn(kSolveKeys), ::testing::Values(kThreeRods, kFourRods)),
+                         test::CaseName);
 
 // A start that waits for the solves below it to unwind reads as running:
 // Escape drops it as "Stop" does, and no solve starts afterwards.
@@ -506,7 +464,7 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
     ASSERT_EQ(QApplication::focusWidget(), ui.get<"c12">());
     const std::vector<std::pair<int, int>> moves = ThreeRodSolution(5);
     const Form forms[] = {Form::Lower, Form::Digit, Form::Upper, Form::Keypad};
-    ModelBoard model(3, 5);
+    GameModel model(3, 5);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Form form = forms[i % 4];
         Press(RodKey(moves[i].first, form));
@@ -518,7 +476,7 @@ TEST_F(BoardKeys, FiveDisksPlayedAndWonWithKeysAlone)
     EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("31"));
     EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
     const std::vector<QString> lines = listLines();
-    ModelBoard replayed(3, 5);
+    GameModel replayed(3, 5);
     EXPECT_EQ(ReplayFault(lines, replayed), "");
     EXPECT_EQ(lines.size(), 31u);
     QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 // while a solve runs) and press Enter, keypad Enter or the space bar; a
 // held key presses once.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "WindowEventsSupport.h"
 
 #include "../support/XKeyboard.h"
@@ -20,13 +21,10 @@
 namespace hanoi::itest {
 namespace {
 
-struct KeyCase {
-    const char *name;
+struct KeyCase : test::NamedCase {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
 };
-
-void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
 
 class ButtonKey : public WindowEvents, public ::testing::WithParamInterface<KeyCase> {
 protected:
@@ -94,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ButtonKey,
                          ::testing::Values(KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier},
                                            KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
                                            KeyCase{"Space", Qt::Key_Space, Qt::NoModifier}),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         test::CaseName);
 
 // A held Enter or space bar presses a button once, however its repeats
 // reach the program: the solve it started runs to its end, and a check box
@@ -155,9 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, HeldButtonKey,
                                                               KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
                                                               KeyCase{"Space", Qt::Key_Space, Qt::NoModifier}),
                                             ::testing::Values(test::Repeats::Marked, test::Repeats::Unmarked)),
-                         [](const auto &p) {
-                             return std::string(std::get<0>(p.param).name) + "_" + test::NameOf(std::get<1>(p.param));
-                         });
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -1,6 +1,7 @@
 // Closing the window with and without a solve: the images are released
 // once no solve is on the stack, and nothing is drawn afterwards.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
@@ -73,14 +74,11 @@ TEST_F(WindowEvents, CloseWithNoSolveReleasesTheImagesAndNothingIsDrawnAfterward
     EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), picture).first, "");
 }
 
-struct CloseCase {
-    std::string name;
+struct CloseCase : test::NamedCase {
     bool fourRods;
     int disks;
     bool stoppedFirst; // closed after "Stop", while the solve unwinds
 };
-
-void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
 
 class CloseDuringSolve : public WindowEvents, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -106,7 +104,7 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
         visibleAfterClose = w->isVisible();
         imagesAfterClose = ImagesExist();
         // "Solution" while the close is pending starts nothing.
-        const Board board = CurrentBoard();
+        const BoardRods board = CurrentBoard();
         QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
         EXPECT_TRUE(Idle);
         EXPECT_EQ(MoveCount, movesAtClose);
@@ -129,7 +127,7 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
     EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
 
     // Nor does a click that comes before the pending close is carried out.
-    const Board board = CurrentBoard();
+    const BoardRods board = CurrentBoard();
     QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     EXPECT_EQ(MoveCount, movesAtClose);
     EXPECT_EQ(CurrentBoard(), board);
@@ -146,7 +144,7 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
 INSTANTIATE_TEST_SUITE_P(WindowEvents, CloseDuringSolve,
                          ::testing::Values(CloseCase{"ThreeRods", false, 18, false}, CloseCase{"FourRods", true, 20, false},
                                            CloseCase{"ThreeRodsWhileStopping", false, 18, true}),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 TEST_F(WindowEvents, CloseDuringASolveInsideAStoppedOneWaitsForTheOutermost)
 {

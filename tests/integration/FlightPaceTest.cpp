@@ -4,6 +4,7 @@
 // by then (never one that is late), and the last frame shows the disk at
 // rest in its place.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "WindowEventsSupport.h"
 
 #include "platform/PaintBox.h"
@@ -22,8 +23,7 @@ constexpr std::int64_t kFirstMovePathMs = 556;
 // One refresh of a 60 Hz screen.
 constexpr std::int64_t kRefreshUs = 1'000'000 / 60;
 
-struct PaceCase {
-    const char *name;
+struct PaceCase : test::NamedCase {
     std::int64_t frameCostUs; // what showing a frame takes on this machine
     int fewestFrames;
     int mostFrames;
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Frames take 40 ms, as on a screen that holds each picture back:
         // one picture every third refresh or so, the last the disk at rest.
         PaceCase{"VerySlowFrames", 40'000, 556 / 50 - 1, 556 / 40 + 2}),
-    [](const auto &p) { return std::string(p.param.name); });
+    test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -9,16 +9,16 @@
 
 namespace hanoi::itest {
 
-Board CurrentBoard()
+BoardRods CurrentBoard()
 {
-    Board board;
+    BoardRods board;
     for (int r = 1; r <= kMaxRods; ++r)
         for (int k = 1; k <= Rods[r][0] && k < kSlots; ++k)
             board[static_cast<std::size_t>(r)].push_back(Rods[r][k]);
     return board;
 }
 
-Board StartBoard(int n)
+BoardRods StartBoard(int n)
 {
     return test::GameModel(3, n).board();
 }
@@ -72,7 +72,7 @@ std::optional<ParsedMove> ParseMoveLine(const QString &line)
     return move;
 }
 
-std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model)
+std::string ReplayFault(const std::vector<QString> &lines, GameModel &model)
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto move = ParseMoveLine(lines[i]);

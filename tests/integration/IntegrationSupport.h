@@ -7,6 +7,7 @@
 #include "../support/BoardPlaces.h"
 #include "../support/GameFixture.h"
 #include "../support/GameModel.h"
+#include "../support/NamedCases.h"
 #include "../support/PixelDifference.h"
 
 #include <QDir>
@@ -33,13 +34,20 @@ using test::kBoardWidth;
 // Centre of rod r on the board, three or four rods.
 constexpr int RodX(bool fourRods, int r) { return r * ColumnSpacing(fourRods, kBoardWidth); }
 
+// A game of three or of four rods, as a case of a table of tests.
+struct RodCount : test::NamedCase {
+    bool fourRods;
+};
+inline const RodCount kThreeRods{"ThreeRods", false};
+inline const RodCount kFourRods{"FourRods", true};
+
 // The rods of the board, bottom disk first; index 0 unused.
-using Board = test::BoardRods;
+using test::BoardRods;
 
 // The global board as it stands.
-Board CurrentBoard();
+BoardRods CurrentBoard();
 // Rod A holding disks 1..n, the other rods empty.
-Board StartBoard(int n);
+BoardRods StartBoard(int n);
 
 // Every disk 1..n lies exactly once on the rods 1..rods, numbers increase
 // upwards, the counts add up to n. Returns a description of the first
@@ -61,13 +69,13 @@ using test::ThreeRodSolution;
 using test::ThreeRodSolutionLines;
 
 // The model of the game that replays moves and judges each one:
-// ModelBoard(rods, n), move(from, to), board().
-using ModelBoard = test::GameModel;
+// GameModel(rods, n), move(from, to), board().
+using test::GameModel;
 
-// Replays listed moves on the model board. Returns the first fault: a line
+// Replays listed moves on the game model. Returns the first fault: a line
 // that is not a numbered move line, a number out of sequence, or an illegal
 // move; empty when every line is a legal move numbered 1, 2, 3, ...
-std::string ReplayFault(const std::vector<QString> &lines, ModelBoard &model);
+std::string ReplayFault(const std::vector<QString> &lines, GameModel &model);
 
 // What a user does with the controls (tests/support/WindowControls.h).
 using test::Click;

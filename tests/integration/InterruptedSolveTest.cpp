@@ -5,6 +5,7 @@
 // drawn for the rods then in play, and the counters and the button's
 // caption must tell how the solve ended.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "WindowEventsSupport.h"
 
 #include "drawing/Images.h"
@@ -30,10 +31,7 @@
 namespace hanoi::itest {
 namespace {
 
-enum class Mode { Animated, Quick, Paused, Undrawn };
-
-struct ModeSetting {
-    const char *name;
+struct ModeSetting : test::NamedCase {
     bool animated;
     int delayFactor;
     bool list;
@@ -43,20 +41,12 @@ struct ModeSetting {
     int disks;
 };
 
-ModeSetting SettingOf(Mode mode)
-{
-    switch (mode) {
-    case Mode::Animated:
-        return {"Animated", true, 0, true, 4};
-    case Mode::Quick:
-        return {"Quick", false, 0, true, 4};
-    case Mode::Paused:
-        return {"Paused", false, 1, true, 4};
-    case Mode::Undrawn:
-        break;
-    }
-    return {"Undrawn", false, -1, false, kDisksMovedAtOnce + 3};
-}
+const ModeSetting kModes[] = {
+    {"Animated", true, 0, true, 4},
+    {"Quick", false, 0, true, 4},
+    {"Paused", false, 1, true, 4},
+    {"Undrawn", false, -1, false, kDisksMovedAtOnce + 3},
+};
 
 // How the solve ends after the interruption.
 enum class Ending { Completed, Stopped, NewGame };
@@ -66,15 +56,12 @@ class InterruptedSolve;
 // One thing the player does to the window while a solve runs: a click on a
 // control, a key, the close button; and how the solve of a three- or
 // four-rod game ends after it.
-struct Interruption {
-    const char *name;
+struct Interruption : test::NamedCase {
     void (*act)(InterruptedSolve &test, bool fourRods);
     Ending (*ending)(const WindowControls &ui, bool fourRods);
     // Once the solve has unwound, the window closes.
     bool closesWindow = false;
 };
-
-void PrintTo(const Interruption &i, std::ostream *os) { *os << i.name; }
 
 constexpr Ending AlwaysStopped(const WindowControls &, bool) { return Ending::Stopped; }
 constexpr Ending AlwaysCompleted(const WindowControls &, bool) { return Ending::Completed; }
@@ -86,13 +73,7 @@ constexpr Ending RodButtonEnding(const WindowControls &, bool fourRods)
     return fourRods == kFourRodButton ? Ending::Completed : Ending::NewGame;
 }
 
-using Case = std::tuple<Interruption, bool /*fourRods*/, Mode>;
-
-std::string CaseName(const ::testing::TestParamInfo<Case> &info)
-{
-    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_FourRods_" : "_ThreeRods_")
-        + SettingOf(std::get<2>(info.param)).name;
-}
+using Case = std::tuple<Interruption, RodCount, ModeSetting>;
 
 class InterruptedSolve : public WindowEvents, public ::testing::WithParamInterface<Case> {
 protected:
@@ -118,8 +99,8 @@ protected:
 
 TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
 {
-    const auto [what, fourRods, mode] = GetParam();
-    const ModeSetting setting = SettingOf(mode);
+    const auto &[what, rodCount, setting] = GetParam();
+    const bool fourRods = rodCount.fourRods;
     SetUpSolve(ui, fourRods, setting.disks, setting.delayFactor, setting.list);
     SetChecked(ui.get<"CB1">(), setting.animated);
     showActiveWindow(); // the window's keys work while it is the active one
@@ -219,14 +200,14 @@ const Interruption kInterruptions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryControl, InterruptedSolve,
-                         ::testing::Combine(::testing::ValuesIn(kInterruptions), ::testing::Bool(),
-                                            ::testing::Values(Mode::Animated, Mode::Quick, Mode::Paused, Mode::Undrawn)),
-                         CaseName);
+                         ::testing::Combine(::testing::ValuesIn(kInterruptions),
+                                            ::testing::Values(kThreeRods, kFourRods), ::testing::ValuesIn(kModes)),
+                         test::CaseName);
 
 // The other rod count and a new solve in one turn of the event loop, while
 // a solve runs: the new solve runs inside the old one, and the old one's
 // last repaint must show the new solve's result, for the rods now in play.
-class RodChangeAndNewSolve : public WindowEvents, public ::testing::WithParamInterface<bool> {};
+class RodChangeAndNewSolve : public WindowEvents, public ::testing::WithParamInterface<test::Flag> {};
 
 TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
 {
@@ -252,15 +233,17 @@ TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
     ASSERT_EQ(ui.get<"R2">()->isChecked(), fourRods);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));
     EXPECT_EQ(static_cast<int>(Rods[fourRods ? 4 : 3][0]), 3) << "the inner solve did not finish";
-    Board tower;
+    BoardRods tower;
     tower[fourRods ? 4 : 3] = StartBoard(3)[1];
     EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), fourRods, tower, 3), "");
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
     EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
 }
 
-INSTANTIATE_TEST_SUITE_P(SolveRuns, RodChangeAndNewSolve, ::testing::Bool(),
-                         [](const auto &p) { return p.param ? "FromFourToThreeRods" : "FromThreeToFourRods"; });
+INSTANTIATE_TEST_SUITE_P(SolveRuns, RodChangeAndNewSolve,
+                         ::testing::Values(test::Flag{"FromThreeToFourRods", false},
+                                           test::Flag{"FromFourToThreeRods", true}),
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

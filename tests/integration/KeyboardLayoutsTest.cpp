@@ -90,7 +90,7 @@ TEST_P(KeyboardLayouts, TheKeysLabelledAThenCMoveTheTopDiskFromAToC)
         EXPECT_TRUE(SourceSelected) << "the key labelled A picked no rod";
         keyboard.tap(Pressed(layout.c));
 
-        ModelBoard model(3, 4);
+        GameModel model(3, 4);
         ASSERT_EQ(model.move(1, 3), "");
         EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', 'C')});
         EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("1"));
@@ -174,7 +174,7 @@ TEST_P(KeyboardLayouts, CtrlWithTheKeyLabelledQClosesTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, KeyboardLayouts, ::testing::ValuesIn(test::KeyboardLayouts()),
-                         [](const auto &p) { return test::NameOf(p.param); });
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

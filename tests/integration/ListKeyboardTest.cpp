@@ -1,6 +1,7 @@
 // The move list from the keyboard: a key press that moves the selected
 // line saves the list, once however long the key is held.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "../support/XKeyboard.h"
 
@@ -119,7 +120,7 @@ TEST_P(HeldListKey, MovesTheLineOnAndSavesOnce)
 
 INSTANTIATE_TEST_SUITE_P(Repeats, HeldListKey,
                          ::testing::Values(test::Repeats::Marked, test::Repeats::Unmarked),
-                         [](const auto &p) { return std::string(test::NameOf(p.param)); });
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -1,6 +1,7 @@
 // Manual moves through the window: clicks on the board, the move list, the
 // move counter, the percentage and the board after each sequence of clicks.
 #include "IntegrationSupport.h"
+#include "../support/NamedCases.h"
 
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
@@ -32,9 +33,9 @@ int ClickX(bool fourRods, char c)
     return RodX(fourRods, c - 'A' + 1);
 }
 
-Board MakeBoard(std::vector<int> a, std::vector<int> b, std::vector<int> c, std::vector<int> d = {})
+BoardRods MakeBoard(std::vector<int> a, std::vector<int> b, std::vector<int> c, std::vector<int> d = {})
 {
-    Board board;
+    BoardRods board;
     board[1] = std::move(a);
     board[2] = std::move(b);
     board[3] = std::move(c);
@@ -42,26 +43,23 @@ Board MakeBoard(std::vector<int> a, std::vector<int> b, std::vector<int> c, std:
     return board;
 }
 
-Board StartWithTopMoved(int n, int to)
+BoardRods StartWithTopMoved(int n, int to)
 {
-    Board board = StartBoard(n);
+    BoardRods board = StartBoard(n);
     board[1].pop_back();
     board[static_cast<std::size_t>(to)].push_back(n);
     return board;
 }
 
-struct ClickCase {
-    std::string name;
+struct ClickCase : test::NamedCase {
     bool fourRods;
     int disks;
     std::string clicks;  // rod letters and 'g' for a gap
     std::vector<QString> lines;
     QString moves;       // p2L5
     QString percent;     // L9
-    Board board;
+    BoardRods board;
 };
-
-void PrintTo(const ClickCase &c, std::ostream *os) { *os << c.name; }
 
 QString Err(char from, char to)
 {
@@ -125,7 +123,7 @@ TEST_P(ClickSequence, GivesListCountersAndBoard)
     EXPECT_EQ(listLines(), c.lines);
     EXPECT_EQ(ui.get<"p2L5">()->text(), c.moves);
     EXPECT_EQ(ui.get<"L9">()->text(), c.percent);
-    Board board = CurrentBoard();
+    BoardRods board = CurrentBoard();
     if (!c.fourRods)
         board[4] = c.board[4]; // rod 4 is out of play
     EXPECT_EQ(board, c.board);
@@ -134,18 +132,21 @@ TEST_P(ClickSequence, GivesListCountersAndBoard)
 }
 
 INSTANTIATE_TEST_SUITE_P(ManualMoves, ClickSequence, ::testing::ValuesIn(ClickCases()),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 // The zones at the designed board width: three rods A 104..302, B 307..505,
 // C 510..708; four rods A 84..242, B 247..405, C 410..568, D 573..731. Every
 // other x hits no rod.
-struct ZoneCase {
+struct ZoneCase : test::NamedCase {
     bool fourRods;
     int x;
     int rod; // 0: none
 };
 
-void PrintTo(const ZoneCase &c, std::ostream *os) { *os << (c.fourRods ? "four rods, x " : "three rods, x ") << c.x; }
+ZoneCase Zone(bool fourRods, int x, int rod)
+{
+    return {std::string(fourRods ? "Four" : "Three") + "RodsX" + std::to_string(x), fourRods, x, rod};
+}
 
 class HitZone : public WindowTest, public ::testing::WithParamInterface<ZoneCase> {};
 
@@ -180,27 +181,23 @@ TEST_P(HitZone, FirstClickPicksOnlyInsideTheZoneOfTheFullRod)
 
 INSTANTIATE_TEST_SUITE_P(
     ManualMoves, HitZone,
-    ::testing::Values(ZoneCase{false, 0, 0}, ZoneCase{false, 103, 0}, ZoneCase{false, 104, 1},
-                      ZoneCase{false, 302, 1}, ZoneCase{false, 303, 0}, ZoneCase{false, 306, 0},
-                      ZoneCase{false, 307, 2}, ZoneCase{false, 505, 2}, ZoneCase{false, 506, 0},
-                      ZoneCase{false, 509, 0}, ZoneCase{false, 510, 3}, ZoneCase{false, 708, 3},
-                      ZoneCase{false, 709, 0}, ZoneCase{false, 814, 0}, ZoneCase{true, 83, 0},
-                      ZoneCase{true, 84, 1}, ZoneCase{true, 242, 1}, ZoneCase{true, 243, 0},
-                      ZoneCase{true, 246, 0}, ZoneCase{true, 247, 2}, ZoneCase{true, 405, 2},
-                      ZoneCase{true, 406, 0}, ZoneCase{true, 409, 0}, ZoneCase{true, 410, 3},
-                      ZoneCase{true, 568, 3}, ZoneCase{true, 569, 0}, ZoneCase{true, 572, 0},
-                      ZoneCase{true, 573, 4}, ZoneCase{true, 731, 4}, ZoneCase{true, 732, 0},
-                      ZoneCase{true, 814, 0}),
-    [](const auto &p) {
-        return std::string(p.param.fourRods ? "Four" : "Three") + "RodsX" + std::to_string(p.param.x);
-    });
+    ::testing::Values(Zone(false, 0, 0), Zone(false, 103, 0), Zone(false, 104, 1),
+                      Zone(false, 302, 1), Zone(false, 303, 0), Zone(false, 306, 0),
+                      Zone(false, 307, 2), Zone(false, 505, 2), Zone(false, 506, 0),
+                      Zone(false, 509, 0), Zone(false, 510, 3), Zone(false, 708, 3),
+                      Zone(false, 709, 0), Zone(false, 814, 0), Zone(true, 83, 0),
+                      Zone(true, 84, 1), Zone(true, 242, 1), Zone(true, 243, 0),
+                      Zone(true, 246, 0), Zone(true, 247, 2), Zone(true, 405, 2),
+                      Zone(true, 406, 0), Zone(true, 409, 0), Zone(true, 410, 3),
+                      Zone(true, 568, 3), Zone(true, 569, 0), Zone(true, 572, 0),
+                      Zone(true, 573, 4), Zone(true, 731, 4), Zone(true, 732, 0),
+                      Zone(true, 814, 0)),
+    test::CaseName);
 
-struct PressCase {
+struct PressCase : test::NamedCase {
     Qt::MouseButton button;
     int y;
 };
-
-void PrintTo(const PressCase &c, std::ostream *os) { *os << "button " << int(c.button) << ", y " << c.y; }
 
 class AnyPress : public WindowTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -214,9 +211,12 @@ TEST_P(AnyPress, MovesLikeALeftClick)
 }
 
 INSTANTIATE_TEST_SUITE_P(ManualMoves, AnyPress,
-                         ::testing::Values(PressCase{Qt::LeftButton, 0}, PressCase{Qt::RightButton, 683},
-                                           PressCase{Qt::MiddleButton, 300}, PressCase{Qt::RightButton, 0},
-                                           PressCase{Qt::LeftButton, 683}));
+                         ::testing::Values(PressCase{"LeftButtonAtY0", Qt::LeftButton, 0},
+                                           PressCase{"RightButtonAtY683", Qt::RightButton, 683},
+                                           PressCase{"MiddleButtonAtY300", Qt::MiddleButton, 300},
+                                           PressCase{"RightButtonAtY0", Qt::RightButton, 0},
+                                           PressCase{"LeftButtonAtY683", Qt::LeftButton, 683}),
+                         test::CaseName);
 
 using ManualMoveWindow = WindowTest;
 
@@ -303,14 +303,14 @@ TEST_F(ManualMoveWindow, TargetRodDFromAFourRodGameMakesNoAttemptWithThreeRods)
 }
 
 // The picked rod loses its disks before the second click.
-struct EmptiedPickCase {
+struct EmptiedPickCase : test::NamedCase {
     bool bySolve; // otherwise by a reset
     char target;
 };
 
-void PrintTo(const EmptiedPickCase &c, std::ostream *os)
+EmptiedPickCase EmptiedBy(bool bySolve, char target)
 {
-    *os << (c.bySolve ? "after a solve" : "after a reset") << ", target " << c.target;
+    return {std::string(bySolve ? "AfterSolveTarget" : "AfterResetTarget") + target, bySolve, target};
 }
 
 class EmptiedPick : public WindowTest, public ::testing::WithParamInterface<EmptiedPickCase> {};
@@ -334,7 +334,7 @@ TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
         ASSERT_EQ(CurrentBoard(), StartBoard(3));
     }
     ASSERT_TRUE(SourceSelected);
-    const Board before = CurrentBoard();
+    const BoardRods before = CurrentBoard();
     const std::int64_t movesBefore = MoveCount;
 
     clickBoard(ClickX(false, c.target));
@@ -348,13 +348,9 @@ TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
 }
 
 INSTANTIATE_TEST_SUITE_P(ManualMoves, EmptiedPick,
-                         ::testing::Values(EmptiedPickCase{false, 'A'}, EmptiedPickCase{false, 'B'},
-                                           EmptiedPickCase{false, 'C'}, EmptiedPickCase{true, 'A'},
-                                           EmptiedPickCase{true, 'B'}, EmptiedPickCase{true, 'C'}),
-                         [](const auto &p) {
-                             return std::string(p.param.bySolve ? "AfterSolveTarget" : "AfterResetTarget")
-                                 + p.param.target;
-                         });
+                         ::testing::Values(EmptiedBy(false, 'A'), EmptiedBy(false, 'B'), EmptiedBy(false, 'C'),
+                                           EmptiedBy(true, 'A'), EmptiedBy(true, 'B'), EmptiedBy(true, 'C')),
+                         test::CaseName);
 
 TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
 {
@@ -369,7 +365,7 @@ TEST_F(ManualMoveWindow, BoardClicksDuringASolveAreIgnored)
     WhileProcessing clicker([&] {
         if (Idle || MoveCount == 0)
             return false;
-        const Board board = CurrentBoard();
+        const BoardRods board = CurrentBoard();
         const std::int64_t moves = MoveCount;
         const std::size_t lines = ui.get<"lb2">()->count();
         const QString shown = ui.get<"p2L5">()->text();
@@ -435,7 +431,7 @@ TEST_F(ManualMoveWindow, PickSurvivesASolveAndTheNextMoveIsNumberedEight)
     EXPECT_EQ(CurrentBoard(), MakeBoard({}, {3}, {1, 2}));
 }
 
-class ListCheckBox : public WindowTest, public ::testing::WithParamInterface<bool> {};
+class ListCheckBox : public WindowTest, public ::testing::WithParamInterface<test::Flag> {};
 
 TEST_P(ListCheckBox, ManualAttemptsAreListedEitherWay)
 {
@@ -446,8 +442,9 @@ TEST_P(ListCheckBox, ManualAttemptsAreListedEitherWay)
     EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), Err('A', 'C'), MoveText(3, 'A', 'B')}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ManualMoves, ListCheckBox, ::testing::Bool(),
-                         [](const auto &p) { return p.param ? "Checked" : "Unchecked"; });
+INSTANTIATE_TEST_SUITE_P(ManualMoves, ListCheckBox,
+                         ::testing::Values(test::Flag{"Unchecked", false}, test::Flag{"Checked", true}),
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -2,6 +2,7 @@
 // controls: exact move lists for small towers, legality and move counts for
 // every tower size, and the board after a stop in the middle.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "IntegrationSupport.h"
 
 #include "platform/ListBox.h"
@@ -43,14 +44,11 @@ std::vector<QString> NumberedLines(const std::string &moves)
     return lines;
 }
 
-struct SequenceCase {
-    std::string name;
+struct SequenceCase : test::NamedCase {
     bool fourRods;
     int disks;
     std::string moves;
 };
-
-void PrintTo(const SequenceCase &c, std::ostream *os) { *os << c.name; }
 
 class ExactSequence : public WindowTest, public ::testing::WithParamInterface<SequenceCase> {};
 
@@ -61,9 +59,9 @@ TEST_P(ExactSequence, ListsEveryMoveInOrder)
     const std::vector<QString> expected = NumberedLines(c.moves);
     EXPECT_EQ(listLines(), expected);
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(expected.size()));
-    Board tower;
+    BoardRods tower;
     tower[c.fourRods ? 4 : 3] = StartBoard(c.disks)[1];
-    Board board = CurrentBoard();
+    BoardRods board = CurrentBoard();
     if (!c.fourRods)
         board[4].clear();
     EXPECT_EQ(board, tower);
@@ -76,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{"FourRodsFourDisks", true, 4, "AC AB CB AC AD CD BC BD CD"},
                       SequenceCase{"FourRodsFiveDisks", true, 5, "AD AC AB CB DB AC AD CD BA BC BD CD AD"},
                       SequenceCase{"FourRodsSixDisks", true, 6, "AC AD AB DB CB AD AC DC AD CA CD AD BA BC BD CD AD"}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 using MoveSequences = WindowTest;
 
@@ -107,11 +105,11 @@ TEST_F(MoveSequences, FourRodsEveryTowerSizeIsLegalMinimalAndEndsOnD)
         Click(ui.get<"Button2">());
 
         const std::vector<QString> lines = listLines();
-        ModelBoard model(4, row.n);
+        GameModel model(4, row.n);
         EXPECT_EQ(ReplayFault(lines, model), "");
         EXPECT_EQ(static_cast<int>(lines.size()), row.moves);
         EXPECT_EQ(MoveCount, row.moves);
-        Board tower;
+        BoardRods tower;
         tower[4] = StartBoard(row.n)[1];
         EXPECT_EQ(model.board(), tower) << "the listed moves end with the tower on D";
         EXPECT_EQ(CurrentBoard(), tower) << "the board ends with the tower on D";
@@ -124,13 +122,13 @@ TEST_F(MoveSequences, ThreeRodsListedSolutionsAreLegalAndMinimal)
         SCOPED_TRACE("three rods, " + std::to_string(n) + " disks");
         Solve(ui, false, n, -1, true);
         const std::vector<QString> lines = listLines();
-        ModelBoard model(3, n);
+        GameModel model(3, n);
         EXPECT_EQ(ReplayFault(lines, model), "");
         const std::int64_t minimum = (std::int64_t{1} << n) - 1;
         EXPECT_EQ(static_cast<std::int64_t>(lines.size()), minimum);
         EXPECT_EQ(MoveCount, minimum);
         EXPECT_EQ(MinMoves, static_cast<double>(minimum));
-        Board tower;
+        BoardRods tower;
         tower[3] = StartBoard(n)[1];
         EXPECT_EQ(model.board(), tower);
         EXPECT_EQ(CurrentBoard()[3], tower[3]);
@@ -159,8 +157,7 @@ TEST_F(MoveSequences, ThreeRodsLargeTowersWithoutListEndOnC)
 //   processing could happen.
 enum class StopFrom { Messages, Drawing };
 
-struct StopCase {
-    std::string name;
+struct StopCase : test::NamedCase {
     StopFrom from;
     bool fourRods;
     int disks;
@@ -168,8 +165,6 @@ struct StopCase {
     std::int64_t stopAt;
     bool listMoves;
 };
-
-void PrintTo(const StopCase &c, std::ostream *os) { *os << c.name; }
 
 class StopInSequence : public WindowTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -187,7 +182,7 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
     } else if (c.listMoves) {
         Solve(ui, c.fourRods, c.disks, -1, true);
         reference = listLines();
-        ModelBoard check(rods, c.disks);
+        GameModel check(rods, c.disks);
         ASSERT_EQ(ReplayFault(reference, check), "");
     }
 
@@ -234,9 +229,9 @@ TEST_P(StopInSequence, LeavesAConsistentBoardAndNoLaterLine)
         const std::vector<QString> lines = listLines();
         ASSERT_EQ(static_cast<std::int64_t>(lines.size()), stoppedAt) << "lines written after the stop";
         EXPECT_TRUE(std::equal(lines.begin(), lines.end(), reference.begin()));
-        ModelBoard model(rods, c.disks);
+        GameModel model(rods, c.disks);
         ASSERT_EQ(ReplayFault(lines, model), "");
-        Board board = CurrentBoard();
+        BoardRods board = CurrentBoard();
         if (!c.fourRods)
             board[4].clear();
         EXPECT_EQ(board, model.board()) << "the board is the position after the listed moves";
@@ -275,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"FourRodsLargeTowerInTheMiddle", kDrawing, true, 36, 0, 700, true},
         StopCase{"FourRodsLargeTowerMoveThousand", kDrawing, true, 36, -1, 1000, true},
         StopCase{"FourRodsLargeTowerLastButOne", kDrawing, true, 36, 0, 1792, true}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

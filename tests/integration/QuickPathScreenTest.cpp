@@ -49,7 +49,7 @@ void SolveLookingOnce(const WindowControls &ui, int disks, const std::function<v
 
     ASSERT_TRUE(actor.done()) << "the solve never let events in";
     EXPECT_EQ(MoveCount, (std::int64_t{1} << disks) - 1);
-    Board tower;
+    BoardRods tower;
     tower[3] = StartBoard(disks)[1];
     EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, tower, disks), "");
 }
@@ -63,7 +63,7 @@ TEST_F(WindowEvents, SilentSolveKeepsTheStartingPictureUntilAPaintRequest)
     ASSERT_EQ(PictureMismatch(start, false, StartBoard(18), 18), "");
 
     SolveLookingOnce(ui, 18, [&] {
-        const Board now = CurrentBoard();
+        const BoardRods now = CurrentBoard();
         EXPECT_NE(now, StartBoard(18));
         EXPECT_EQ(ComparePixels(ui.get<"PB1">()->surface(), start).first, "") << "a silent solve drew on the screen";
         ui.get<"PB1">()->repaint();
@@ -80,7 +80,7 @@ TEST_F(WindowEvents, ZeroDelayShowsEachMoveWithoutRenderingTheBoard)
     QCoreApplication::processEvents();
 
     SolveLookingOnce(ui, 5, [&] {
-        const Board now = CurrentBoard();
+        const BoardRods now = CurrentBoard();
         EXPECT_NE(now, StartBoard(5));
         EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, now, 5), "") << "after move " << MoveCount;
         EXPECT_EQ(PictureMismatch(BoardBitmap->image(), false, StartBoard(5), 5), "")
@@ -127,7 +127,7 @@ TEST_F(WindowEvents, PausedMoveRepaintsOnlyTheDisksPlaces)
     ASSERT_FALSE(paints.rects.empty()) << "no move reached the screen";
     for (const QRect &rect : paints.rects)
         EXPECT_LE(rect.height(), DiskHeight + 3) << "a repaint over several levels: " << rect.y() << "+" << rect.height();
-    Board tower;
+    BoardRods tower;
     tower[3] = StartBoard(3)[1];
     EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), false, tower, 3), "");
 }

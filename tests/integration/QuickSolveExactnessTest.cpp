@@ -2,6 +2,7 @@
 // stops it, and whenever, it leaves the board and the counters exactly as
 // the solve's moves one by one leave them at the same count.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "WindowEventsSupport.h"
 
 #include "puzzle/State.h"
@@ -19,7 +20,7 @@ namespace {
 // tower from A to C: a tower of n moves its n - 1 upper disks out of the
 // way in 2^(n-1) - 1 moves, its largest disk in one, and the n - 1 disks
 // back on top. Worked out from the count alone, largest disk first.
-void Place(Board &board, int size, int from, int to, int via, std::int64_t moves, int disk)
+void Place(BoardRods &board, int size, int from, int to, int via, std::int64_t moves, int disk)
 {
     if (size == 0)
         return;
@@ -33,40 +34,39 @@ void Place(Board &board, int size, int from, int to, int via, std::int64_t moves
     }
 }
 
-Board AfterMoves(int disks, std::int64_t moves)
+BoardRods AfterMoves(int disks, std::int64_t moves)
 {
-    Board board;
+    BoardRods board;
     Place(board, disks, 1, 3, 2, moves, 1);
     return board;
 }
 
-Board ThreeRods()
+BoardRods ThreeRods()
 {
-    Board board = CurrentBoard();
+    BoardRods board = CurrentBoard();
     board[4].clear();
     return board;
 }
 
 enum class Interruption { Stop, Reset, FourRods, StopThenSolveAgain };
 
-const char *NameOf(Interruption i)
-{
-    switch (i) {
-    case Interruption::Stop: return "Stop";
-    case Interruption::Reset: return "Reset";
-    case Interruption::FourRods: return "FourRods";
-    case Interruption::StopThenSolveAgain: return "StopThenSolveAgain";
-    }
-    return "?";
-}
+struct InterruptionCase : test::NamedCase {
+    Interruption what;
+};
 
-using Case = std::tuple<int /*disks*/, Interruption>;
+const InterruptionCase kInterruptions[] = {{"Stop", Interruption::Stop},
+                                           {"Reset", Interruption::Reset},
+                                           {"FourRods", Interruption::FourRods},
+                                           {"StopThenSolveAgain", Interruption::StopThenSolveAgain}};
+
+using Case = std::tuple<int /*disks*/, InterruptionCase>;
 
 class QuickSolveExactness : public WindowEvents, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
 {
-    const auto [disks, what] = GetParam();
+    const int disks = std::get<0>(GetParam());
+    const Interruption what = std::get<1>(GetParam()).what;
     const std::int64_t all = (std::int64_t{1} << disks) - 1;
     SetUpSolve(ui, false, disks, -1, false);
     const test::TurnAtEveryChance turns;
@@ -81,7 +81,7 @@ TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
 
     std::int64_t seen = 0;
     std::int64_t countAtInterruption = -1;
-    Board boardAtInterruption;
+    BoardRods boardAtInterruption;
     WhileProcessing player([&] {
         if (Idle || ++seen < turn)
             return false;
@@ -138,11 +138,9 @@ TEST_P(QuickSolveExactness, TheStateIsThatOfTheMovesOneByOneAtTheSameCount)
 
 INSTANTIATE_TEST_SUITE_P(Solves, QuickSolveExactness,
                          ::testing::Combine(::testing::Range(kMinDisks, 25),
-                                            ::testing::Values(Interruption::Stop, Interruption::Reset,
-                                                              Interruption::FourRods,
-                                                              Interruption::StopThenSolveAgain)),
+                                            ::testing::ValuesIn(kInterruptions)),
                          [](const auto &p) {
-                             return std::to_string(std::get<0>(p.param)) + "Disks_" + NameOf(std::get<1>(p.param));
+                             return std::to_string(std::get<0>(p.param)) + "Disks_" + std::get<1>(p.param).name;
                          });
 
 } // namespace

@@ -1,6 +1,7 @@
 // Returning to the window and paint requests of the window system: the
 // game stays as it was and the board is drawn again as it was.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
@@ -30,12 +31,9 @@
 namespace hanoi::itest {
 namespace {
 
-struct ReturnCase {
-    std::string name;
+struct ReturnCase : test::NamedCase {
     std::function<void(QWidget &window, const WindowControls &ui)> act;
 };
-
-void PrintTo(const ReturnCase &c, std::ostream *os) { *os << c.name; }
 
 void HideAndShow(QWidget &win, const WindowControls &)
 {
@@ -109,7 +107,7 @@ TEST_P(ReturnToWindow, KeepsTheGameAndItsPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowEvents, ReturnToWindow, ::testing::ValuesIn(kReturns),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 const std::vector<ReturnCase> kPaintRequests = {
     {"RepaintOfTheWholeBox", [](QWidget &, const WindowControls &ui) { ui.get<"PB1">()->repaint(); }},
@@ -141,7 +139,7 @@ TEST_P(PaintRequest, DrawsTheBoardAgainAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowEvents, PaintRequest, ::testing::ValuesIn(kPaintRequests),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -68,14 +68,15 @@ TEST_F(WindowEvents, ClickOnFourSetsUpAFourRodGameWithTheSameDisks)
     expectNewGame(6, false);
 }
 
-struct ArrowCase {
+struct ArrowCase : test::NamedCase {
     bool fromFourRods;
     Qt::Key key;
 };
 
-void PrintTo(const ArrowCase &c, std::ostream *os)
+ArrowCase Arrow(bool fromFourRods, Qt::Key key)
 {
-    *os << (c.fromFourRods ? "from four rods, " : "from three rods, ") << QKeySequence(c.key).toString().toStdString();
+    return {std::string(fromFourRods ? "FromFour" : "FromThree") + QKeySequence(key).toString().toStdString(),
+            fromFourRods, key};
 }
 
 class RodArrowKey : public WindowEvents, public ::testing::WithParamInterface<ArrowCase> {};
@@ -105,14 +106,11 @@ TEST_P(RodArrowKey, MovesTheCheckAndStartsANewGame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, RodArrowKey,
-                         ::testing::Values(ArrowCase{false, Qt::Key_Right}, ArrowCase{false, Qt::Key_Down},
-                                           ArrowCase{false, Qt::Key_Left}, ArrowCase{false, Qt::Key_Up},
-                                           ArrowCase{true, Qt::Key_Right}, ArrowCase{true, Qt::Key_Down},
-                                           ArrowCase{true, Qt::Key_Left}, ArrowCase{true, Qt::Key_Up}),
-                         [](const auto &p) {
-                             return std::string(p.param.fromFourRods ? "FromFour" : "FromThree")
-                                 + QKeySequence(p.param.key).toString().toStdString();
-                         });
+                         ::testing::Values(Arrow(false, Qt::Key_Right), Arrow(false, Qt::Key_Down),
+                                           Arrow(false, Qt::Key_Left), Arrow(false, Qt::Key_Up),
+                                           Arrow(true, Qt::Key_Right), Arrow(true, Qt::Key_Down),
+                                           Arrow(true, Qt::Key_Left), Arrow(true, Qt::Key_Up)),
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

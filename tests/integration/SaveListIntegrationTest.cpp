@@ -2,6 +2,7 @@
 // the list: the file's bytes, the cases that write nothing, a symbolic link
 // in the way, and the error boxes when the file cannot be written.
 #include "IntegrationSupport.h"
+#include "../support/NamedCases.h"
 
 #include "platform/ListBox.h"
 #include "platform/UpDown.h"
@@ -175,14 +176,11 @@ TEST_F(SaveList, SymbolicLinkIsReplacedAndItsTargetKept)
 
 // The file cannot be created: the error box names the full path and the
 // system's reason, and the game goes on.
-struct UncreatableCase {
-    std::string name;
+struct UncreatableCase : test::NamedCase {
     // Prepares the situation in the temporary directory `tmp` and returns
     // the directory to save in; empty to skip.
     std::function<QString(const QString &tmp)> prepare;
 };
-
-void PrintTo(const UncreatableCase &c, std::ostream *os) { *os << c.name; }
 
 class UncreatableFile : public SaveList, public ::testing::WithParamInterface<UncreatableCase> {};
 
@@ -237,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                             QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
                             return sub;
                         }}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 // The working directory is reached through the process itself, never
 // through its path spelt out again: a removed directory takes no file (and

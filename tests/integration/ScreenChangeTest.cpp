@@ -13,6 +13,7 @@
 // of a screen reaches the screen but not the windows on it in Qt 6.6 and
 // later: such a window keeps ratio 1 on any screen.)
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "drawing/BoardRenderer.h"
 #include "drawing/Images.h"
@@ -98,7 +99,7 @@ TEST_F(ScreenChange, ThereAndBackTheBoardAndItsPickFollow)
 
 enum class Mode { Animated, Quick, Paused };
 
-struct SolveKind {
+struct SolveKind : test::NamedCase {
     bool fourRods;
     Mode mode;
     // A quick solve lets events in about once a millisecond: enough moves
@@ -109,13 +110,18 @@ struct SolveKind {
 };
 
 const SolveKind kSolveKinds[] = {
-    {false, Mode::Animated, 5}, {true, Mode::Animated, 5}, {false, Mode::Quick, 14},
-    {false, Mode::Paused, 5},   {true, Mode::Paused, 5},
+    {"ThreeRods_Animated", false, Mode::Animated, 5}, {"FourRods_Animated", true, Mode::Animated, 5},
+    {"ThreeRods_Quick", false, Mode::Quick, 14},      {"ThreeRods_Paused", false, Mode::Paused, 5},
+    {"FourRods_Paused", true, Mode::Paused, 5},
 };
 
 // The window goes from one of the two screens to the other: to the one of
 // scale 2, or back from it to the one of scale 1.
-using SolveCase = std::tuple<SolveKind, double /*to scale*/>;
+struct ScaleChange : test::NamedCase {
+    double toScale;
+};
+
+using SolveCase = std::tuple<SolveKind, ScaleChange>;
 
 class ScreenChangeDuringASolve : public ScreenChange, public ::testing::WithParamInterface<SolveCase> {};
 
@@ -124,8 +130,11 @@ class ScreenChangeDuringASolve : public ScreenChange, public ::testing::WithPara
 // as it stands, and the solve ends with its tower on the last rod.
 TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
 {
-    const auto [kind, toScale] = GetParam();
-    const auto [fourRods, mode, disks] = kind;
+    const auto &[kind, change] = GetParam();
+    const bool fourRods = kind.fourRods;
+    const Mode mode = kind.mode;
+    const int disks = kind.disks;
+    const double toScale = change.toScale;
     const double fromScale = toScale == 2.0 ? 1.0 : 2.0;
     SetUpSolve(ui, fourRods, disks, mode == Mode::Paused ? 1 : 0, false);
     SetChecked(ui.get<"CB1">(), mode == Mode::Animated);
@@ -168,13 +177,9 @@ TEST_P(ScreenChangeDuringASolve, TheSolveGoesOnInTheNewScreensPixels)
 
 INSTANTIATE_TEST_SUITE_P(
     Solves, ScreenChangeDuringASolve,
-    ::testing::Combine(::testing::ValuesIn(kSolveKinds), ::testing::Values(2.0, 1.0)),
-    [](const ::testing::TestParamInfo<SolveCase> &param) {
-        const SolveKind kind = std::get<0>(param.param);
-        return std::string(kind.fourRods ? "FourRods_" : "ThreeRods_")
-            + (kind.mode == Mode::Animated ? "Animated" : kind.mode == Mode::Quick ? "Quick" : "Paused")
-            + (std::get<1>(param.param) == 2.0 ? "_ToScale2" : "_BackToScale1");
-    });
+    ::testing::Combine(::testing::ValuesIn(kSolveKinds),
+                       ::testing::Values(ScaleChange{"ToScale2", 2.0}, ScaleChange{"BackToScale1", 1.0})),
+    test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -145,7 +145,7 @@ TEST_F(ScreenScale, EveryQuickMoveLeavesTheWholeBoard)
         SetUpGame(ui, fourRods, 6);
         QCoreApplication::processEvents();
         SolveContext context = MakeSolveContext(w->gameView(), {.disks = 6, .delayFactor = 0});
-        ModelBoard model(fourRods ? 4 : 3, 6);
+        GameModel model(fourRods ? 4 : 3, 6);
         // The classic solution over rods A, B and the last one.
         const int last = fourRods ? 4 : 3;
         std::function<void(int, int, int, int)> tower = [&](int n, int from, int to, int via) {

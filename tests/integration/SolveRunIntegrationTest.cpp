@@ -3,6 +3,7 @@
 // processing (Stop, Reset, the rod-count buttons, the up-downs, a new solve
 // while a stopped one unwinds), the list guard and the 64-bit move count.
 #include "../support/PaceClocks.h"
+#include "../support/NamedCases.h"
 #include "IntegrationSupport.h"
 
 #include "platform/ListBox.h"
@@ -34,17 +35,17 @@ namespace {
 
 using test::WindowTest;
 
-Board TowerOn(int rod, int n)
+BoardRods TowerOn(int rod, int n)
 {
-    Board board;
+    BoardRods board;
     board[static_cast<std::size_t>(rod)] = StartBoard(n)[1];
     return board;
 }
 
 // The board of the rods in play (rod 4 is out of play with three rods).
-Board BoardInPlay(bool fourRods)
+BoardRods BoardInPlay(bool fourRods)
 {
-    Board board = CurrentBoard();
+    BoardRods board = CurrentBoard();
     if (!fourRods)
         board[4].clear();
     return board;
@@ -82,16 +83,13 @@ protected:
     QString captionWhileRunning;
 };
 
-struct CompletedCase {
-    std::string name;
+struct CompletedCase : test::NamedCase {
     bool fourRods;
     int disks;
     int delayFactor;
     bool list;
     std::int64_t moves;
 };
-
-void PrintTo(const CompletedCase &c, std::ostream *os) { *os << c.name; }
 
 class CompletedSolve : public SolveRun, public ::testing::WithParamInterface<CompletedCase> {};
 
@@ -111,7 +109,7 @@ TEST_P(CompletedSolve, ShowsTheMinimumAndTheTowerOnTheLastRod)
     EXPECT_TRUE(ui.get<"L4">()->text().endsWith(QStringLiteral(" s"))) << ui.get<"L4">()->text().toStdString();
     if (c.list) {
         const std::vector<QString> lines = listLines();
-        ModelBoard model(c.fourRods ? 4 : 3, c.disks);
+        GameModel model(c.fourRods ? 4 : 3, c.disks);
         EXPECT_EQ(ReplayFault(lines, model), "");
         EXPECT_EQ(static_cast<std::int64_t>(lines.size()), c.moves);
     } else {
@@ -126,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(SolveRuns, CompletedSolve,
                                            CompletedCase{"FourRodsSevenDisks", true, 7, 0, true, 25},
                                            CompletedCase{"FourRodsTwentyDisksUnlisted", true, 20, -1, false, 289},
                                            CompletedCase{"FourRodsThirtySixDisksListed", true, 36, -1, true, 1793}),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 // A solve stopped in the middle: whatever stopped it, the board is the
 // position after the listed moves, and the count is the number of lines.
@@ -135,20 +133,17 @@ void ExpectStoppedPosition(bool fourRods, int disks, const std::vector<QString> 
     EXPECT_EQ(MoveCount, static_cast<std::int64_t>(lines.size()));
     EXPECT_GT(MoveCount, 0);
     EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves)) << "the solve was not stopped";
-    ModelBoard model(fourRods ? 4 : 3, disks);
+    GameModel model(fourRods ? 4 : 3, disks);
     EXPECT_EQ(ReplayFault(lines, model), "");
     EXPECT_EQ(BoardInPlay(fourRods), model.board());
 }
 
-struct StopButtonCase {
-    std::string name;
+struct StopButtonCase : test::NamedCase {
     bool fourRods;
     int disks;
     int delayFactor;
     bool turnAtEveryStep; // a quick solve gives the event loop a turn at each step
 };
-
-void PrintTo(const StopButtonCase &c, std::ostream *os) { *os << c.name; }
 
 class StopButton : public SolveRun, public ::testing::WithParamInterface<StopButtonCase> {};
 
@@ -187,23 +182,24 @@ TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
 INSTANTIATE_TEST_SUITE_P(SolveRuns, StopButton,
                          ::testing::Values(StopButtonCase{"ThreeRods", false, 10, -1, true},
                                            StopButtonCase{"FourRods", true, 36, 0, false}),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 // With a positive delay factor every move pauses. A click on "Stop" that
 // arrives during the pause of move k is handled when the recursion call that
 // is running next ends: right after move k when k is a move of the smallest
 // disk (a call for one disk), otherwise after the one-disk call that follows
 // it, so after move k + 1. No other move may be made after the click.
-struct PausedStopCase {
+struct PausedStopCase : test::NamedCase {
     bool fourRods;
     int disks;
     std::int64_t clickDuring; // the move k
     std::int64_t stopsAfter;
 };
 
-void PrintTo(const PausedStopCase &c, std::ostream *os)
+PausedStopCase PausedStop(bool fourRods, int disks, std::int64_t clickDuring, std::int64_t stopsAfter)
 {
-    *os << (c.fourRods ? "four" : "three") << " rods, click during move " << c.clickDuring;
+    return {std::string(fourRods ? "FourRods" : "ThreeRods") + "Move" + std::to_string(clickDuring), fourRods, disks,
+            clickDuring, stopsAfter};
 }
 
 class PausedSolve : public SolveRun, public ::testing::WithParamInterface<PausedStopCase> {};
@@ -233,33 +229,27 @@ TEST_P(PausedSolve, StopClickIsHandledAfterTheMoveUnderWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, PausedSolve,
-                         ::testing::Values(PausedStopCase{false, 6, 3, 3}, PausedStopCase{false, 6, 4, 5},
-                                           PausedStopCase{false, 6, 16, 17}, PausedStopCase{false, 6, 33, 33},
-                                           PausedStopCase{true, 6, 2, 2}, PausedStopCase{true, 6, 7, 8},
-                                           PausedStopCase{true, 6, 14, 14}),
-                         [](const auto &p) {
-                             return std::string(p.param.fourRods ? "FourRods" : "ThreeRods") + "Move"
-                                 + std::to_string(p.param.clickDuring);
-                         });
+                         ::testing::Values(PausedStop(false, 6, 3, 3), PausedStop(false, 6, 4, 5),
+                                           PausedStop(false, 6, 16, 17), PausedStop(false, 6, 33, 33),
+                                           PausedStop(true, 6, 2, 2), PausedStop(true, 6, 7, 8),
+                                           PausedStop(true, 6, 14, 14)),
+                         test::CaseName);
 
 // A control other than "Stop" clicked during a three-rod solve of 18 disks,
 // beyond what every interruption does to a solve (InterruptedSolveTest):
 // what its click does at once, inside the solve, and what the game is
 // after the solve has unwound and the next click on "Reset".
-struct ControlCase {
-    std::string name;
+struct ControlCase : test::NamedCase {
     std::function<void(const WindowControls &)> click;
     // Checked inside the solve right after the click, with the board as it
     // was before it.
-    std::function<void(const WindowControls &, const Board &before)> atOnce;
+    std::function<void(const WindowControls &, const BoardRods &before)> atOnce;
     // Checked once the solve has unwound, then after a click on "Reset";
     // each is given the lines the solve listed.
     using Check = std::function<void(const WindowControls &, const std::vector<QString> &lines)>;
     Check afterSolve;
     Check afterReset;
 };
-
-void PrintTo(const ControlCase &c, std::ostream *os) { *os << c.name; }
 
 class ControlDuringASolve : public SolveRun, public ::testing::WithParamInterface<ControlCase> {};
 
@@ -268,7 +258,7 @@ TEST_P(ControlDuringASolve, StopsItAndActsAsTheControlSays)
     const ControlCase &c = GetParam();
     prepare(false, 18, -1, true);
     const bool acted = solveWith([&] {
-        const Board before = CurrentBoard();
+        const BoardRods before = CurrentBoard();
         c.click(ui);
         EXPECT_TRUE(Idle) << "the click stops the solve at once";
         c.atOnce(ui, before);
@@ -289,14 +279,14 @@ void ExpectStoppedWithCounter(const WindowControls &ui, const std::vector<QStrin
 }
 
 // The board as it was before the click: the click only stopped the solve.
-void ExpectBoardKept(const WindowControls &, const Board &before)
+void ExpectBoardKept(const WindowControls &, const BoardRods &before)
 {
     EXPECT_EQ(CurrentBoard(), before);
 }
 
 const ControlCase kControlsDuringASolve[] = {
     {"Reset", [](const WindowControls &ui) { QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton); },
-        [](const WindowControls &ui, const Board &before) {
+        [](const WindowControls &ui, const BoardRods &before) {
             EXPECT_EQ(CurrentBoard(), before) << "the reset must not reset during a solve";
             EXPECT_EQ(ui.get<"lb2">()->count(), static_cast<std::size_t>(MoveCount));
             EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"))
@@ -311,7 +301,7 @@ const ControlCase kControlsDuringASolve[] = {
             EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(lines.size()));
         }},
     {"FourRodButton", [](const WindowControls &ui) { QTest::mouseClick(ui.get<"R2">(), Qt::LeftButton); },
-        [](const WindowControls &ui, const Board &) {
+        [](const WindowControls &ui, const BoardRods &) {
             EXPECT_TRUE(ui.get<"R2">()->isChecked());
             EXPECT_EQ(CurrentBoard(), StartBoard(18)) << "the new game is set up at once";
             EXPECT_EQ(MoveCount, 0);
@@ -346,7 +336,7 @@ const ControlCase kControlsDuringASolve[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, ControlDuringASolve, ::testing::ValuesIn(kControlsDuringASolve),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 TEST_F(SolveRun, NineteenDisksListOnlyTheGuardLine)
 {
@@ -388,7 +378,7 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
     EXPECT_EQ(MoveCount, 31);
     EXPECT_EQ(BoardInPlay(false), TowerOn(3, 5));
     const std::vector<QString> lines = listLines();
-    ModelBoard model(3, 5);
+    GameModel model(3, 5);
     EXPECT_EQ(ReplayFault(lines, model), "");
     EXPECT_EQ(lines.size(), 31u);
     EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("31"));
@@ -403,15 +393,12 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
 // from the starting position, so no click is lost. The stack it all takes
 // is measured here, in whatever build the tests run (the sanitizers'
 // frames are the largest), with the deepest recursion of each kind.
-struct NestingCase {
-    std::string name;
+struct NestingCase : test::NamedCase {
     bool fourRods;
     int disks;
     int delayFactor;
     bool lastOneCompletes; // otherwise a last "Stop" ends it
 };
-
-void PrintTo(const NestingCase &c, std::ostream *os) { *os << c.name; }
 
 class SolveNesting : public SolveRun, public ::testing::WithParamInterface<NestingCase> {};
 
@@ -492,17 +479,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NestingCase{"ThreeRodsBoardOnly", false, 22, -1, true},
                       NestingCase{"ThreeRodsPaused", false, 25, 1, false},
                       NestingCase{"FourRodsPaused", true, 36, 1, false}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 // MoveCount is 64 bits wide: a three-rod game of 36 disks takes
 // 68,719,476,735 moves.
-struct CounterCase {
+struct CounterCase : test::NamedCase {
     std::int64_t moves;
     QString shownMoves;
     QString percent;
 };
 
-void PrintTo(const CounterCase &c, std::ostream *os) { *os << c.moves << " moves"; }
+CounterCase Counters(std::int64_t moves, const QString &shownMoves, const QString &percent)
+{
+    return {std::to_string(moves), moves, shownMoves, percent};
+}
 
 class WideMoveCount : public WindowTest, public ::testing::WithParamInterface<CounterCase> {};
 
@@ -517,10 +507,10 @@ TEST_P(WideMoveCount, CountersShowIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, WideMoveCount,
-                         ::testing::Values(CounterCase{68719476735, "68719476735", "100"},
-                                           CounterCase{2147483648, "2147483648", "3.125"},
-                                           CounterCase{4294967296, "4294967296", "6.25"}),
-                         [](const auto &p) { return std::to_string(p.param.moves); });
+                         ::testing::Values(Counters(68719476735, "68719476735", "100"),
+                                           Counters(2147483648, "2147483648", "3.125"),
+                                           Counters(4294967296, "4294967296", "6.25")),
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

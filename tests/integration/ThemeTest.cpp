@@ -3,6 +3,7 @@
 // draws by itself (buttons, edits, up-downs, the indicators of radio
 // buttons and check boxes, the selected line) looks as under a light theme.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "../support/Contrast.h"
 #include "../support/Indicators.h"
@@ -51,7 +52,7 @@ const QRgb kPanel = qRgb(240, 240, 240);
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kNavy = qRgb(0, 0, 128);
 
-class Theme : public WindowEvents, public ::testing::WithParamInterface<bool> {
+class Theme : public WindowEvents, public ::testing::WithParamInterface<test::Flag> {
 protected:
     void SetUp() override
     {
@@ -180,8 +181,8 @@ TEST_P(Theme, IndicatorsShowTheirStatesLightOnThePanel)
                                                        << "; 4: " << testing::PrintToString(four);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, Theme, ::testing::Bool(),
-                         [](const auto &p) { return p.param ? "Dark" : "Light"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, Theme, ::testing::Values(test::Flag{"Light", false}, test::Flag{"Dark", true}),
+                         test::CaseName);
 
 // What the style draws is the same, pixel for pixel, under a dark desktop
 // palette as under Qt's own light one: no colour of the desktop's reaches

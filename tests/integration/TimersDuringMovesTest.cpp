@@ -5,6 +5,7 @@
 // in which the repeat came is over. Seen by a timer of the test's own that
 // reads the edit in the middle of the moves.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "platform/Messages.h"
 #include "platform/UpDown.h"
@@ -22,8 +23,7 @@
 namespace hanoi::itest {
 namespace {
 
-struct HeldArrowCase {
-    const char *name;
+struct HeldArrowCase : test::NamedCase {
     bool animated;
 };
 
@@ -96,7 +96,7 @@ TEST_P(TimersDuringMoves, AHeldArrowStepsOnlyBetweenMoves)
 
 INSTANTIATE_TEST_SUITE_P(Moves, TimersDuringMoves,
                          ::testing::Values(HeldArrowCase{"Pause", false}, HeldArrowCase{"Flight", true}),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -1,6 +1,7 @@
 // Text typed into the edits changes nothing by itself; the next reset or
 // solve reads it, or keeps the last position where it is no number in range.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
@@ -30,13 +31,10 @@
 namespace hanoi::itest {
 namespace {
 
-struct TypedCase {
-    std::string name;
+struct TypedCase : test::NamedCase {
     QString text;
     bool valid; // a whole number within the range
 };
-
-void PrintTo(const TypedCase &c, std::ostream *os) { *os << c.name; }
 
 // Texts that no up-down takes, in either edit.
 const std::vector<TypedCase> kRejectedTexts = {
@@ -92,7 +90,7 @@ TEST_P(TypedDiskCount, NextResetUsesItOrTheLastPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowEvents, TypedDiskCount, ::testing::ValuesIn(DiskTexts()),
-                         [](const auto &p) { return p.param.name; });
+                         test::CaseName);
 
 // What a solve shows of its moves tells the delay factor it uses: nothing
 // below zero, each move at once at zero, and above zero each move with the
@@ -112,12 +110,10 @@ const char *ShownName(Shown s)
     return "?";
 }
 
-struct DelayCase {
-    TypedCase typed;
+// A text typed into the delay edit, and what the solve then shows.
+struct DelayCase : TypedCase {
     Shown shown;
 };
-
-void PrintTo(const DelayCase &c, std::ostream *os) { *os << c.typed.name; }
 
 std::vector<DelayCase> DelayTexts()
 {
@@ -142,8 +138,8 @@ TEST_P(TypedDelayFactor, SolveUsesItOrTheLastPosition)
     QTest::mouseClick(ui.get<"UpDown2">()->downButton(), Qt::LeftButton);
     QTest::mouseClick(ui.get<"UpDown2">()->downButton(), Qt::LeftButton);
     ASSERT_EQ(ui.get<"Edit2">()->text(), QStringLiteral("0"));
-    TypeInto(ui.get<"Edit2">(), c.typed.text);
-    ASSERT_EQ(ui.get<"Edit2">()->text(), c.typed.text);
+    TypeInto(ui.get<"Edit2">(), c.text);
+    ASSERT_EQ(ui.get<"Edit2">()->text(), c.text);
 
     // Watch what the solve draws between the reset and its final repaint.
     std::set<std::int64_t> drawnAt;
@@ -170,23 +166,20 @@ TEST_P(TypedDelayFactor, SolveUsesItOrTheLastPosition)
     if (c.shown != Shown::Nothing) {
         EXPECT_EQ(drawnAt, (std::set<std::int64_t>{1, 2, 3, 4, 5, 6, 7}));
     }
-    EXPECT_EQ(ui.get<"Edit2">()->text(), c.typed.text);
+    EXPECT_EQ(ui.get<"Edit2">()->text(), c.text);
     EXPECT_EQ(CurrentBoard()[3], StartBoard(3)[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowEvents, TypedDelayFactor, ::testing::ValuesIn(DelayTexts()),
-                         [](const auto &p) { return p.param.typed.name; });
+                         test::CaseName);
 
 // "12" typed into the disk edit waits for whatever runs the reset next.
-struct TriggerCase {
-    std::string name;
+struct TriggerCase : test::NamedCase {
     std::function<void(const WindowControls &)> trigger;
     bool fourRods;
     bool solved;
     QString minimum;
 };
-
-void PrintTo(const TriggerCase &c, std::ostream *os) { *os << c.name; }
 
 class TypedTwelve : public WindowEvents, public ::testing::WithParamInterface<TriggerCase> {};
 
@@ -220,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(WindowEvents, TypedTwelve,
         TriggerCase{"DelayFactorStep", [](const WindowControls &ui) { ClickArrow(ui.get<"UpDown2">(), true); }, false,
             false, "4095"},
         TriggerCase{"SolveStart", [](const WindowControls &ui) { Click(ui.get<"Button2">()); }, false, true, "4095"}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -1,6 +1,7 @@
 // The up-downs with no solve running: every step that changes a position
 // starts a new game, a step at a limit does nothing, a held arrow repeats.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
@@ -32,8 +33,7 @@ namespace {
 
 enum class Input { UpArrow, DownArrow, UpKey, DownKey };
 
-struct StepCase {
-    std::string name;
+struct StepCase : test::NamedCase {
     bool disks;       // UpDown1; otherwise the delay factor, UpDown2
     int start;        // position before the step
     Input input;
@@ -41,8 +41,6 @@ struct StepCase {
     bool newGame;
     QString minimum;  // L7 after the step
 };
-
-void PrintTo(const StepCase &c, std::ostream *os) { *os << c.name; }
 
 class IdleUpDownStep : public WindowEvents, public ::testing::WithParamInterface<StepCase> {};
 
@@ -97,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"DelayAt20Up", false, 20, Input::UpArrow, 20, false, "31"},
                       StepCase{"DelayAtMinusOneDownKey", false, -1, Input::DownKey, -1, false, "31"},
                       StepCase{"DelayUpKeyInTheEdit", false, 2, Input::UpKey, 3, true, "31"}),
-    [](const auto &p) { return p.param.name; });
+    test::CaseName);
 
 TEST_F(WindowEvents, HeldArrowStartsANewGameAtEveryStep)
 {

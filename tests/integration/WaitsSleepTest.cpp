@@ -4,6 +4,7 @@
 // thread's processor time, which a wait that polls without sleeping uses up
 // whole.
 #include "WindowEventsSupport.h"
+#include "../support/NamedCases.h"
 
 #include "platform/Messages.h"
 #include "puzzle/State.h"
@@ -32,8 +33,7 @@ std::int64_t WallTime()
         .count();
 }
 
-struct SleepCase {
-    const char *name;
+struct SleepCase : test::NamedCase {
     bool animated;
     // The most of the first move's time the thread may spend on the
     // processor, in percent: drawing the frames of a flight takes some.
@@ -87,7 +87,7 @@ TEST_P(WaitsSleep, TheThreadSleepsThroughAMovesWaits)
 
 INSTANTIATE_TEST_SUITE_P(Moves, WaitsSleep,
                          ::testing::Values(SleepCase{"Pause", false, 20}, SleepCase{"Flight", true, 50}),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         test::CaseName);
 
 } // namespace
 } // namespace hanoi::itest

@@ -26,7 +26,7 @@ std::string Hex(platform::Color c)
 
 } // namespace
 
-std::string PictureMismatch(const QImage &picture, bool fourRods, const Board &board, int n)
+std::string PictureMismatch(const QImage &picture, bool fourRods, const BoardRods &board, int n)
 {
     const test::BoardPlaces places(fourRods, n);
     for (int r = 1; r <= places.rods(); ++r) {
@@ -115,8 +115,8 @@ void WindowEvents::playSomeMoves()
 void WindowEvents::expectNewGame(int disks, bool fourRods)
 {
     EXPECT_EQ(DiskCount, disks);
-    Board expected = StartBoard(disks);
-    Board board = CurrentBoard();
+    BoardRods expected = StartBoard(disks);
+    BoardRods board = CurrentBoard();
     if (!fourRods)
         board[4].clear(); // out of play
     EXPECT_EQ(board, expected);

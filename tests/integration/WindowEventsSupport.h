@@ -29,7 +29,7 @@ constexpr platform::Color kLost = platform::Rgb(255, 0, 255);
 // (inside even the smallest disk of 36): the fill colour of the disk lying
 // there, or white. Returns the first place where the picture does not show
 // `board`; empty when it does.
-std::string PictureMismatch(const QImage &picture, bool fourRods, const Board &board, int n);
+std::string PictureMismatch(const QImage &picture, bool fourRods, const BoardRods &board, int n);
 
 // How the paint box differs from the board of the game in force, rendered
 // afresh for the rods in play (with the frame of a pick, if there is one)
@@ -38,7 +38,7 @@ test::PixelDifference DifferenceFromFreshRender(const WindowControls &ui);
 
 // Everything the player sees of a game besides the board picture.
 struct GameState {
-    Board board;
+    BoardRods board;
     std::int32_t disks = 0;
     std::int64_t moves = 0;
     std::vector<QString> lines;

@@ -10,6 +10,7 @@
 // Value interface, and a value set is a step: the board shows the new
 // game at once.
 #include "AccessibilityBus.h"
+#include "../support/NamedCases.h"
 #include "RealWindowTest.h"
 
 #include <QJsonArray>
@@ -19,8 +20,7 @@
 namespace realwindow {
 namespace {
 
-struct MoveCase {
-    const char *name;
+struct MoveCase : hanoi::test::NamedCase {
     bool animated;
     const char *delayFactor;
     // The control the tool acts on, and what it does.
@@ -150,14 +150,14 @@ TEST_F(AssistiveAction, AnUpDownTellsItsRangeAndAValueSetIsAStep)
         runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), QStringLiteral("Disks"), QStringLiteral("7")},
                 &set));
     EXPECT_EQ(set.value(QStringLiteral("value")).toDouble(), 7);
-    EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, Board::Start(7)); }))
+    EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(7)); }))
         << "the value set was no step: the board does not show seven disks";
     // Past the range it is the last position in it, as the arrows stop there.
     ASSERT_TRUE(
         runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), QStringLiteral("Disks"), QStringLiteral("40")},
                 &set));
     EXPECT_EQ(set.value(QStringLiteral("value")).toDouble(), 36);
-    EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, Board::Start(36)); }));
+    EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(36)); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, AssistiveAction,
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, AssistiveAction,
                                          MoveCase{"PauseToggle", false, "20", "radio button", "4 rods", "Toggle", true},
                                          MoveCase{"FlightValue", true, "2", "spin button", "Disks", "value=7", false},
                                          MoveCase{"PauseValue", false, "20", "spin button", "Disks", "value=7", false}),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         hanoi::test::CaseName);
 
 } // namespace
 } // namespace realwindow

@@ -164,7 +164,7 @@ void CheckEmptyLevel(PixelCheck &check, const BoardPlaces &places, int rod, int 
 
 } // namespace
 
-testing::AssertionResult ShowsBoard(const QImage &window, const Board &board, const BoardView &view)
+testing::AssertionResult ShowsBoard(const QImage &window, const GameModel &board, const BoardView &view)
 {
     PixelCheck check(window, view);
     const BoardPlaces places(board);
@@ -212,7 +212,7 @@ testing::AssertionResult ShowsBoard(const QImage &window, const Board &board, co
     return check.result();
 }
 
-bool ShowsDiskAt(const QImage &window, const Board &board, int rod, int level, int disk)
+bool ShowsDiskAt(const QImage &window, const GameModel &board, int rod, int level, int disk)
 {
     PixelCheck check(window);
     const BoardPlaces places(board);
@@ -234,7 +234,7 @@ testing::AssertionResult ShowsColours(const QImage &window, const std::vector<Sp
     return check.result();
 }
 
-testing::AssertionResult ShowsOnlyBoardColours(const QImage &window, const Board &board, const BoardView &view)
+testing::AssertionResult ShowsOnlyBoardColours(const QImage &window, const GameModel &board, const BoardView &view)
 {
     const BoardPlaces places(board);
     std::set<QRgb> colours = {kWhite.rgb(), kBlack.rgb(), kRodFill.rgb(), kPlateFill.rgb()};
@@ -284,7 +284,8 @@ int BlackRunAt(const std::function<QRgb(int)> &pixel, int from, int to, int edge
 
 } // namespace
 
-testing::AssertionResult ShowsEvenOutlines(const QImage &window, const Board &board, const BoardView &view, int outline)
+testing::AssertionResult ShowsEvenOutlines(const QImage &window, const GameModel &board, const BoardView &view,
+                                           int outline)
 {
     std::string faults;
     int checked = 0;

@@ -37,7 +37,7 @@ const QColor kPlateFill(hanoi::kPlateColor);
 
 // A game at rest, as the tests' model of the rules plays it: Start(disks),
 // moved(from, to), pickedRod(rod), click(rod), rod(r), picked() ...
-using Board = hanoi::test::GameModel;
+using hanoi::test::GameModel;
 // The move list file a three-rod solve saves: SavedList(ThreeRodSolutionLines(disks)).
 using hanoi::test::SavedList;
 using hanoi::test::ThreeRodSolutionLines;
@@ -67,14 +67,14 @@ BoardView FindBoard(const QImage &window, double scale, int top = 0);
 // its rectangle; empty levels, rods, plate and background at chosen spots.
 // At a whole-number scale every device pixel of each spot's N x N block is
 // checked.
-testing::AssertionResult ShowsBoard(const QImage &window, const Board &board, const BoardView &view = {});
+testing::AssertionResult ShowsBoard(const QImage &window, const GameModel &board, const BoardView &view = {});
 
 // Outside the letters, the board shows only its own colours (nothing
 // blurred), and every outline of the board at rest — disks' sides, tops
 // and bottoms, rods' sides, the plate's sides, top and bottom — is
 // `outline` device pixels of black.
-testing::AssertionResult ShowsOnlyBoardColours(const QImage &window, const Board &board, const BoardView &view);
-testing::AssertionResult ShowsEvenOutlines(const QImage &window, const Board &board, const BoardView &view,
+testing::AssertionResult ShowsOnlyBoardColours(const QImage &window, const GameModel &board, const BoardView &view);
+testing::AssertionResult ShowsEvenOutlines(const QImage &window, const GameModel &board, const BoardView &view,
                                            int outline);
 
 // The rows below the plate that hold the rod letters, in board pixels.
@@ -83,7 +83,7 @@ inline constexpr int kLetterRowsBottom = 614;
 
 // Whether the top disk of rod `rod` is the given disk at the given level,
 // checked at its outline and fill (used to notice a move taking place).
-bool ShowsDiskAt(const QImage &window, const Board &board, int rod, int level, int disk);
+bool ShowsDiskAt(const QImage &window, const GameModel &board, int rod, int level, int disk);
 
 // A colour check at one spot, for tables of expected pixels.
 struct Spot {

@@ -3,6 +3,7 @@
 // (SIGTERM, SIGINT) the window closes the same way, and the program then
 // ends by that signal.
 #include "RealWindowTest.h"
+#include "../support/NamedCases.h"
 
 #include <csignal>
 #include <cstring>
@@ -10,19 +11,13 @@
 namespace realwindow {
 namespace {
 
-struct CloseCase {
-    const char *name;
+struct CloseCase : hanoi::test::NamedCase {
     bool solve;    // start a solve and close while it runs
     int disks;
     int delay;     // delay factor
     bool animated;
     int signal = 0; // the request: this signal, else the window manager's
 };
-
-std::ostream &operator<<(std::ostream &out, const CloseCase &c)
-{
-    return out << c.name;
-}
 
 class Closing : public RealWindowTest, public testing::WithParamInterface<CloseCase> {};
 
@@ -40,7 +35,7 @@ TEST_P(Closing, ProgramEndsAsAsked)
         ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
 
         // Running: the new tower stands on rod A and its top disk has left.
-        const Board start = Board::Start(c.disks);
+        const GameModel start = GameModel::Start(c.disks);
         ASSERT_TRUE(game.waitForPicture([&](const QImage &picture) {
             if (!ShowsDiskAt(picture, start, 1, 1, 1))
                 return testing::AssertionFailure() << "no tower of " << c.disks << " disks on rod A";
@@ -79,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(, Closing,
                                          CloseCase{"BySigintDuringAnAnimatedSolveOf20Disks", true, 20, 2, true, SIGINT},
                                          CloseCase{"BySigtermDuringASolveWithPausesOf400ms", true, 10, 20, false,
                                                    SIGTERM}),
-                         [](const testing::TestParamInfo<CloseCase> &param) { return std::string(param.param.name); });
+                         hanoi::test::CaseName);
 
 } // namespace
 } // namespace realwindow

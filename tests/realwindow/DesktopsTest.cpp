@@ -6,6 +6,8 @@
 // a close button, nothing that resizes it), with the picture the game draws
 // on Xvfb at that scale; its keys play and its close button closes it.
 // Usage: desktops_tests [--program <path of tower-of-hanoi>] [gtest flags]
+#include "../support/NamedCases.h"
+
 #include "BoardPicture.h"
 #include "Compositors.h"
 #include "ProgramUnderTest.h"
@@ -40,8 +42,7 @@ enum class Frame {
     KwinFrame,    // KWin's frame (Breeze) of a Wayland window
 };
 
-struct DesktopCase {
-    const char *name;
+struct DesktopCase : hanoi::test::NamedCase {
     DesktopSetup setup;
     Frame frame;
 };
@@ -127,7 +128,7 @@ std::optional<QRect> FindClientArea(const QImage &shot, double scale, bool exact
 // A board pictured by a compositor that resized the game's picture: every
 // disk's fill and every empty level's rod in their colours, the ground
 // white, checked where they are wide enough to keep their colour.
-testing::AssertionResult ShowsBoardSoftly(const QImage &shot, const Board &board, QPoint origin, double scale)
+testing::AssertionResult ShowsBoardSoftly(const QImage &shot, const GameModel &board, QPoint origin, double scale)
 {
     const BoardPlaces places(board);
     std::string faults;
@@ -167,7 +168,7 @@ testing::AssertionResult ShowsBoardSoftly(const QImage &shot, const Board &board
 // pixel has no whole block of device pixels) the places softly, then the
 // board's own colours alone and even outlines; else, where the compositor
 // resized the picture, the places softly.
-testing::AssertionResult ShowsBoardAt(const QImage &shot, const Board &board, const QRect &client,
+testing::AssertionResult ShowsBoardAt(const QImage &shot, const GameModel &board, const QRect &client,
                                       const DesktopSetup &setup)
 {
     const QPoint origin(client.left() + Round(kBoardLeft * setup.scale), client.top());
@@ -399,7 +400,7 @@ protected:
             ASSERT_TRUE(desktop_->startGame());
             QRect client;
             QImage shot;
-            ASSERT_TRUE(waitForBoard(Board::Start(5), &client, &shot)) << "the game before its install";
+            ASSERT_TRUE(waitForBoard(GameModel::Start(5), &client, &shot)) << "the game before its install";
             ASSERT_TRUE(desktop_->pressKeys({kKeyLeftCtrl, kKeyQ}));
             ASSERT_EQ(desktop_->waitForGameEnd(kDeadlineMs), 0) << "Ctrl+Q did not end the game" << desktop_->log();
             ASSERT_TRUE(desktop_->installForUser());
@@ -438,7 +439,7 @@ protected:
 
     // The window showing the board of `board` at the setup's scale;
     // *client is where its client area lies.
-    testing::AssertionResult waitForBoard(const Board &board, QRect *client, QImage *shot)
+    testing::AssertionResult waitForBoard(const GameModel &board, QRect *client, QImage *shot)
     {
         const DesktopSetup &setup = GetParam().setup;
         return waitForPicture(
@@ -491,7 +492,7 @@ TEST_P(Desktops, WindowIsWholeFramedAsTheLayoutAsksAndPlays)
     const double scale = setup.scale;
     QRect client;
     QImage shot;
-    ASSERT_TRUE(waitForBoard(Board::Start(5), &client, &shot)) << "the first game: five disks on rod A";
+    ASSERT_TRUE(waitForBoard(GameModel::Start(5), &client, &shot)) << "the first game: five disks on rod A";
 
     // The frame over the client area: its title, its buttons, its icon.
     const TitleBarMarks bar = ReadTitleBar(shot, client, scale, topBar_);
@@ -605,7 +606,7 @@ TEST_P(Desktops, WindowIsWholeFramedAsTheLayoutAsksAndPlays)
     // The rod keys play: A picks rod A, C puts its top disk onto rod C.
     ASSERT_TRUE(desktop_->pressKey(kKeyA));
     ASSERT_TRUE(desktop_->pressKey(kKeyC));
-    ASSERT_TRUE(waitForBoard(Board::Start(5).moved(1, 3), &client, &shot)) << "keys A, C: disk 5 onto rod C";
+    ASSERT_TRUE(waitForBoard(GameModel::Start(5).moved(1, 3), &client, &shot)) << "keys A, C: disk 5 onto rod C";
 
     // The close button closes the window, and the program ends.
     const TitleBarMarks framed = ReadTitleBar(shot, client, scale, topBar_);
@@ -618,7 +619,7 @@ TEST_P(Desktops, WindowIsWholeFramedAsTheLayoutAsksAndPlays)
 }
 
 INSTANTIATE_TEST_SUITE_P(, Desktops, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<DesktopCase> &param) { return std::string(param.param.name); });
+                         hanoi::test::CaseName);
 
 } // namespace
 } // namespace realwindow

@@ -5,6 +5,7 @@
 // whole, or after SIGKILL the old one as it was, and nothing else of the
 // program's; a temporary file that an earlier crash left stays untouched.
 #include "RealWindowTest.h"
+#include "../support/NamedCases.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,15 +24,9 @@ const QByteArray kOldList = "1\tA to C\r\n";
 const QString kStrayName = QStringLiteral("xxx.xxx.q7Rk2Z");
 const QByteArray kStrayBytes = "someone's half-written file";
 
-struct EndCase {
-    const char *name;
+struct EndCase : hanoi::test::NamedCase {
     int signal;
 };
-
-std::ostream &operator<<(std::ostream &out, const EndCase &c)
-{
-    return out << c.name;
-}
 
 class EndSignals : public RealWindowTest, public testing::WithParamInterface<EndCase> {
 protected:
@@ -85,8 +80,9 @@ TEST_P(EndSignals, DuringASaveTheProgramEndsByTheSignalLeavingOneWholeFile)
     ASSERT_TRUE(game.typeInto(controls::kRect<"Edit2">, QStringLiteral("-1")));
     ASSERT_TRUE(game.typeInto(controls::kRect<"Edit1">, QString::number(kDisks)));
     ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
-    ASSERT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, Board::TowerOn(3, kDisks)); },
-                                    nullptr, kSolveDeadlineMs));
+    ASSERT_TRUE(game.waitForPicture(
+        [](const QImage &picture) { return ShowsBoard(picture, GameModel::TowerOn(3, kDisks)); }, nullptr,
+        kSolveDeadlineMs));
     ASSERT_TRUE(game.click(FirstListLine()));
     ASSERT_TRUE(game.waitUntil([&] {
         return QFile::exists(handshakeFile("held")) ? testing::AssertionSuccess()
@@ -123,7 +119,7 @@ TEST_P(EndSignals, DuringASaveTheProgramEndsByTheSignalLeavingOneWholeFile)
 INSTANTIATE_TEST_SUITE_P(, EndSignals,
                          testing::Values(EndCase{"Sigterm", SIGTERM}, EndCase{"Sigint", SIGINT},
                                          EndCase{"Sighup", SIGHUP}, EndCase{"Sigkill", SIGKILL}),
-                         [](const testing::TestParamInfo<EndCase> &param) { return std::string(param.param.name); });
+                         hanoi::test::CaseName);
 
 } // namespace
 } // namespace realwindow

@@ -27,7 +27,7 @@ testing::AssertionResult PressAndHold(const QString &key) { return RunKeyTool({Q
 testing::AssertionResult LetGo(const QString &key) { return RunKeyTool({QStringLiteral("keyup"), key}); }
 testing::AssertionResult Tap(const QString &key) { return RunKeyTool({QStringLiteral("key"), key}); }
 
-auto BoardShown(const Board &board)
+auto BoardShown(const GameModel &board)
 {
     return [board](const QImage &picture) { return ShowsBoard(picture, board); };
 }
@@ -35,7 +35,7 @@ auto BoardShown(const Board &board)
 TEST_F(HeldKeys, ARodKeyPicksOnceAndTriesNothing)
 {
     ASSERT_EQ(FocusWindow(game.windowId()), QString());
-    const Board start = Board::Start(5);
+    const GameModel start = GameModel::Start(5);
     ASSERT_TRUE(PressAndHold(QStringLiteral("a")));
     Pause(kHoldMs);
     ASSERT_TRUE(LetGo(QStringLiteral("a")));
@@ -59,7 +59,7 @@ TEST_F(HeldKeys, DownInALongListMovesTheLineOnAndSavesOnce)
     ASSERT_TRUE(game.typeInto(controls::kRect<"Edit2">, QStringLiteral("-1")));
     ASSERT_TRUE(game.typeInto(controls::kRect<"Edit1">, QString::number(kDisks)));
     ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));
-    const Board solved = Board::TowerOn(3, kDisks);
+    const GameModel solved = GameModel::TowerOn(3, kDisks);
     ASSERT_TRUE(game.waitForPicture(BoardShown(solved), nullptr, kSolveDeadlineMs));
 
     // A click on the first line saves the list and gives the list the focus.

@@ -65,7 +65,7 @@ protected:
     }
 };
 
-auto Showing(const Board &board)
+auto Showing(const GameModel &board)
 {
     return [board](const QImage &picture) { return ShowsBoard(picture, board); };
 }
@@ -74,12 +74,12 @@ TEST_P(KeyboardLayouts, TheRodKeysAndEscapeActAndCtrlQEndsTheProgram)
 {
     const KeyboardLayout &layout = GetParam();
     ASSERT_EQ(FocusWindow(game.windowId()), QString());
-    const Board start = Board::Start(5);
+    const GameModel start = GameModel::Start(5);
 
     ASSERT_NO_FATAL_FAILURE(tap(layout.a));
     ASSERT_TRUE(game.waitForPicture(Showing(start.pickedRod(1)))) << "the key labelled A picked no rod";
     ASSERT_NO_FATAL_FAILURE(tap(layout.c));
-    const Board moved = start.moved(1, 3);
+    const GameModel moved = start.moved(1, 3);
     ASSERT_TRUE(game.waitForPicture(Showing(moved))) << "the key labelled C moved no disk";
 
     ASSERT_NO_FATAL_FAILURE(tap(layout.a));
@@ -102,7 +102,7 @@ TEST_P(KeyboardLayouts, TheRodKeysAndEscapeActAndCtrlQEndsTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, KeyboardLayouts, testing::ValuesIn(hanoi::test::KeyboardLayouts()),
-                         [](const auto &p) { return hanoi::test::NameOf(p.param); });
+                         hanoi::test::CaseName);
 
 } // namespace
 } // namespace realwindow

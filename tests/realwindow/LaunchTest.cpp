@@ -43,7 +43,7 @@ void ExpectFittedWindow(GameWindow &game, int dpi)
         const BoardView view = FindBoard(p, fit);
         if (view.origin.isNull() || view.origin.y() != 0 || std::abs(view.origin.x() - kBoardLeft * fit) > 1)
             return testing::AssertionFailure() << "no board beside the panel at scale " << fit;
-        return ShowsOnlyBoardColours(p, Board::Start(5), view);
+        return ShowsOnlyBoardColours(p, GameModel::Start(5), view);
     }));
 }
 
@@ -238,7 +238,7 @@ TEST_P(BadScaleFactor, IsIgnoredWithAWarningAndTheWindowShowsAtTheDesktopsScale)
     game.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), value);
     ASSERT_TRUE(game.start());
     EXPECT_EQ(game.geometry().size(), WindowSizeAt(1.0));
-    EXPECT_TRUE(game.waitForPicture([](const QImage &p) { return ShowsBoard(p, Board::Start(5)); }));
+    EXPECT_TRUE(game.waitForPicture([](const QImage &p) { return ShowsBoard(p, GameModel::Start(5)); }));
     const QStringList lines = game.programOutput().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList warnings;
     for (const QString &line : lines)

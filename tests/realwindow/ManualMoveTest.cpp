@@ -34,7 +34,7 @@ TEST_F(ManualMoves, ClicksMoveDisksAndTheListRecordsEveryAttempt)
         {1, 0, 300, 1, "B to A"},
     };
 
-    Board board = Board::Start(5);
+    GameModel board = GameModel::Start(5);
     for (const BoardClickStep &step : steps) {
         SCOPED_TRACE(step.what);
         board.click(step.rod);

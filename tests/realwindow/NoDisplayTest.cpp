@@ -1,6 +1,7 @@
 // The program started where it can open no display: one line on standard
 // error that says so and how to start the game, exit status 1, no abort.
 #include "ProgramUnderTest.h"
+#include "../support/NamedCases.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,8 +15,7 @@
 namespace realwindow {
 namespace {
 
-struct NoDisplayCase {
-    const char *name;
+struct NoDisplayCase : hanoi::test::NamedCase {
     // Variables set for the program; every other one of the display's is
     // removed.
     std::vector<std::pair<const char *, const char *>> set;
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NoDisplayCase{"WaylandSocketMissing", {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "hanoi-no-such-socket"}}},
                     NoDisplayCase{"WaylandSessionSocketMissing",
                                   {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "hanoi-no-such-socket"}}}),
-    [](const auto &p) { return std::string(p.param.name); });
+    hanoi::test::CaseName);
 
 } // namespace
 } // namespace realwindow

@@ -708,10 +708,10 @@ TEST_F(Orca, ASolveIsSpokenAtItsStartAndItsEndAndWhenEscapeStopsIt)
 
     // Seven disks, a solve long enough to stop, and Escape once it moves.
     ASSERT_NO_FATAL_FAILURE(play(DisksByArrowKey("Up", 1)));
-    ASSERT_TRUE(waitForBoard([](const QImage &picture) { return ShowsBoard(picture, Board::Start(7)); }));
+    ASSERT_TRUE(waitForBoard([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(7)); }));
     ASSERT_NO_FATAL_FAILURE(pressOnceHeard("Return"));
     ASSERT_TRUE(waitForBoard([](const QImage &picture) {
-        return ShowsBoard(picture, Board::Start(7)) ? testing::AssertionFailure() << "the solve has not moved yet"
+        return ShowsBoard(picture, GameModel::Start(7)) ? testing::AssertionFailure() << "the solve has not moved yet"
                                                     : testing::AssertionSuccess();
     }));
     ASSERT_TRUE(press("Escape"));

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.start());
-        ASSERT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, Board::Start(5)); },
+        ASSERT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(5)); },
                                         &firstPicture))
             << "the first game: five disks on rod A";
     }

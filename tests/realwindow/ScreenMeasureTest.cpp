@@ -7,6 +7,7 @@
 // otherwise, these fail, naming both figures (screen_measure_check prints
 // them).
 #include "Desktop.h"
+#include "../support/NamedCases.h"
 #include "ScreenMeasureX.h"
 
 #include <QProcess>
@@ -27,6 +28,8 @@ struct Monitor {
     const char *output; // the RandR output it shows, or "none"
 };
 
+// Named as a case is (NamedCase) but initialised by designators, which a
+// base class would not allow.
 struct DesktopCase {
     const char *name;
     int resourceDpi = 96;        // Xft.dpi as an X resource
@@ -38,10 +41,7 @@ struct DesktopCase {
     const char *screen = nullptr; // the name of the screen the window opens on, where it matters
 };
 
-void PrintTo(const DesktopCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const DesktopCase &c, std::ostream *os) { *os << c.name; }
 
 // Two monitors side by side, the primary on the left (as TwoMonitors).
 const std::vector<Monitor> kTwoMonitors{{"right", QRect(2560, 0, 1280, 1024), "none"},
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .pointer = {3200, 500},
                     .environment = {{"QT_RELY_ON_NET_WORKAREA_ATOM", "1"}},
                     .screen = "right"}),
-    [](const auto &p) { return std::string(p.param.name); });
+    hanoi::test::CaseName);
 
 } // namespace
 } // namespace realwindow

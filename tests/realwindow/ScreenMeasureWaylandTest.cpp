@@ -4,6 +4,8 @@
 // with which a user scales Qt, and headless sway at 1.5, whose output
 // scale Qt takes as 2 and whose logical size comes from xdg-output. Each
 // case runs screen_measure_check on a compositor of its own.
+#include "../support/NamedCases.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -25,17 +27,11 @@ namespace {
 
 constexpr int kDeadlineMs = 20'000;
 
-struct CompositorCase {
-    const char *name;
+struct CompositorCase : hanoi::test::NamedCase {
     const char *compositor; // "weston" or "sway"
     double scale;
     std::vector<std::pair<const char *, const char *>> environment;
 };
-
-void PrintTo(const CompositorCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 // The name of a socket in `folder` (not a lock file), once one is there;
 // sleeps on inotify and on the end of `process` between looks. Empty at
@@ -154,6 +150,6 @@ INSTANTIATE_TEST_SUITE_P(Compositors, ScreenMeasureOnWayland,
                                          CompositorCase{"WestonWithAForcedDpi", "weston", 1,
                                                         {{"QT_WAYLAND_FORCE_DPI", "144"}}},
                                          CompositorCase{"SwayAtOneAndAHalf", "sway", 1.5, {}}),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         hanoi::test::CaseName);
 
 } // namespace

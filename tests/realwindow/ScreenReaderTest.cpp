@@ -125,7 +125,8 @@ protected:
         // As on a desktop where a screen reader runs.
         game.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         ASSERT_TRUE(game.start());
-        ASSERT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, Board::Start(5)); }));
+        ASSERT_TRUE(
+            game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(5)); }));
     }
 
     // Reads the tree until `check` accepts it.
@@ -205,7 +206,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndTheBoardTellsItsRodsBeforeAndAfterAMo
     // "a" picks rod A: it is selected.
     ASSERT_EQ(PressKeys(QStringLiteral("a")), QString());
     EXPECT_TRUE(game.waitForPicture([](const QImage &picture) {
-        return ShowsBoard(picture, Board::Start(5).pickedRod(1));
+        return ShowsBoard(picture, GameModel::Start(5).pickedRod(1));
     }));
     EXPECT_TRUE(readUntil(
         [](const Node &t) {
@@ -221,7 +222,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndTheBoardTellsItsRodsBeforeAndAfterAMo
     // "3" moves its top disk onto rod C.
     ASSERT_EQ(PressKeys(QStringLiteral("3")), QString());
     EXPECT_TRUE(game.waitForPicture([](const QImage &picture) {
-        return ShowsBoard(picture, Board::Start(5).moved(1, 3));
+        return ShowsBoard(picture, GameModel::Start(5).moved(1, 3));
     }));
     const std::vector<QString> after = {QStringLiteral("Rod A: 4 disks, top disk size 2"), QStringLiteral("Rod B: empty"),
                                         QStringLiteral("Rod C: 1 disk, size 1")};

@@ -5,6 +5,7 @@
 // after it), two monitors, and a screen of too few colours for Qt to paint
 // on.
 #include "RealWindowTest.h"
+#include "../support/NamedCases.h"
 #include "ScreenFit.h"
 #include "startup/WindowPlacement.h"
 
@@ -79,7 +80,7 @@ testing::AssertionResult CaptionWhole(const QImage &window, const Captioned &con
 // drawn at the screen's resolution: at a whole-number scale each board
 // pixel an N x N block, at any other only the board's colours and every
 // outline as wide as the scale rounds to (at least one device pixel).
-testing::AssertionResult ShowsGameAt(const QImage &window, const Board &game, double scale)
+testing::AssertionResult ShowsGameAt(const QImage &window, const GameModel &game, double scale)
 {
     const BoardView view = FindBoard(window, scale);
     if (view.origin.isNull())
@@ -101,7 +102,7 @@ testing::AssertionResult ShowsFirstGameAt(const QImage &window, double scale)
     for (const Captioned &control : kCaptioned)
         if (testing::AssertionResult whole = CaptionWhole(window, control, scale); !whole)
             return whole;
-    return ShowsGameAt(window, Board::Start(5), scale);
+    return ShowsGameAt(window, GameModel::Start(5), scale);
 }
 
 // Every board pixel of `picture` (at a whole-number scale) outside the
@@ -165,7 +166,7 @@ QImage FirstPictureAt(int dpi, const QString &factor = {})
     const double scale = FittedScale(ScreenSize(), dpi / 96.0, factor.isEmpty() ? 1.0 : factor.toDouble());
     QImage picture;
     EXPECT_TRUE(game.waitForPicture(
-        [scale](const QImage &p) { return ShowsGameAt(p, Board::Start(5), scale); }, &picture))
+        [scale](const QImage &p) { return ShowsGameAt(p, GameModel::Start(5), scale); }, &picture))
         << "at " << dpi << " dpi";
     return picture;
 }
@@ -227,17 +228,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, Dpi, testing::Values(120, 144, 192),
 // by zero painting the up-downs. From 24 dpi on, the setting is taken,
 // without a warning: the window shows its board and every caption, beside
 // indicators a few pixels wide.
-struct FontDpiCase {
-    const char *name;
+struct FontDpiCase : hanoi::test::NamedCase {
     int desktopDpi;             // Xft.dpi
     const char *fontDpi;        // QT_FONT_DPI, or null
     const char *ignored;        // what the warning names, or null for none
 };
-
-void PrintTo(const FontDpiCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 // Every caption of the radio buttons and check boxes there, whatever the
 // size the style gives the indicator before it, none cut by the control's
@@ -252,7 +247,7 @@ testing::AssertionResult ShowsCaptionsAndFirstGame(const QImage &window)
                                        rect.height())))
             return testing::AssertionFailure() << control.name << ": the caption runs into the control's right edge";
     }
-    return ShowsGameAt(window, Board::Start(5), 1.0);
+    return ShowsGameAt(window, GameModel::Start(5), 1.0);
 }
 
 class FontDpi : public testing::TestWithParam<FontDpiCase> {
@@ -294,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FontDpiCase{"FontDpi23", 96, "23", "QT_FONT_DPI=23"},
                     FontDpiCase{"FontDpi1AtXftDpi192", 192, "1", "QT_FONT_DPI=1"},
                     FontDpiCase{"FontDpi24", 96, "24", nullptr}),
-    [](const auto &p) { return std::string(p.param.name); });
+    hanoi::test::CaseName);
 
 // A scale factor the user sets (QT_SCALE_FACTOR) scales the window alike.
 class ScaleFactor : public testing::TestWithParam<const char *> {};
@@ -490,7 +485,7 @@ void SmallScreen::expectWholeWindow(int dpi, bool framed)
     QImage solved;
     EXPECT_TRUE(game.waitForPicture(
         [fit](const QImage &p) -> testing::AssertionResult {
-            if (testing::AssertionResult board = ShowsGameAt(p, Board::TowerOn(3, 5), fit); !board)
+            if (testing::AssertionResult board = ShowsGameAt(p, GameModel::TowerOn(3, 5), fit); !board)
                 return board;
             return ShowsLettersAndListsLastLine(p, fit);
         },
@@ -540,9 +535,9 @@ TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
             const BoardView view = FindBoard(p, scale);
             if (view.origin.isNull())
                 return testing::AssertionFailure() << "no board";
-            if (testing::AssertionResult colours = ShowsOnlyBoardColours(p, Board::Start(disks), view); !colours)
+            if (testing::AssertionResult colours = ShowsOnlyBoardColours(p, GameModel::Start(disks), view); !colours)
                 return colours;
-            return ShowsEvenOutlines(p, Board::Start(disks), view, 2);
+            return ShowsEvenOutlines(p, GameModel::Start(disks), view, 2);
         };
     };
     ASSERT_TRUE(game.waitForPicture(showsGame(5)));
@@ -572,7 +567,7 @@ TEST(ScaledControls, UpDownEditAndListWorkAtOneAndAHalf)
                     return testing::AssertionFailure() << "row " << row + 1 << (row < 15 ? " empty" : " not empty");
             }
             // The tower of four on rod C.
-            const Board solved = Board::TowerOn(3, 4);
+            const GameModel solved = GameModel::TowerOn(3, 4);
             return ShowsEvenOutlines(p, solved, FindBoard(p, scale), 2);
         },
         nullptr, kSolveDeadlineMs))
@@ -770,8 +765,7 @@ TEST_F(WindowManagerLate, FramesTheFittedWindowAndKeepsThePlayersChoices)
 const QRect kLeftMonitor(0, 0, 2560, 1600);
 const QRect kRightMonitor(2560, 0, 1280, 1024);
 
-struct MonitorCase {
-    const char *name;
+struct MonitorCase : hanoi::test::NamedCase {
     QPoint pointer;
     QRect monitor; // the one the window opens on
 };
@@ -832,7 +826,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, TwoMonitors,
                          testing::Values(MonitorCase{"PointerOnTheLargeMonitor", {1280, 800}, kLeftMonitor},
                                          MonitorCase{"PointerOnTheSmallMonitor", {3200, 500}, kRightMonitor},
                                          MonitorCase{"PointerOnNoMonitor", {3200, 1300}, kLeftMonitor}),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         hanoi::test::CaseName);
 
 // Qt makes no paint engine for an 8-bit screen: the program says so and
 // ends, rather than crashing at its first paint of an edit.

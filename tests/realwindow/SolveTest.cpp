@@ -10,14 +10,14 @@ namespace {
 using Solve = RealWindowTest;
 using MoveListFile = RealWindowTest;
 
-auto ShowsBoardOf(const Board &board)
+auto ShowsBoardOf(const GameModel &board)
 {
     return [board](const QImage &picture) { return ShowsBoard(picture, board); };
 }
 
-Board Solved(int disks)
+GameModel Solved(int disks)
 {
-    return Board::TowerOn(3, disks);
+    return GameModel::TowerOn(3, disks);
 }
 
 TEST_F(Solve, AnimatedSolutionOfThreeDisksEndsWithTheTowerOnRodC)
@@ -26,7 +26,7 @@ TEST_F(Solve, AnimatedSolutionOfThreeDisksEndsWithTheTowerOnRodC)
     const QPoint downArrow(controls::kRect<"UpDown1">.center().x(), controls::kRect<"UpDown1">.bottom() - 4);
     for (int disks : {4, 3}) {
         ASSERT_TRUE(game.click(downArrow));
-        ASSERT_TRUE(game.waitForPicture(ShowsBoardOf(Board::Start(disks)))) << disks << " disks after a step down";
+        ASSERT_TRUE(game.waitForPicture(ShowsBoardOf(GameModel::Start(disks)))) << disks << " disks after a step down";
     }
     ASSERT_NO_FATAL_FAILURE(tick(controls::kRect<"CB1">));
     ASSERT_TRUE(game.click(controls::kRect<"Button2">.center()));

@@ -43,7 +43,7 @@ TEST_F(StartUp, BoardShowsTheTowerOfFiveDisksOnRodA)
     // SetUp has waited for this picture; check it again here so that the
     // test states what it is about, and check the exact edges of the
     // largest and smallest disks once more by hand.
-    EXPECT_TRUE(ShowsBoard(firstPicture, Board::Start(5)));
+    EXPECT_TRUE(ShowsBoard(firstPicture, GameModel::Start(5)));
 
     // Disk 1 (half-width 88) at level 1.
     EXPECT_TRUE(ShowsColours(firstPicture, DiskOutline(115, 546, 292, 563, 554, 150, QColor(219, 219, 36))))

@@ -55,7 +55,7 @@ protected:
         game.setEnvironment(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
         game.setEnvironment(QStringLiteral("GTK_THEME"), QStringLiteral("Adwaita:dark"));
         ASSERT_TRUE(game.start());
-        ASSERT_TRUE(game.waitForPicture([](const QImage &p) { return ShowsBoard(p, Board::Start(5)); }, &picture));
+        ASSERT_TRUE(game.waitForPicture([](const QImage &p) { return ShowsBoard(p, GameModel::Start(5)); }, &picture));
     }
 
     static testing::AssertionResult IndicatorLooksLight(const QImage &picture, const QRect &control, bool checked)
@@ -137,7 +137,7 @@ TEST_F(DarkTheme, ButtonsAndEditsStayLight)
 TEST_F(DarkTheme, TheDesktopsDialogsFollowIt)
 {
     ASSERT_TRUE(QDir().mkdir(game.moveListFile()));
-    const Board start = Board::Start(5);
+    const GameModel start = GameModel::Start(5);
     ASSERT_TRUE(game.clickRod(1));
     ASSERT_TRUE(game.clickRod(3));
     ASSERT_TRUE(game.waitForPicture([&](const QImage &p) { return ShowsBoard(p, start.moved(1, 3)); }, &picture));

@@ -7,6 +7,8 @@
 // (wlroots, drawn by pixman), which offers wp_fractional_scale_v1 (weston
 // 14 does not), read back with grim.
 // Usage: wayland_tests [--program <path of tower-of-hanoi>] [gtest flags]
+#include "../support/NamedCases.h"
+
 #include "BoardPicture.h"
 #include "Desktop.h"
 #include "ProgramUnderTest.h"
@@ -308,7 +310,7 @@ testing::AssertionResult ShowsWindowAtTwice(const QImage &output)
         ground != QSize(kBoardWidth * kOutputScale, kBoardHeight * kOutputScale))
         return testing::AssertionFailure() << "board of " << ground.width() << "x" << ground.height()
                                            << " device pixels";
-    if (testing::AssertionResult board = ShowsBoard(output, Board::Start(5), view); !board)
+    if (testing::AssertionResult board = ShowsBoard(output, GameModel::Start(5), view); !board)
         return board;
     // Each letter: ink in blocks of more than one colour, as a font of the
     // device size draws it; enlarged pixels would make every block one.
@@ -358,16 +360,10 @@ QRect ViewPlace(const QString &sceneGraph, const QString &heading)
 // room for a panel and a title bar (below 1 on the netbook, where Qt draws
 // below 1), and weston shows all of it, the window's own title bar
 // included (weston draws none), on the output below the panel.
-struct SmallOutput {
-    const char *name;
+struct SmallOutput : hanoi::test::NamedCase {
     QSize output; // logical pixels
     int scale;
 };
-
-void PrintTo(const SmallOutput &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class WaylandSmallOutput : public testing::TestWithParam<SmallOutput> {};
 
@@ -416,7 +412,7 @@ TEST_P(WaylandSmallOutput, WindowLiesWhollyOnItBelowThePanel)
 INSTANTIATE_TEST_SUITE_P(Outputs, WaylandSmallOutput,
                          testing::Values(SmallOutput{"Laptop960x540AtTwice", {960, 540}, 2},
                                          SmallOutput{"Netbook1024x600AtOne", {1024, 600}, 1}),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         hanoi::test::CaseName);
 
 // A sway compositor of its own, headless, with one output of
 // `deviceSize` pixels at `scale`, and the game program on it. Sway floats
@@ -489,7 +485,7 @@ private:
 // every outline two device pixels of black, as on X11 at 1.5.
 testing::AssertionResult ShowsWindowAtDevicePixels(const QImage &output, double scale)
 {
-    const Board start = Board::Start(5);
+    const GameModel start = GameModel::Start(5);
     const BoardView view = FindBoard(output, scale);
     if (view.origin.isNull())
         return testing::AssertionFailure() << "no board beside a side panel";

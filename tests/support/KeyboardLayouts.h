@@ -6,6 +6,8 @@
 // share: 38 is the key right of Caps Lock on every keyboard.
 #pragma once
 
+#include "NamedCases.h"
+
 #include <Qt>
 #include <QtGlobal>
 
@@ -37,8 +39,7 @@ struct LayoutKey {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
-struct KeyboardLayout {
-    const char *name;    // for test names
+struct KeyboardLayout : NamedCase {
     const char *layouts; // setxkbmap -layout
     const char *variant; // setxkbmap -variant ("" for none)
     int lockedGroup;     // the group locked after setxkbmap (0: the first)
@@ -87,8 +88,5 @@ inline const std::vector<KeyboardLayout> &KeyboardLayouts()
     };
     return layouts;
 }
-
-inline std::string NameOf(const KeyboardLayout &layout) { return layout.name; }
-inline void PrintTo(const KeyboardLayout &layout, std::ostream *os) { *os << layout.name; }
 
 } // namespace hanoi::test

@@ -5,6 +5,8 @@
 // server they come apart, and reach the program unmarked.
 #pragma once
 
+#include "NamedCases.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QString>

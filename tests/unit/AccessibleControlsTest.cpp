@@ -8,6 +8,8 @@
 #include "platform/QtVersions.h"
 #include "platform/UpDown.h"
 
+#include "../support/NamedCases.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -128,8 +130,7 @@ private:
     platform::PaceClock *previous_ = nullptr;
 };
 
-struct RequestCase {
-    const char *name;
+struct RequestCase : hanoi::test::NamedCase {
     std::function<void(Controls &)> request;
     std::function<bool(const Controls &)> done;
 };
@@ -202,7 +203,7 @@ std::vector<RequestCase> RequestCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, Requests, ::testing::ValuesIn(RequestCases()),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         hanoi::test::CaseName);
 
 // The up-down: a spin button named as its edit, with its position, range
 // and step; reading it changes nothing (a typed text stays unread).

@@ -2,6 +2,7 @@
 // their places, the disk height and the disks' widths and colours for every
 // game, and the selection frame round the picked rod's top disk.
 #include "BoardFixture.h"
+#include "../support/NamedCases.h"
 
 #include "drawing/BoardRenderer.h"
 #include "drawing/Geometry.h"
@@ -244,15 +245,12 @@ TEST_F(BoardRendererTest, ThirtySixDisks)
     }
 }
 
-struct HeightCase {
+struct HeightCase : NamedCase {
     int disks;
     int diskHeight;
 };
 
-std::ostream &operator<<(std::ostream &os, const HeightCase &c)
-{
-    return os << c.disks << " disks: " << c.diskHeight;
-}
+HeightCase Height(int disks, int diskHeight) { return {std::to_string(disks) + "disks", disks, diskHeight}; }
 
 class DiskHeightFit : public BoardTest, public ::testing::WithParamInterface<HeightCase> {};
 
@@ -265,11 +263,10 @@ TEST_P(DiskHeightFit, ForTheBoardHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, DiskHeightFit,
-                         ::testing::Values(HeightCase{3, 18}, HeightCase{5, 18}, HeightCase{29, 18},
-                                           HeightCase{30, 17}, HeightCase{31, 16}, HeightCase{32, 16},
-                                           HeightCase{33, 15}, HeightCase{34, 15}, HeightCase{35, 14},
-                                           HeightCase{36, 14}),
-                         [](const ::testing::TestParamInfo<HeightCase> &p) { return std::to_string(p.param.disks) + "disks"; });
+                         ::testing::Values(Height(3, 18), Height(5, 18), Height(29, 18), Height(30, 17),
+                                           Height(31, 16), Height(32, 16), Height(33, 15), Height(34, 15),
+                                           Height(35, 14), Height(36, 14)),
+                         CaseName);
 
 // For every game: the tallest height up to 18 whose tower leaves 40 pixels
 // above it, so the rods' tops stay at least 30 rows below the top edge.
@@ -328,8 +325,7 @@ TEST_F(BoardQuantities, DiskColours)
 
 // ---- Selection frame ---------------------------------------------------------
 
-struct FrameCase {
-    const char *name;
+struct FrameCase : test::NamedCase {
     bool fourRods;
     int moveToRod;  // the top disk of rod A is moved there first (0: none)
     int leftOnRod4; // disks left on rod 4 from an earlier four-rod game
@@ -337,11 +333,6 @@ struct FrameCase {
     bool selected;
     int x1, y1, x2, y2; // expected frame; x2 == 0: no frame
 };
-
-std::ostream &operator<<(std::ostream &os, const FrameCase &c)
-{
-    return os << c.name;
-}
 
 class SelectionFrame : public BoardTest, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -387,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"EmptyRod", false, 0, 0, 2, true, 0, 0, 0, 0},
                       FrameCase{"FourRodsEmptyRodD", true, 0, 0, 4, true, 0, 0, 0, 0},
                       FrameCase{"RodDWithThreeRods", false, 0, 2, 4, true, 0, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<FrameCase> &p) { return std::string(p.param.name); });
+    test::CaseName);
 
 } // namespace
 } // namespace hanoi::test

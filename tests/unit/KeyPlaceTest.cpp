@@ -3,6 +3,7 @@
 // every kind give (tests/support/KeyboardLayouts.h) and for the keys
 // where the rule decides between a layout's character and the place.
 #include "platform/KeyPlace.h"
+#include "../support/NamedCases.h"
 
 #include "KeyboardLayouts.h"
 
@@ -18,8 +19,7 @@ namespace {
 namespace keycode = hanoi::test::keycode;
 using hanoi::test::LayoutKey;
 
-struct PlaceCase {
-    const char *name;
+struct PlaceCase : hanoi::test::NamedCase {
     quint32 keycode;
     Qt::Key expected;
 };
@@ -52,10 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Keycodes, UsLayoutKey,
                                          PlaceCase{"BelowTheFirst", 7, Qt::Key_unknown},
                                          PlaceCase{"PastTheLast", 300, Qt::Key_unknown},
                                          PlaceCase{"Huge", 0xffffffffu, Qt::Key_unknown}),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         hanoi::test::CaseName);
 
-struct PressCase {
-    std::string name;
+struct PressCase : hanoi::test::NamedCase {
     LayoutKey press;
     QKeyCombination expected;
 };
@@ -92,7 +91,7 @@ std::vector<PressCase> LayoutCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, KeyByPlace, testing::ValuesIn(LayoutCases()),
-                         [](const auto &p) { return p.param.name; });
+                         hanoi::test::CaseName);
 
 // Where the rule decides.
 INSTANTIATE_TEST_SUITE_P(
@@ -130,6 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"CyrillicWithNoKeycode", {0, 0x424, 0, "\u0444"}, QKeyCombination(static_cast<Qt::Key>(0x424))},
         PressCase{"CyrillicAtAKeyOfNoCharacter", {keycode::kEscape, 0x424, 0, "\u0444"},
                   QKeyCombination(static_cast<Qt::Key>(0x424))}),
-    [](const auto &p) { return p.param.name; });
+    hanoi::test::CaseName);
 
 } // namespace

@@ -2,6 +2,7 @@
 // or by a press that comes with the time of the same key's release; and the
 // application-wide watcher that applies the rule to the events it delivers.
 #include "platform/KeyRepeat.h"
+#include "../support/NamedCases.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,16 +24,13 @@ std::unique_ptr<QKeyEvent> Event(QEvent::Type type, Qt::Key key, quint64 timesta
     return event;
 }
 
-struct RepeatCase {
-    const char *name;
+struct RepeatCase : hanoi::test::NamedCase {
     std::optional<std::pair<Qt::Key, quint64>> release; // the last release before the press, if any
     Qt::Key key;                                         // the press
     quint64 pressedAt;
     bool marked;
     bool repeats;
 };
-
-void PrintTo(const RepeatCase &c, std::ostream *os) { *os << c.name; }
 
 constexpr quint64 T = 5'000'000;
 constexpr quint64 kGap = platform::kRepeatGapMs;
@@ -64,7 +62,7 @@ TEST_P(KeyRepeatRuleTest, ToldByTheMarkOrTheTimeOfTheKeysRelease)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, KeyRepeatRuleTest, ::testing::ValuesIn(kCases),
-                         [](const auto &p) { return std::string(p.param.name); });
+                         hanoi::test::CaseName);
 
 // A held key, then the same key pressed again: only the latest release counts.
 TEST(KeyRepeatRule, ALaterReleaseReplacesTheEarlierOne)

@@ -3,6 +3,7 @@
 // signal, rows 14 pixels high, a quarter million lines, and the keys
 // through a long list that is still growing.
 #include "platform/ListBox.h"
+#include "../support/NamedCases.h"
 
 #include "XKeyboard.h"
 
@@ -122,7 +123,7 @@ TEST_P(HeldKeyInTheList, ReportsOncePerPress)
 
 INSTANTIATE_TEST_SUITE_P(Repeats, HeldKeyInTheList,
                          ::testing::Values(hanoi::test::Repeats::Marked, hanoi::test::Repeats::Unmarked),
-                         [](const auto &p) { return std::string(hanoi::test::NameOf(p.param)); });
+                         hanoi::test::CaseName);
 
 TEST_F(ListBoxTest, RowsAreFourteenPixelsHigh)
 {

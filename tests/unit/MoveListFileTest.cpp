@@ -3,13 +3,14 @@
 #include "platform/ListBox.h"
 #include "window/MoveListFile.h"
 
+#include "../support/NamedCases.h"
+
 #include <gtest/gtest.h>
 
 namespace hanoi {
 namespace {
 
-struct ErrorCase {
-    const char *name;
+struct ErrorCase : test::NamedCase {
     platform::SaveResult result;
     QString shown; // in the box, its period added
 };
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("Datei \"/home/player/xxx.xxx\" kann nicht erstellt werden. ")},
         ErrorCase{"QuotedSystemText", {Status::CannotCreate, QStringLiteral("\"busy\"")},
                   QStringLiteral("Datei \"/home/player/xxx.xxx\" kann nicht erstellt werden. \"busy\"")}),
-    [](const auto &p) { return std::string(p.param.name); });
+    test::CaseName);
 
 TEST(ErrorBoxText, AddsAPeriodOnlyAfterACharacterThatSortsAfterIt)
 {

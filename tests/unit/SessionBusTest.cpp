@@ -3,6 +3,7 @@
 // libdbus's default place ($XDG_RUNTIME_DIR/bus, a socket of the user's),
 // is left for it to use.
 #include "startup/SessionBus.h"
+#include "../support/NamedCases.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -22,17 +23,11 @@ namespace {
 // What the runtime directory holds where "bus" is.
 enum class RuntimeBus { NoDirectory, Nothing, Socket, File };
 
-struct BusCase {
-    const char *name;
+struct BusCase : hanoi::test::NamedCase {
     std::optional<QByteArray> address; // DBUS_SESSION_BUS_ADDRESS, if set
     RuntimeBus runtime;
     QByteArray expected; // the address afterwards; empty: none set
 };
-
-std::ostream &operator<<(std::ostream &out, const BusCase &c)
-{
-    return out << c.name;
-}
 
 // Keeps the two variables as they were around each case.
 class SessionBusChoice : public ::testing::TestWithParam<BusCase> {
@@ -112,6 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // An address set by the user is theirs, autolaunch too.
                       BusCase{"AutolaunchAsked", QByteArray("autolaunch:"), RuntimeBus::Nothing,
                               QByteArray("autolaunch:")}),
-    [](const auto &p) { return std::string(p.param.name); });
+    hanoi::test::CaseName);
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "puzzle/State.h"
 #include "window/SolveLifecycle.h"
 
+#include "../support/NamedCases.h"
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,8 +114,7 @@ TEST_F(SolveLifecycleTest, StartsPastTheDeepestNestingWaitForTheStackToUnwind)
 
 // What the other handlers do to a waiting start: Reset (stop) and "Stop"
 // drop it, a close drops it too.
-struct DropCase {
-    const char *name;
+struct DropCase : test::NamedCase {
     std::function<void(SolveLifecycle &)> act;
 };
 
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DropCase{"Stop", [](SolveLifecycle &l) { l.startOrStop([](const SolveReport &) { FAIL(); }); }},
                       DropCase{"Reset", [](SolveLifecycle &l) { EXPECT_TRUE(l.stop()); }},
                       DropCase{"Close", [](SolveLifecycle &l) { EXPECT_FALSE(l.requestClose()); }}),
-    [](const auto &p) { return std::string(p.param.name); });
+    test::CaseName);
 
 TEST_F(SolveLifecycleTest, StopReportsWhetherThereWasAnythingToStop)
 {

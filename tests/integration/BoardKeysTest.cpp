@@ -374,7 +374,7 @@ protected:
         ASSERT_LT(movesAtKey, static_cast<std::int64_t>(MinMoves));
         EXPECT_EQ(NestedSolves(*w), 0);
         EXPECT_TRUE(Idle);
-        EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
         EXPECT_EQ(BoardViolation(fourRods ? 4 : 3, disks), "");
         EXPECT_FALSE(SourceSelected) << "a key picked a rod during the solve";
         GameModel model(fourRods ? 4 : 3, disks);
@@ -429,9 +429,9 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
     bool escaped = false;
     WhileProcessing storm([&] {
         if (!escaped && Idle && w->solveActive() && NestedSolves(*w) == kMaxNestedSolves) {
-            EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"));
+            EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(true));
             Press(kEscape);
-            EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+            EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
             escaped = true;
         }
         if (Idle || MoveCount == 0 || pairs == kMaxNestedSolves)
@@ -450,7 +450,7 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
     EXPECT_EQ(MoveCount, movesWhenStopped) << "the dropped start ran";
     EXPECT_FALSE(w->solveActive());
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves));
 }
 

@@ -78,6 +78,7 @@ using test::GameModel;
 std::string ReplayFault(const std::vector<QString> &lines, GameModel &model);
 
 // What a user does with the controls (tests/support/WindowControls.h).
+using test::CaptionOf;
 using test::Click;
 using test::ClickArrow;
 using test::ClickListLine;

@@ -6,6 +6,7 @@
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 #include "platform/UpDown.h"
+#include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
 
 #include <QCheckBox>
@@ -61,9 +62,10 @@ struct ClickCase : test::NamedCase {
     BoardRods board;
 };
 
+// The list's line of an illegal attempt from rod `from` to rod `to` (letters).
 QString Err(char from, char to)
 {
-    return QStringLiteral("Fehler: ") + QLatin1Char(from) + QStringLiteral(" to ") + QLatin1Char(to);
+    return QString::fromStdString(ErrorLine(from - 'A' + 1, to - 'A' + 1));
 }
 
 std::vector<ClickCase> ClickCases()

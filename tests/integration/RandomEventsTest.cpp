@@ -783,7 +783,7 @@ private:
         if (!window_.solveActive()) {
             if (!Idle)
                 fail("Idle is false with no solve active");
-            if (ui_.get<"Button2">()->text() != QStringLiteral("Solution"))
+            if (ui_.get<"Button2">()->text() != SolveButtonCaption(false))
                 fail("the caption is \"" + ui_.get<"Button2">()->text().toStdString() + "\" with no solve active");
         }
         if (!window_.isVisible()) {

@@ -187,7 +187,7 @@ protected:
             EXPECT_EQ(byKeys.lines, before.lines);
             EXPECT_TRUE(byKeys.picked) << "the pick of C stays";
         } else if (rod == 3) {
-            EXPECT_EQ(byKeys.lines.back(), QStringLiteral("Fehler: C to C"));
+            EXPECT_EQ(byKeys.lines.back(), IllegalAttemptText('C', 'C'));
         } else {
             EXPECT_EQ(byKeys.lines.back(), MoveText(5, 'C', static_cast<char>('A' + rod - 1)));
         }
@@ -258,7 +258,7 @@ TEST_P(HeldRodKey, PicksOnceAndEachNewPressActs)
     keyboard.tap(key(3));
     keyboard.tap(key(3));
     keyboard.tap(key(3));
-    EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), QStringLiteral("Fehler: C to C")}));
+    EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), IllegalAttemptText('C', 'C')}));
     EXPECT_FALSE(SourceSelected);
     EXPECT_EQ(QApplication::focusWidget(), ui.get<"PB1">()) << "the board takes the focus when played";
     EXPECT_FALSE(listSaved()) << "a key reached the list";

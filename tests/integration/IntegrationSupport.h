@@ -62,7 +62,9 @@ struct ParsedMove {
 };
 std::optional<ParsedMove> ParseMoveLine(const QString &line);
 
-// "<number>\t<from> to <to>", built independently of the program.
+// "<number>\t<from> to <to>" and "Fehler: <from> to <to>", built
+// independently of the program.
+using test::IllegalAttemptText;
 using test::MoveText;
 using test::SavedList;
 using test::ThreeRodSolution;

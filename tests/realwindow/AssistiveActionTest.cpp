@@ -150,12 +150,14 @@ TEST_F(AssistiveAction, AnUpDownTellsItsRangeAndAValueSetIsAStep)
     // Seven disks: the step to 7 sets up a new game of seven at once.
     QJsonObject set;
     const QString disks = QString::fromLatin1(hanoi::kRow<"L1">.caption);
-    ASSERT_TRUE(runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), disks, QStringLiteral("7")}, &set));
+    ASSERT_TRUE(
+        runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), disks, QStringLiteral("7")}, &set));
     EXPECT_EQ(set.value(QStringLiteral("value")).toDouble(), 7);
     EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(7)); }))
         << "the value set was no step: the board does not show seven disks";
     // Past the range it is the last position in it, as the arrows stop there.
-    ASSERT_TRUE(runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), disks, QStringLiteral("40")}, &set));
+    ASSERT_TRUE(
+        runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), disks, QStringLiteral("40")}, &set));
     EXPECT_EQ(set.value(QStringLiteral("value")).toDouble(), 36);
     EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(36)); }));
 }

@@ -329,7 +329,7 @@ void BM_EscapeLatency(benchmark::State &state, bool animated)
         const auto stopped = Clock::now();
         player.join();
         worst = std::max(worst, seconds(stopped - Clock::time_point(Clock::duration(pressedAt.load()))));
-        if (solution->text() != QLatin1String("Solution") || MoveCount > 2)
+        if (solution->text() != SolveButtonCaption(false) || MoveCount > 2)
             state.SkipWithError("Escape did not stop the solve in its first move");
     }
     state.counters["worst_ms"] = worst * 1e3;

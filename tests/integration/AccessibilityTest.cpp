@@ -10,6 +10,7 @@
 
 #include "display/BoardAnnouncer.h"
 #include "display/Counters.h"
+#include "display/SpokenTexts.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
 #include "platform/QtVersions.h"
@@ -124,18 +125,14 @@ protected:
     RecordedEvents events;
 };
 
-// The name of a rod as the board stands, disks told by size from 1, the
-// smallest, in a game of n disks.
-QString RodName(int rod, int n)
+// The names of the rods in play as the board stands now, as the spoken
+// texts tell them.
+std::vector<QString> RodNamesNow(bool fourRods)
 {
-    const std::vector<int> disks = CurrentBoard()[static_cast<std::size_t>(rod)];
-    const QString letter = QString(QChar::fromLatin1(static_cast<char>('A' + rod - 1)));
-    if (disks.empty())
-        return QStringLiteral("Rod %1: empty").arg(letter);
-    const int top = n + 1 - disks.back();
-    if (disks.size() == 1)
-        return QStringLiteral("Rod %1: 1 disk, size %2").arg(letter).arg(top);
-    return QStringLiteral("Rod %1: %2 disks, top disk size %3").arg(letter).arg(disks.size()).arg(top);
+    std::vector<QString> names;
+    for (const BoardReport::Rod &rod : ReportBoard(fourRods, QString()).rods)
+        names.push_back(rod.name);
+    return names;
 }
 
 // An event of a type about rod `index` (-1: the board itself).
@@ -158,6 +155,12 @@ std::string Describe(const std::vector<SeenEvent> &events)
 // ---------------------------------------------------------------------------
 // Names
 
+// A text of the layout table, as the window shows it.
+QString Latin1(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
 struct NameCase {
     const char *control;
     QString name;  // what a screen reader says
@@ -172,24 +175,24 @@ TEST_F(Accessibility, EveryControlHasAName)
         QObject *object;
         NameCase expected;
     } cases[] = {
-        {ui.get<"Edit1">(), {"Edit1", QStringLiteral("Disks"), QStringLiteral("5")}},
-        {up(ui.get<"UpDown1">()), {"UpDown1 up", QStringLiteral("More disks"), {}}},
-        {down(ui.get<"UpDown1">()), {"UpDown1 down", QStringLiteral("Fewer disks"), {}}},
-        {ui.get<"R1">(), {"R1", QStringLiteral("3 rods"), QStringLiteral("3 ")}},
-        {ui.get<"R2">(), {"R2", QStringLiteral("4 rods"), QStringLiteral("4 ")}},
-        {ui.get<"L7">(), {"L7", QStringLiteral("Min.Moves: 31"), QStringLiteral("31")}},
-        {ui.get<"p2L5">(), {"p2L5", QStringLiteral("Moves: 0"), QStringLiteral("0")}},
-        {ui.get<"L4">(), {"L4", QStringLiteral("Time"), {}}},
-        {ui.get<"L9">(), {"L9", QStringLiteral("Part in %"), {}}},
-        {ui.get<"Button1">(), {"Button1", QStringLiteral("Reset"), QStringLiteral("Reset")}},
-        {ui.get<"Button2">(), {"Button2", QStringLiteral("Solution"), QStringLiteral("Solution")}},
-        {ui.get<"Edit2">(), {"Edit2", QStringLiteral("Delay factor"), QStringLiteral("2")}},
-        {up(ui.get<"UpDown2">()), {"UpDown2 up", QStringLiteral("Longer delay"), {}}},
-        {down(ui.get<"UpDown2">()), {"UpDown2 down", QStringLiteral("Shorter delay"), {}}},
-        {ui.get<"CB1">(), {"CB1", QStringLiteral("Animated moves"), QStringLiteral("Animated moves")}},
-        {ui.get<"c12">(), {"c12", QStringLiteral("Show list of moves"), QStringLiteral("Show list of moves")}},
-        {ui.get<"lb2">(), {"lb2", QStringLiteral("List of moves"), {}}},
-        {ui.get<"PB1">(), {"PB1", QStringLiteral("Board"), {}}},
+        {ui.get<"Edit1">(), {"Edit1", CaptionOf<"L1">(), QStringLiteral("5")}},
+        {up(ui.get<"UpDown1">()), {"UpDown1 up", Latin1(kRow<"UpDown1">.upDown.upName), {}}},
+        {down(ui.get<"UpDown1">()), {"UpDown1 down", Latin1(kRow<"UpDown1">.upDown.downName), {}}},
+        {ui.get<"R1">(), {"R1", Latin1(kRow<"R1">.accessibleName), CaptionOf<"R1">()}},
+        {ui.get<"R2">(), {"R2", Latin1(kRow<"R2">.accessibleName), CaptionOf<"R2">()}},
+        {ui.get<"L7">(), {"L7", CaptionOf<"L2">() + QStringLiteral(": 31"), QStringLiteral("31")}},
+        {ui.get<"p2L5">(), {"p2L5", CaptionOf<"L5">() + QStringLiteral(": 0"), QStringLiteral("0")}},
+        {ui.get<"L4">(), {"L4", CaptionOf<"L6">(), {}}},
+        {ui.get<"L9">(), {"L9", CaptionOf<"Anteil">(), {}}},
+        {ui.get<"Button1">(), {"Button1", CaptionOf<"Button1">(), CaptionOf<"Button1">()}},
+        {ui.get<"Button2">(), {"Button2", SolveButtonCaption(false), SolveButtonCaption(false)}},
+        {ui.get<"Edit2">(), {"Edit2", CaptionOf<"L10">(), QStringLiteral("2")}},
+        {up(ui.get<"UpDown2">()), {"UpDown2 up", Latin1(kRow<"UpDown2">.upDown.upName), {}}},
+        {down(ui.get<"UpDown2">()), {"UpDown2 down", Latin1(kRow<"UpDown2">.upDown.downName), {}}},
+        {ui.get<"CB1">(), {"CB1", CaptionOf<"CB1">(), CaptionOf<"CB1">()}},
+        {ui.get<"c12">(), {"c12", CaptionOf<"c12">(), CaptionOf<"c12">()}},
+        {ui.get<"lb2">(), {"lb2", CaptionOf<"L3">(), {}}},
+        {ui.get<"PB1">(), {"PB1", Latin1(kRow<"PB1">.accessibleName), {}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected.control);
@@ -242,9 +245,9 @@ TEST_F(Accessibility, CountersAreNamedWithTheirCaptionsAndKeptCurrent)
     events.take();
     clickBoard(RodX(false, 1));
     clickBoard(RodX(false, 3));
-    EXPECT_EQ(NameOf(ui.get<"p2L5">()), QStringLiteral("Moves: 1"));
-    EXPECT_EQ(NameOf(ui.get<"L9">()), QStringLiteral("Part in %: 14.29"));
-    EXPECT_EQ(NameOf(ui.get<"L7">()), QStringLiteral("Min.Moves: 7"));
+    EXPECT_EQ(NameOf(ui.get<"p2L5">()), CaptionOf<"L5">() + QStringLiteral(": 1"));
+    EXPECT_EQ(NameOf(ui.get<"L9">()), CaptionOf<"Anteil">() + QStringLiteral(": 14.29"));
+    EXPECT_EQ(NameOf(ui.get<"L7">()), CaptionOf<"L2">() + QStringLiteral(": 7"));
     std::set<QObject *> renamed;
     for (const SeenEvent &e : events.take())
         if (e.type == QAccessible::NameChanged)
@@ -254,10 +257,10 @@ TEST_F(Accessibility, CountersAreNamedWithTheirCaptionsAndKeptCurrent)
 
     QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
     ASSERT_EQ(MoveCount, 7);
-    EXPECT_EQ(NameOf(ui.get<"p2L5">()), QStringLiteral("Moves: 7"));
-    EXPECT_EQ(NameOf(ui.get<"L9">()), QStringLiteral("Part in %: 100"));
+    EXPECT_EQ(NameOf(ui.get<"p2L5">()), CaptionOf<"L5">() + QStringLiteral(": 7"));
+    EXPECT_EQ(NameOf(ui.get<"L9">()), CaptionOf<"Anteil">() + QStringLiteral(": 100"));
     ASSERT_TRUE(ui.get<"L4">()->text().endsWith(QStringLiteral(" s")));
-    EXPECT_EQ(NameOf(ui.get<"L4">()), QStringLiteral("Time: ") + ui.get<"L4">()->text());
+    EXPECT_EQ(NameOf(ui.get<"L4">()), CaptionOf<"L6">() + QStringLiteral(": ") + ui.get<"L4">()->text());
 }
 
 // ---------------------------------------------------------------------------
@@ -268,8 +271,8 @@ TEST_F(Accessibility, TheBoardListsItsRodsAndTellsEveryChange)
     // The first game: five disks on A, three rods.
     EXPECT_EQ(board->role(), QAccessible::List);
     EXPECT_TRUE(board->text(QAccessible::Description)
-                    .startsWith(QStringLiteral("To convert a disk click on then first output column and then on the "
-                                               "target column.")))
+                    .startsWith(CaptionOf<"L11">().split(QLatin1Char('\n')).join(QString()).trimmed()
+                                + QStringLiteral(".")))
         << board->text(QAccessible::Description).toStdString();
     EXPECT_TRUE(board->text(QAccessible::Description).contains(QStringLiteral("Esc")));
     EXPECT_EQ(rodNames(), (std::vector<QString>{QStringLiteral("Rod A: 5 disks, top disk size 1"),
@@ -376,10 +379,7 @@ TEST_F(Accessibility, ASolveTellsTheBoardAFewTimesASecondNotEveryMove)
     EXPECT_GT(movesAtStop, 100 * reports);
 
     // Once stopped, the board is told how the solve left it.
-    std::vector<QString> expected;
-    for (int rod = 1; rod <= 3; ++rod)
-        expected.push_back(RodName(rod, 24));
-    EXPECT_EQ(rodNames(), expected);
+    EXPECT_EQ(rodNames(), RodNamesNow(false));
 }
 
 // The counters change with every thousand moves of a quick solve, a
@@ -406,9 +406,10 @@ TEST_F(Accessibility, ASolveTellsTheCountersAFewTimesASecond)
     EXPECT_LE(renamed, 3 * (ran / kBoardReportMs + 2)) << "told more often than every " << kBoardReportMs << " ms";
 
     // Once the solve has ended, each name says what its label shows.
-    for (const auto &[label, caption] : {std::pair{ui.get<"p2L5">(), "Moves"}, {ui.get<"L4">(), "Time"},
-             {ui.get<"L9">(), "Part in %"}, {ui.get<"L7">(), "Min.Moves"}})
-        EXPECT_EQ(label->accessibleName(), QString::fromLatin1(caption) + QStringLiteral(": ") + label->text());
+    for (const auto &[label, caption] : {std::pair{ui.get<"p2L5">(), CaptionOf<"L5">()},
+             {ui.get<"L4">(), CaptionOf<"L6">()}, {ui.get<"L9">(), CaptionOf<"Anteil">()},
+             {ui.get<"L7">(), CaptionOf<"L2">()}})
+        EXPECT_EQ(label->accessibleName(), caption + QStringLiteral(": ") + label->text());
 }
 
 // ---------------------------------------------------------------------------

@@ -187,7 +187,7 @@ protected:
             EXPECT_EQ(byKeys.lines, before.lines);
             EXPECT_TRUE(byKeys.picked) << "the pick of C stays";
         } else if (rod == 3) {
-            EXPECT_EQ(byKeys.lines.back(), QStringLiteral("Fehler: C to C"));
+            EXPECT_EQ(byKeys.lines.back(), IllegalAttemptText('C', 'C'));
         } else {
             EXPECT_EQ(byKeys.lines.back(), MoveText(5, 'C', static_cast<char>('A' + rod - 1)));
         }
@@ -258,7 +258,7 @@ TEST_P(HeldRodKey, PicksOnceAndEachNewPressActs)
     keyboard.tap(key(3));
     keyboard.tap(key(3));
     keyboard.tap(key(3));
-    EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), QStringLiteral("Fehler: C to C")}));
+    EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), IllegalAttemptText('C', 'C')}));
     EXPECT_FALSE(SourceSelected);
     EXPECT_EQ(QApplication::focusWidget(), ui.get<"PB1">()) << "the board takes the focus when played";
     EXPECT_FALSE(listSaved()) << "a key reached the list";
@@ -374,7 +374,7 @@ protected:
         ASSERT_LT(movesAtKey, static_cast<std::int64_t>(MinMoves));
         EXPECT_EQ(NestedSolves(*w), 0);
         EXPECT_TRUE(Idle);
-        EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
         EXPECT_EQ(BoardViolation(fourRods ? 4 : 3, disks), "");
         EXPECT_FALSE(SourceSelected) << "a key picked a rod during the solve";
         GameModel model(fourRods ? 4 : 3, disks);
@@ -429,9 +429,9 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
     bool escaped = false;
     WhileProcessing storm([&] {
         if (!escaped && Idle && w->solveActive() && NestedSolves(*w) == kMaxNestedSolves) {
-            EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"));
+            EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(true));
             Press(kEscape);
-            EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+            EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
             escaped = true;
         }
         if (Idle || MoveCount == 0 || pairs == kMaxNestedSolves)
@@ -450,7 +450,7 @@ TEST_F(BoardKeys, EscapeDropsASolveWaitingToStart)
     EXPECT_EQ(MoveCount, movesWhenStopped) << "the dropped start ran";
     EXPECT_FALSE(w->solveActive());
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     EXPECT_LT(MoveCount, static_cast<std::int64_t>(MinMoves));
 }
 

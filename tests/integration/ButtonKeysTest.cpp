@@ -69,7 +69,7 @@ TEST_P(ButtonKey, OnSolutionSolvesAndOnStopStops)
             return false;
         // The focus stays on the button, which now reads "Stop".
         EXPECT_EQ(QApplication::focusWidget(), ui.get<"Button2">());
-        EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"));
+        EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(true));
         movesAtStop = MoveCount;
         pressKey();
         stopped = Idle;
@@ -80,7 +80,7 @@ TEST_P(ButtonKey, OnSolutionSolvesAndOnStopStops)
     EXPECT_TRUE(stopped) << "the key did not stop the solve";
     EXPECT_EQ(MoveCount, movesAtStop);
     EXPECT_LT(MoveCount, 1048575);
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
 
     // Once more: a whole solve from the start.
     pressKey();
@@ -133,7 +133,7 @@ TEST_P(HeldButtonKey, DoesNotStopTheSolveItStarted)
     EXPECT_EQ(MoveCount, 4194303) << "the key's repeats stopped the solve after " << repeats << " repeats";
     keyboard.letGo(key());
     EXPECT_TRUE(Idle) << "the key's release started a solve";
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
 }
 
 TEST_P(HeldButtonKey, TicksACheckBoxOnceIfItIsTheSpaceBar)

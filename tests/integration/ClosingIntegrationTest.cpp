@@ -124,7 +124,7 @@ TEST_P(CloseDuringSolve, StopsTheSolveAndClosesWhenItHasUnwound)
     // picture of the position reached.
     EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(movesAtClose));
     EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), c.fourRods, CurrentBoard(), c.disks), "");
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
 
     // Nor does a click that comes before the pending close is carried out.
     const BoardRods board = CurrentBoard();

@@ -62,7 +62,9 @@ struct ParsedMove {
 };
 std::optional<ParsedMove> ParseMoveLine(const QString &line);
 
-// "<number>\t<from> to <to>", built independently of the program.
+// "<number>\t<from> to <to>" and "Fehler: <from> to <to>", built
+// independently of the program.
+using test::IllegalAttemptText;
 using test::MoveText;
 using test::SavedList;
 using test::ThreeRodSolution;
@@ -78,6 +80,7 @@ using test::GameModel;
 std::string ReplayFault(const std::vector<QString> &lines, GameModel &model);
 
 // What a user does with the controls (tests/support/WindowControls.h).
+using test::CaptionOf;
 using test::Click;
 using test::ClickArrow;
 using test::ClickListLine;

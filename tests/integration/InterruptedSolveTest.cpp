@@ -128,7 +128,7 @@ TEST_P(InterruptedSolve, LeavesTheBoardOfTheGameInForceOnTheScreen)
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "")
         << "the screen does not show the board of the game in force";
     EXPECT_TRUE(Idle);
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(MoveCount));
     EXPECT_TRUE(ui.get<"L4">()->text().endsWith(QStringLiteral(" s"))) << ui.get<"L4">()->text().toStdString();
     EXPECT_EQ(BoardViolation(ui.get<"R2">()->isChecked() ? 4 : 3, DiskCount), "");
@@ -237,7 +237,7 @@ TEST_P(RodChangeAndNewSolve, TheOuterSolveShowsTheInnerSolvesTower)
     tower[fourRods ? 4 : 3] = StartBoard(3)[1];
     EXPECT_EQ(PictureMismatch(ui.get<"PB1">()->surface(), fourRods, tower, 3), "");
     EXPECT_EQ(DifferenceFromFreshRender(ui).first, "");
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
 }
 
 INSTANTIATE_TEST_SUITE_P(SolveRuns, RodChangeAndNewSolve,

@@ -60,7 +60,7 @@ TEST_F(ListKeyboard, ChangeOfTheSelectedLineSavesTheList)
     for (int rod : {1, 3, 1, 3, 1, 2})
         clickBoard(RodX(false, rod));
     QCoreApplication::processEvents(); // the list shows its rows
-    const QByteArray expected("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n");
+    const QByteArray expected = SavedList({MoveText(1, 'A', 'C'), IllegalAttemptText('A', 'C'), MoveText(3, 'A', 'B')});
 
     ui.get<"lb2">()->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), ui.get<"lb2">());

@@ -61,17 +61,12 @@ struct ClickCase : test::NamedCase {
     BoardRods board;
 };
 
-QString Err(char from, char to)
-{
-    return QStringLiteral("Fehler: ") + QLatin1Char(from) + QStringLiteral(" to ") + QLatin1Char(to);
-}
-
 std::vector<ClickCase> ClickCases()
 {
     std::vector<ClickCase> cases = {
         {"FirstMove", false, 3, "AC", {MoveText(1, 'A', 'C')}, "1", "14.29", MakeBoard({1, 2}, {}, {3})},
         {"IllegalAttemptIsCountedAndNumbersSkipIt", false, 3, "ACACAB",
-         {MoveText(1, 'A', 'C'), Err('A', 'C'), MoveText(3, 'A', 'B')}, "3", "42.86",
+         {MoveText(1, 'A', 'C'), IllegalAttemptText('A', 'C'), MoveText(3, 'A', 'B')}, "3", "42.86",
          MakeBoard({1}, {2}, {3})},
         {"SolvedByHandInSevenMoves", false, 3, "ACABCBACBABCAC",
          {MoveText(1, 'A', 'C'), MoveText(2, 'A', 'B'), MoveText(3, 'C', 'B'), MoveText(4, 'A', 'C'),
@@ -88,22 +83,25 @@ std::vector<ClickCase> ClickCases()
         {"FourRodsFirstAttempt", true, 3, "AD", {MoveText(1, 'A', 'D')}, "1", "20", MakeBoard({1, 2}, {}, {}, {3})},
         {"FourRodsThirtySixDisksFirstAttempt", true, 36, "AB", {MoveText(1, 'A', 'B')}, "1", "0.05577",
          StartWithTopMoved(36, 2)},
-        {"FourRodsIllegalAttempt", true, 3, "ADADDA", {MoveText(1, 'A', 'D'), Err('A', 'D'), MoveText(3, 'D', 'A')},
+        {"FourRodsIllegalAttempt", true, 3, "ADADDA",
+         {MoveText(1, 'A', 'D'), IllegalAttemptText('A', 'D'), MoveText(3, 'D', 'A')},
          "3", "60", MakeBoard({1, 2, 3}, {}, {}, {})},
         {"FirstClickOnEmptyRodPicksNothing", false, 3, "BAB", {MoveText(1, 'A', 'B')}, "1", "14.29",
          MakeBoard({1, 2}, {3}, {})},
-        {"SameRodTwiceIsAnIllegalAttempt", false, 3, "AA", {Err('A', 'A')}, "1", "14.29", StartBoard(3)},
+        {"SameRodTwiceIsAnIllegalAttempt", false, 3, "AA", {IllegalAttemptText('A', 'A')}, "1", "14.29", StartBoard(3)},
         {"GapRepeatsTheLastChosenRods", false, 3, "ACgBgg",
-         {MoveText(1, 'A', 'C'), MoveText(2, 'A', 'B'), Err('A', 'B')}, "3", "42.86", MakeBoard({1}, {2}, {3})},
+         {MoveText(1, 'A', 'C'), MoveText(2, 'A', 'B'), IllegalAttemptText('A', 'B')}, "3", "42.86",
+         MakeBoard({1}, {2}, {3})},
         {"FourRodsGapRepeatsTheLastChosenRods", true, 4, "ABgCgg",
-         {MoveText(1, 'A', 'B'), MoveText(2, 'A', 'C'), Err('A', 'C')}, "3", "33.33", MakeBoard({1, 2}, {4}, {3}, {})},
+         {MoveText(1, 'A', 'B'), MoveText(2, 'A', 'C'), IllegalAttemptText('A', 'C')}, "3", "33.33",
+         MakeBoard({1, 2}, {4}, {3}, {})},
     };
 
     // 699 attempts of A onto itself, then a legal move as the 700th.
     ClickCase many{"SevenHundredthAttempt", false, 3, "", {}, "700", "1E04", StartWithTopMoved(3, 3)};
     for (int i = 0; i < 699; ++i) {
         many.clicks += "AA";
-        many.lines.push_back(Err('A', 'A'));
+        many.lines.push_back(IllegalAttemptText('A', 'A'));
     }
     many.clicks += "AC";
     many.lines.push_back(MoveText(700, 'A', 'C'));
@@ -162,7 +160,7 @@ TEST_P(HitZone, SecondClickTargetsTheRodOfItsZone)
         EXPECT_TRUE(SourceSelected) << "a click that hits no rod makes no attempt";
         EXPECT_EQ(MoveCount, 0);
     } else if (c.rod == 1) {
-        EXPECT_EQ(listLines(), std::vector<QString>{Err('A', 'A')});
+        EXPECT_EQ(listLines(), std::vector<QString>{IllegalAttemptText('A', 'A')});
     } else {
         const char letter = static_cast<char>('A' + c.rod - 1);
         EXPECT_EQ(listLines(), std::vector<QString>{MoveText(1, 'A', letter)});
@@ -229,7 +227,7 @@ TEST_F(ManualMoveWindow, DoubleClickIsTwoPresses)
     // click is turned into a double-click event.
     const QPoint at = ui.get<"PB1">()->mapTo(w.get(), QPoint(ClickX(false, 'A'), 200));
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(listLines(), std::vector<QString>{Err('A', 'A')});
+    EXPECT_EQ(listLines(), std::vector<QString>{IllegalAttemptText('A', 'A')});
     EXPECT_EQ(MoveCount, 1);
     EXPECT_FALSE(SourceSelected) << "a third press would have picked rod A again";
 }
@@ -339,7 +337,7 @@ TEST_P(EmptiedPick, SecondClickIsAnIllegalAttempt)
 
     clickBoard(ClickX(false, c.target));
 
-    EXPECT_EQ(listLines(), std::vector<QString>{Err(picked, c.target)});
+    EXPECT_EQ(listLines(), std::vector<QString>{IllegalAttemptText(picked, c.target)});
     EXPECT_EQ(MoveCount, movesBefore + 1);
     EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(movesBefore + 1));
     EXPECT_EQ(ui.get<"L9">()->text(), c.bySolve ? QStringLiteral("114.3") : QStringLiteral("14.29"));
@@ -439,7 +437,8 @@ TEST_P(ListCheckBox, ManualAttemptsAreListedEitherWay)
     SetUpGame(ui, false, 3);
     for (char click : std::string("ACACAB"))
         clickBoard(ClickX(false, click));
-    EXPECT_EQ(listLines(), (std::vector<QString>{MoveText(1, 'A', 'C'), Err('A', 'C'), MoveText(3, 'A', 'B')}));
+    EXPECT_EQ(listLines(),
+              (std::vector<QString>{MoveText(1, 'A', 'C'), IllegalAttemptText('A', 'C'), MoveText(3, 'A', 'B')}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ManualMoves, ListCheckBox,

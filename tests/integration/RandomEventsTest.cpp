@@ -573,25 +573,30 @@ void PostTyping(QLineEdit *edit, const QString &text)
 // ---------------------------------------------------------------------------
 // Checks
 
+// Whether `line` is the list's line of an illegal attempt between two of
+// the four rods.
+bool IsErrorLine(const QString &line)
+{
+    for (char from = 'A'; from <= 'D'; ++from)
+        for (char to = 'A'; to <= 'D'; ++to)
+            if (line == IllegalAttemptText(from, to))
+                return true;
+    return false;
+}
+
 // Why line `index` of the list is none the program writes, or empty. Moves
 // are made between rods in play, numbered upwards and never beyond the moves
 // made. An illegal attempt may name a rod picked in a four-rod game that is
 // out of play since.
 std::string LineFault(const QString &line, std::size_t index, int rods, std::int64_t &lastNumber)
 {
-    const auto isRod = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('D'); };
     if (line == QStringLiteral("too many moves"))
         return index == 0 ? "" : "\"too many moves\" below the first line";
-    const QString error = QStringLiteral("Fehler: ");
-    if (line.startsWith(error)) {
-        if (line.size() != error.size() + 6 || line.mid(error.size() + 1, 4) != QStringLiteral(" to ")
-            || !isRod(line.at(error.size())) || !isRod(line.back()))
-            return "a malformed error line";
+    if (IsErrorLine(line))
         return {};
-    }
     const std::optional<ParsedMove> move = ParseMoveLine(line);
     if (!move)
-        return "not a move line";
+        return "neither a move line nor an illegal attempt's";
     if (move->from > rods || move->to > rods)
         return "a rod out of play";
     if (move->number <= lastNumber)
@@ -783,7 +788,7 @@ private:
         if (!window_.solveActive()) {
             if (!Idle)
                 fail("Idle is false with no solve active");
-            if (ui_.get<"Button2">()->text() != QStringLiteral("Solution"))
+            if (ui_.get<"Button2">()->text() != SolveButtonCaption(false))
                 fail("the caption is \"" + ui_.get<"Button2">()->text().toStdString() + "\" with no solve active");
         }
         if (!window_.isVisible()) {
@@ -822,7 +827,7 @@ private:
         const QString last
             = ui_.get<"lb2">()->count() ? ui_.get<"lb2">()->line(ui_.get<"lb2">()->count() - 1) : QString();
         const std::optional<ParsedMove> move = ParseMoveLine(last);
-        if (!(move && move->number == MoveCount) && !last.startsWith(QStringLiteral("Fehler: ")))
+        if (!(move && move->number == MoveCount) && !IsErrorLine(last))
             fail("attempt " + std::to_string(MoveCount) + " ends the list with \"" + last.toStdString() + "\"");
     }
 

@@ -39,6 +39,20 @@ using test::WindowTest;
 
 const QString kFileName = QStringLiteral("xxx.xxx");
 
+// The list after the attempts A to C, A to C and A to B of a three-disk
+// game (makeThreeAttempts): a move, an illegal attempt, a move.
+std::vector<QString> ThreeAttemptLines()
+{
+    return {MoveText(1, 'A', 'C'), IllegalAttemptText('A', 'C'), MoveText(3, 'A', 'B')};
+}
+// That list with one more line.
+std::vector<QString> ThreeAttemptLinesAnd(const QString &line)
+{
+    std::vector<QString> lines = ThreeAttemptLines();
+    lines.push_back(line);
+    return lines;
+}
+
 QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
@@ -107,7 +121,7 @@ TEST_F(SaveList, ClickOnALineWritesEveryLineWithCrLf)
     QCoreApplication::processEvents(); // the list shows its new rows
 
     ClickListLine(ui.get<"lb2">(), 1);
-    EXPECT_EQ(ReadAll(filePath()), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
+    EXPECT_EQ(ReadAll(filePath()), SavedList(ThreeAttemptLines()));
     EXPECT_EQ(ui.get<"lb2">()->count(), 3u) << "saving leaves the list alone";
 
     // A later click writes the list of that moment over the file.
@@ -115,7 +129,7 @@ TEST_F(SaveList, ClickOnALineWritesEveryLineWithCrLf)
     clickBoard(RodX(false, 2));
     QCoreApplication::processEvents();
     ClickListLine(ui.get<"lb2">(), 0);
-    EXPECT_EQ(ReadAll(filePath()), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n4\tC to B\r\n"));
+    EXPECT_EQ(ReadAll(filePath()), SavedList(ThreeAttemptLinesAnd(MoveText(4, 'C', 'B'))));
     EXPECT_EQ(otherEntries({kFileName}), QStringList()) << "left-over files";
 }
 
@@ -170,7 +184,7 @@ TEST_F(SaveList, SymbolicLinkIsReplacedAndItsTargetKept)
     const QFileInfo saved(filePath());
     EXPECT_FALSE(saved.isSymLink());
     EXPECT_TRUE(saved.isFile());
-    EXPECT_EQ(ReadAll(filePath()), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
+    EXPECT_EQ(ReadAll(filePath()), SavedList(ThreeAttemptLines()));
     EXPECT_EQ(ReadAll(target), QByteArray("the link's target\r\n"));
 }
 
@@ -298,7 +312,7 @@ TEST_F(WorkingDirectoryOddities, PathLongerThanTheSystemSpellsIsSavedInto)
     EXPECT_TRUE(QDir::currentPath().isEmpty()) << "the path was short enough to spell";
 
     ClickListLine(ui.get<"lb2">());
-    EXPECT_EQ(savedHere(), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
+    EXPECT_EQ(savedHere(), SavedList(ThreeAttemptLines()));
 
     // Nothing outside can remove a tree this deep by its paths: climb out.
     ::unlink("xxx.xxx");
@@ -313,7 +327,7 @@ TEST_F(WorkingDirectoryOddities, NameThatIsNotValidTextIsSavedInto)
     makeThreeAttempts();
     enter("bad\xff");
     ClickListLine(ui.get<"lb2">());
-    EXPECT_EQ(savedHere(), QByteArray("1\tA to C\r\nFehler: A to C\r\n3\tA to B\r\n"));
+    EXPECT_EQ(savedHere(), SavedList(ThreeAttemptLines()));
     EXPECT_EQ(otherEntries({QString::fromLocal8Bit("bad\xff")}), QStringList()) << "written into a sibling";
 
     // Qt cannot name the directory to remove it: do it here.

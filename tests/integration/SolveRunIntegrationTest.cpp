@@ -104,7 +104,7 @@ TEST_P(CompletedSolve, ShowsTheMinimumAndTheTowerOnTheLastRod)
     EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
     EXPECT_EQ(MoveCount, c.moves);
     EXPECT_EQ(BoardInPlay(c.fourRods), TowerOn(c.fourRods ? 4 : 3, c.disks));
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     EXPECT_TRUE(Idle);
     EXPECT_TRUE(ui.get<"L4">()->text().endsWith(QStringLiteral(" s"))) << ui.get<"L4">()->text().toStdString();
     if (c.list) {
@@ -159,17 +159,17 @@ TEST_P(StopButton, StopsAtOnceAndTheNextClickSolvesFromTheStart)
         movesAtStop = MoveCount;
         QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton); // returns at once
         EXPECT_TRUE(Idle);
-        EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
         EXPECT_EQ(MoveCount, movesAtStop);
     });
     ASSERT_TRUE(acted) << "the solve never processed messages";
-    EXPECT_EQ(captionWhileRunning, QStringLiteral("Stop"));
+    EXPECT_EQ(captionWhileRunning, SolveButtonCaption(true));
     EXPECT_EQ(MoveCount, movesAtStop) << "moves made after the stop";
     ExpectStoppedPosition(c.fourRods, c.disks, listLines());
     EXPECT_EQ(ui.get<"p2L5">()->text(), QString::number(movesAtStop));
     const double percent = ui.get<"L9">()->text().toDouble();
     EXPECT_NEAR(percent, static_cast<double>(movesAtStop) * 100.0 / MinMoves, percent * 1e-3);
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     EXPECT_TRUE(Idle);
 
     QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton);
@@ -264,7 +264,7 @@ TEST_P(ControlDuringASolve, StopsItAndActsAsTheControlSays)
         c.atOnce(ui, before);
     });
     ASSERT_TRUE(acted);
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     const std::vector<QString> lines = listLines();
     c.afterSolve(ui, lines);
     QTest::mouseClick(ui.get<"Button1">(), Qt::LeftButton);
@@ -289,7 +289,7 @@ const ControlCase kControlsDuringASolve[] = {
         [](const WindowControls &ui, const BoardRods &before) {
             EXPECT_EQ(CurrentBoard(), before) << "the reset must not reset during a solve";
             EXPECT_EQ(ui.get<"lb2">()->count(), static_cast<std::size_t>(MoveCount));
-            EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"))
+            EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(true))
                 << "only the Stop button changes the caption at once";
         },
         ExpectStoppedWithCounter,
@@ -370,7 +370,7 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
         TypeInto(ui.get<"Edit1">(), QStringLiteral("5"));        // read by the next solve's reset
         QTest::mouseClick(ui.get<"Button2">(), Qt::LeftButton); // a new solve, inside the stopped one
         nestedFinished = Idle && MoveCount == 31;
-        EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+        EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     });
     ASSERT_TRUE(acted);
     EXPECT_TRUE(nestedFinished);
@@ -383,7 +383,7 @@ TEST_F(SolveRun, NewSolveStartedWhileAStoppedSolveUnwinds)
     EXPECT_EQ(lines.size(), 31u);
     EXPECT_EQ(ui.get<"p2L5">()->text(), QStringLiteral("31"));
     EXPECT_EQ(ui.get<"L9">()->text(), QStringLiteral("100"));
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     EXPECT_TRUE(Idle);
 }
 
@@ -422,7 +422,7 @@ TEST_P(SolveNesting, NestNoDeeperThanTheBoundAndAStartPastItWaits)
         if (depth <= kBound + 1 && frameAtDepth[static_cast<std::size_t>(depth)] == 0)
             frameAtDepth[static_cast<std::size_t>(depth)] = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
         if (Idle && w->solveActive() && depth == kBound)
-            waitedWithStopCaption = ui.get<"Button2">()->text() == QStringLiteral("Stop");
+            waitedWithStopCaption = ui.get<"Button2">()->text() == SolveButtonCaption(true);
         if (Idle || MoveCount == 0)
             return false;
         if (pairs < kBound + kPairsAfterTheWait) {
@@ -442,13 +442,13 @@ TEST_P(SolveNesting, NestNoDeeperThanTheBoundAndAStartPastItWaits)
     EXPECT_EQ(pairs, kBound);
     EXPECT_TRUE(waitedWithStopCaption);
     EXPECT_TRUE(w->solveActive());
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(true));
 
     // It starts from the starting position and nests a few more levels.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->solveActive(); }, 120'000));
     EXPECT_EQ(pairs, kBound + kPairsAfterTheWait);
     EXPECT_EQ(deepest, kBound);
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     EXPECT_TRUE(Idle);
     if (c.lastOneCompletes) {
         EXPECT_EQ(MoveCount, static_cast<std::int64_t>(MinMoves));

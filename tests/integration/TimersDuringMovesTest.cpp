@@ -87,7 +87,7 @@ TEST_P(TimersDuringMoves, AHeldArrowStepsOnlyBetweenMoves)
 
     ASSERT_TRUE(presser.done());
     EXPECT_GT(movesAtStep, movesAtPress) << "the held arrow's first step came before its repeat delay";
-    EXPECT_EQ(ui.get<"Button2">()->text(), QStringLiteral("Solution"));
+    EXPECT_EQ(ui.get<"Button2">()->text(), SolveButtonCaption(false));
     EXPECT_NE(edit->text(), QStringLiteral("5")) << "the held arrow made no step";
     ASSERT_FALSE(shownInMoves.empty()) << "the test's timer did not run during the moves";
     for (const QString &shown : shownInMoves)

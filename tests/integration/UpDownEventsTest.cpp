@@ -3,6 +3,7 @@
 #include "WindowEventsSupport.h"
 #include "../support/NamedCases.h"
 
+#include "display/Counters.h"
 #include "drawing/Images.h"
 #include "platform/ListBox.h"
 #include "platform/PaintBox.h"
@@ -39,7 +40,7 @@ struct StepCase : test::NamedCase {
     Input input;
     int after;        // position after it
     bool newGame;
-    QString minimum;  // L7 after the step
+    double minimum;   // the minimum of moves L7 shows after the step
 };
 
 class IdleUpDownStep : public WindowEvents, public ::testing::WithParamInterface<StepCase> {};
@@ -77,24 +78,24 @@ TEST_P(IdleUpDownStep, StartsANewGameUnlessAtALimit)
     } else {
         EXPECT_EQ(StateOf(ui), before) << "a step at the limit must not reset";
     }
-    EXPECT_EQ(ui.get<"L7">()->text(), c.minimum);
+    EXPECT_EQ(ui.get<"L7">()->text(), MinMovesText(c.minimum));
     EXPECT_TRUE(SourceSelected) << "the pick survives";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WindowEvents, IdleUpDownStep,
-    ::testing::Values(StepCase{"DisksAt36Up", true, 36, Input::UpArrow, 36, false, "69 Md."},
-                      StepCase{"DisksAt35Up", true, 35, Input::UpArrow, 36, true, "69 Md."},
-                      StepCase{"DisksAt3Down", true, 3, Input::DownArrow, 3, false, "7"},
-                      StepCase{"DisksAt7Down", true, 7, Input::DownArrow, 6, true, "63"},
-                      StepCase{"DisksUpKeyInTheEdit", true, 5, Input::UpKey, 6, true, "63"},
-                      StepCase{"DisksDownKeyInTheEdit", true, 4, Input::DownKey, 3, true, "7"},
-                      StepCase{"DisksUpKeyAt36", true, 36, Input::UpKey, 36, false, "69 Md."},
-                      StepCase{"DelayUp", false, 2, Input::UpArrow, 3, true, "31"},
-                      StepCase{"DelayDownToMinusOne", false, 0, Input::DownArrow, -1, true, "31"},
-                      StepCase{"DelayAt20Up", false, 20, Input::UpArrow, 20, false, "31"},
-                      StepCase{"DelayAtMinusOneDownKey", false, -1, Input::DownKey, -1, false, "31"},
-                      StepCase{"DelayUpKeyInTheEdit", false, 2, Input::UpKey, 3, true, "31"}),
+    ::testing::Values(StepCase{"DisksAt36Up", true, 36, Input::UpArrow, 36, false, 68719476735},
+                      StepCase{"DisksAt35Up", true, 35, Input::UpArrow, 36, true, 68719476735},
+                      StepCase{"DisksAt3Down", true, 3, Input::DownArrow, 3, false, 7},
+                      StepCase{"DisksAt7Down", true, 7, Input::DownArrow, 6, true, 63},
+                      StepCase{"DisksUpKeyInTheEdit", true, 5, Input::UpKey, 6, true, 63},
+                      StepCase{"DisksDownKeyInTheEdit", true, 4, Input::DownKey, 3, true, 7},
+                      StepCase{"DisksUpKeyAt36", true, 36, Input::UpKey, 36, false, 68719476735},
+                      StepCase{"DelayUp", false, 2, Input::UpArrow, 3, true, 31},
+                      StepCase{"DelayDownToMinusOne", false, 0, Input::DownArrow, -1, true, 31},
+                      StepCase{"DelayAt20Up", false, 20, Input::UpArrow, 20, false, 31},
+                      StepCase{"DelayAtMinusOneDownKey", false, -1, Input::DownKey, -1, false, 31},
+                      StepCase{"DelayUpKeyInTheEdit", false, 2, Input::UpKey, 3, true, 31}),
     test::CaseName);
 
 TEST_F(WindowEvents, HeldArrowStartsANewGameAtEveryStep)

@@ -73,8 +73,11 @@ TEST_P(AssistiveAction, TakesEffectAtTheEndOfTheMove)
     ASSERT_TRUE(game.typeInto(controls::kRect<"Edit2">, QString::fromLatin1(c.delayFactor)));
 
     QJsonObject out;
+    const QString solution = hanoi::SolveButtonCaption(false);
+    const QString stop = hanoi::SolveButtonCaption(true);
+    const QString movesCaption = QString::fromLatin1(hanoi::kRow<"L5">.caption);
     ASSERT_TRUE(runTool({QString::number(game.processId()), QString::fromUtf8(c.role), QString::fromUtf8(c.control),
-                         QString::fromUtf8(c.action)},
+                         QString::fromUtf8(c.action), solution, stop, movesCaption},
                         &out));
     const QJsonArray readings = out.value(QStringLiteral("readings")).toArray();
     ASSERT_FALSE(readings.isEmpty());
@@ -87,7 +90,7 @@ TEST_P(AssistiveAction, TakesEffectAtTheEndOfTheMove)
                          : reading.value(QStringLiteral("value")).toDouble() == 7;
     };
     // The action went out while the solve ran.
-    ASSERT_EQ(readings.first().toObject().value(QStringLiteral("button")).toString(), QStringLiteral("Stop"));
+    ASSERT_EQ(readings.first().toObject().value(QStringLiteral("button")).toString(), stop);
     ASSERT_FALSE(done(readings.first().toObject()));
     // The first reading was taken before the action went out, each later one
     // after.
@@ -97,7 +100,7 @@ TEST_P(AssistiveAction, TakesEffectAtTheEndOfTheMove)
     qsizetype doneAt = -1;      // the first reading that shows the action done
     for (qsizetype i = 1; i < readings.size(); ++i) {
         const QJsonObject reading = readings.at(i).toObject();
-        const bool running = reading.value(QStringLiteral("button")).toString() == QStringLiteral("Stop");
+        const bool running = reading.value(QStringLiteral("button")).toString() == stop;
         if (!reading.value(QStringLiteral("acting")).toBool() && answeredAt < 0)
             answeredAt = i;
         if (done(reading) && doneAt < 0)
@@ -117,10 +120,10 @@ TEST_P(AssistiveAction, TakesEffectAtTheEndOfTheMove)
     // Then as a click would have: the solve stopped; "4 rods" starts a
     // fresh game on four rods, a step of "Disks" only stops the solve.
     const QJsonObject last = readings.last().toObject();
-    EXPECT_EQ(last.value(QStringLiteral("button")).toString(), QStringLiteral("Solution"));
+    EXPECT_EQ(last.value(QStringLiteral("button")).toString(), solution);
     EXPECT_TRUE(done(last));
     if (c.toggles)
-        EXPECT_EQ(last.value(QStringLiteral("moves")).toString(), QStringLiteral("Moves: 0"));
+        EXPECT_EQ(last.value(QStringLiteral("moves")).toString(), movesCaption + QStringLiteral(": 0"));
     else
         EXPECT_EQ(last.value(QStringLiteral("moves")), readings.at(doneAt).toObject().value(QStringLiteral("moves")))
             << "a move was made after the step";
@@ -132,7 +135,7 @@ TEST_F(AssistiveAction, AnUpDownTellsItsRangeAndAValueSetIsAStep)
     const struct {
         const char *name;
         double minimum, maximum, value;
-    } upDowns[] = {{"Disks", 3, 36, 5}, {"Delay factor", -1, 20, 2}};
+    } upDowns[] = {{hanoi::kRow<"L1">.caption, 3, 36, 5}, {hanoi::kRow<"L10">.caption, -1, 20, 2}};
     for (const auto &upDown : upDowns) {
         QJsonObject read;
         ASSERT_TRUE(runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"),
@@ -146,25 +149,28 @@ TEST_F(AssistiveAction, AnUpDownTellsItsRangeAndAValueSetIsAStep)
 
     // Seven disks: the step to 7 sets up a new game of seven at once.
     QJsonObject set;
+    const QString disks = QString::fromLatin1(hanoi::kRow<"L1">.caption);
     ASSERT_TRUE(
-        runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), QStringLiteral("Disks"), QStringLiteral("7")},
-                &set));
+        runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), disks, QStringLiteral("7")}, &set));
     EXPECT_EQ(set.value(QStringLiteral("value")).toDouble(), 7);
     EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(7)); }))
         << "the value set was no step: the board does not show seven disks";
     // Past the range it is the last position in it, as the arrows stop there.
     ASSERT_TRUE(
-        runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), QStringLiteral("Disks"), QStringLiteral("40")},
-                &set));
+        runTool({QStringLiteral("--value"), pid, QStringLiteral("spin button"), disks, QStringLiteral("40")}, &set));
     EXPECT_EQ(set.value(QStringLiteral("value")).toDouble(), 36);
     EXPECT_TRUE(game.waitForPicture([](const QImage &picture) { return ShowsBoard(picture, GameModel::Start(36)); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, AssistiveAction,
-                         testing::Values(MoveCase{"FlightToggle", true, "2", "radio button", "4 rods", "Toggle", true},
-                                         MoveCase{"PauseToggle", false, "20", "radio button", "4 rods", "Toggle", true},
-                                         MoveCase{"FlightValue", true, "2", "spin button", "Disks", "value=7", false},
-                                         MoveCase{"PauseValue", false, "20", "spin button", "Disks", "value=7", false}),
+                         testing::Values(MoveCase{"FlightToggle", true, "2", "radio button",
+                                                  hanoi::kRow<"R2">.accessibleName, "Toggle", true},
+                                         MoveCase{"PauseToggle", false, "20", "radio button",
+                                                  hanoi::kRow<"R2">.accessibleName, "Toggle", true},
+                                         MoveCase{"FlightValue", true, "2", "spin button", hanoi::kRow<"L1">.caption,
+                                                  "value=7", false},
+                                         MoveCase{"PauseValue", false, "20", "spin button", hanoi::kRow<"L1">.caption,
+                                                  "value=7", false}),
                          hanoi::test::CaseName);
 
 } // namespace

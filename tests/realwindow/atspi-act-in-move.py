@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 # An assistive tool acting on a control in the middle of a move of a solve,
 # and what a screen reader reads of the window meanwhile, over AT-SPI.
-# Presses "Solution" (its AT-SPI action), waits until the button reads
-# "Stop", then has another process perform ACTION on the control of ROLE
+# Presses the push button named SOLVE (its AT-SPI action), waits until it
+# reads STOP, then has another process perform ACTION on the control of ROLE
 # and NAME (a tool's call may wait for its answer) while this one reads,
 # every few milliseconds until the solve has stopped, the button's name,
-# the control's "checked" state and value and the move counter. Prints
+# the control's "checked" state and value and the move counter (the label
+# named after MOVES, as "MOVES: <count>"). Prints
 # JSON: the readings ("button", "checked", "value": the control's value,
 # null where it has none, "moves", "acting": whether the action's call had
 # been sent and not yet answered), and the acting process's word. ACTION
@@ -18,7 +19,7 @@
 #
 # Run with Debian's own Python, which has python3-pyatspi.
 #
-# Usage: atspi-act-in-move.py PID ROLE NAME ACTION
+# Usage: atspi-act-in-move.py PID ROLE NAME ACTION SOLVE STOP MOVES
 #        atspi-act-in-move.py --value PID ROLE NAME [N]
 # Exit status 2 when no application of that process is on the desktop yet.
 import json
@@ -121,16 +122,19 @@ def main():
     if sys.argv[1] == "--value":
         return read_value(int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5] if len(sys.argv) > 5 else None)
     pid, role, name, action = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+    solve, stop, moves_caption = sys.argv[5], sys.argv[6], sys.argv[7]
     app = find_app(pid)
     if app is None:
         print("no application of process %d on the accessibility bus" % pid, file=sys.stderr)
         return 2
-    button = control(app, "push button", "Solution")
+    button = control(app, "push button", solve)
     target = control(app, role, name)
-    moves = find(app, lambda node: node.getRole() == pyatspi.ROLE_LABEL and node.name.startswith("Moves:"))
+    moves = find(app, lambda node: node.getRole() == pyatspi.ROLE_LABEL
+                 and node.name.startswith(moves_caption + ":"))
     if button is None or target is None or moves is None:
-        print("the window lacks a control: Solution %s, %s %s %s, Moves %s"
-              % (button is not None, role, name, target is not None, moves is not None), file=sys.stderr)
+        print("the window lacks a control: %s %s, %s %s %s, %s %s"
+              % (solve, button is not None, role, name, target is not None, moves_caption, moves is not None),
+              file=sys.stderr)
         return 1
     actor = subprocess.Popen([sys.executable, sys.argv[0], "--act", str(pid), role, name, action],
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
@@ -149,7 +153,7 @@ def main():
     do_action(button, "Press")
     readings = []
     end = time.monotonic() + READ_FOR_S
-    while button.name != "Stop" and time.monotonic() < end:
+    while button.name != stop and time.monotonic() < end:
         time.sleep(0.002)
     readings.append(reading(False))
     actor.stdin.write("go\n")
@@ -158,7 +162,7 @@ def main():
     while time.monotonic() < end:
         answered = answered or actor.poll() is not None
         readings.append(reading(not answered))
-        if answered and readings[-1]["button"] == "Solution":
+        if answered and readings[-1]["button"] == solve:
             break
         time.sleep(0.005)
     out, _ = actor.communicate(timeout=READ_FOR_S)

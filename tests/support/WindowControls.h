@@ -42,6 +42,15 @@ private:
     const QWidget *window_ = nullptr;
 };
 
+// The caption the layout table gives the control `Name` (its text at start),
+// which a test compares the control's text with. The solve button's caption
+// while a solve runs is SolveButtonCaption(true).
+template <ControlName Name>
+QString CaptionOf()
+{
+    return QString::fromLatin1(kRow<Name>.caption);
+}
+
 // A left click in the middle of a control, as the mouse makes it.
 void Click(QWidget *control);
 // Ticks or unticks a check box (or chooses a radio button) by clicking it

@@ -2,6 +2,7 @@
 // shown tells them, each at its column on the screen.
 #include "display/BoardAccessible.h"
 
+#include "platform/AccessibleItem.h"
 #include "puzzle/BoardLayout.h"
 #include "puzzle/ManualMove.h"
 #include "puzzle/State.h"
@@ -21,7 +22,7 @@ class BoardInterface;
 
 // One rod of the board. It has no object of its own; the board makes it
 // and deletes it.
-class RodInterface : public QAccessibleInterface {
+class RodInterface : public platform::AccessibleItem {
 public:
     RodInterface(BoardInterface *board, int index)
         : board_(board)
@@ -30,17 +31,10 @@ public:
     }
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
 
 private:

@@ -5,6 +5,7 @@
 // RunWhenNotWaiting.
 #include "platform/AccessibleControls.h"
 
+#include "platform/AccessibleItem.h"
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "platform/QtVersions.h"
@@ -409,7 +410,7 @@ enum class Selecting { Select, Unselect, Toggle };
 
 // A line of the list box. It has no object of its own; the list makes it
 // and deletes it.
-class LineAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class LineAccessible : public AccessibleItem, public QAccessibleActionInterface {
 public:
     LineAccessible(ListAccessible *list, int row)
         : list_(list)
@@ -418,17 +419,10 @@ public:
     }
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
     void *interface_cast(QAccessible::InterfaceType t) override
     {

@@ -107,8 +107,9 @@ QString SetXResource(const QByteArray &name, const QByteArray &value);
 // looks on a timer.
 class ChangeWatch {
 public:
-    // The screen of the X display `display`, or of $DISPLAY if null.
-    explicit ChangeWatch(const QString &display = {});
+    // The screen of the X display `display`, or of $DISPLAY if null; no
+    // screen with `watchScreen` false (a Wayland desktop's tests).
+    explicit ChangeWatch(const QString &display = {}, bool watchScreen = true);
     ~ChangeWatch();
     ChangeWatch(const ChangeWatch &) = delete;
     ChangeWatch &operator=(const ChangeWatch &) = delete;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace realwindow {
 
@@ -152,37 +153,60 @@ testing::AssertionResult WestonDesktop::waitForPanel()
     // the user starts programs from. Weston places a window that comes
     // before the panel in the whole output, under the panel that follows
     // (both weston 10 and 14 show the panel about 0.1 s after the socket).
-    // Weston's dump of every client's Wayland traffic tells when a surface
-    // changes: its first line is the dump's own, once it is subscribed;
-    // then the scene is looked at again at each commit of a surface, which
-    // weston-debug itself never makes.
+    // Weston's dump of every client's Wayland traffic, written to a file
+    // in a watched folder, tells when a surface changes: its first line is
+    // the dump's own, once it is subscribed; then the scene is looked at
+    // again at each commit of a surface, which weston-debug itself never
+    // makes. (A file, not a pipe: weston would write into a pipe closed
+    // once the dump ends.)
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return testing::AssertionFailure() << "cannot make a temporary directory";
+    const QString path = folder.filePath(QStringLiteral("traffic"));
+    ChangeWatch wake({}, false);
+    wake.watchFolder(folder.path());
+    wake.watchProcess(compositorPid());
     QProcess traffic;
     traffic.setProcessEnvironment(environment());
-    traffic.start(QStringLiteral("weston-debug"), {QStringLiteral("proto")});
+    traffic.setStandardOutputFile(QProcess::nullDevice());
+    traffic.setStandardErrorFile(QProcess::nullDevice());
+    traffic.start(QStringLiteral("weston-debug"), {QStringLiteral("--output"), path, QStringLiteral("proto")});
     const auto stop = qScopeGuard([&] { StopProcess(traffic); });
-    const QDeadlineTimer deadline(kDeadlineMs);
-    const auto failure = [&] {
-        return testing::AssertionFailure() << "weston's shell shows no panel; its output:\n" << log();
+    if (!traffic.waitForStarted(kDeadlineMs))
+        return testing::AssertionFailure() << "cannot start weston-debug";
+    wake.watchProcess(traffic.processId());
+    QFile dump(path);
+    QByteArray pending;
+    bool subscribed = false;
+    // Whether the lines written since the last call tell of a commit.
+    const auto committed = [&] {
+        if (!dump.isOpen() && !dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return false;
+        pending += dump.readAll();
+        bool commit = false;
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            subscribed = true;
+            commit = commit || pending.left(end).contains(".commit(");
+            pending.remove(0, end + 1);
+        }
+        return commit;
     };
-    while (!traffic.canReadLine()) {
-        if (!compositorRunning() || traffic.state() == QProcess::NotRunning || deadline.hasExpired())
-            return failure();
-        traffic.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-    }
+    const QDeadlineTimer deadline(kDeadlineMs);
+    const auto sleep = [&]() -> testing::AssertionResult {
+        if (!compositorRunning() || EndOfChild(traffic.processId()).ended || !wake.wait(deadline))
+            return testing::AssertionFailure() << "weston's shell shows no panel; its output:\n" << log();
+        return testing::AssertionSuccess();
+    };
+    for (committed(); !subscribed; committed())
+        if (testing::AssertionResult awake = sleep(); !awake)
+            return awake;
     for (;;) {
         QString error;
         if (sceneGraph(&error).contains(kWestonPanelHeading))
             return testing::AssertionSuccess();
-        bool committed = false;
-        while (!committed) {
-            while (!committed && traffic.canReadLine())
-                committed = traffic.readLine().contains(".commit(");
-            if (committed)
-                break;
-            if (!compositorRunning() || traffic.state() == QProcess::NotRunning || deadline.hasExpired())
-                return failure();
-            traffic.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-        }
+        while (!committed())
+            if (testing::AssertionResult awake = sleep(); !awake)
+                return awake;
     }
 }
 

@@ -165,6 +165,14 @@ void Pause(int ms);
 // Starts openbox on the test's screen and waits until it has taken it.
 testing::AssertionResult StartWindowManager(QProcess &manager);
 
+// Starts an X server of the test's own (Xvfb) with one screen of `screen`
+// ("1280x1024x24") on a display it picks itself, which ends when its last
+// client leaves (-terminate), with `options` besides; sleeps until it
+// listens (it writes the display's number to -displayfd then). The
+// display's name (":N") in *display.
+testing::AssertionResult StartLoneXServer(QProcess &server, const QString &screen, const QStringList &options,
+                                          QString *display);
+
 // Ends a process the test started, if it still runs: asked first, then
 // killed.
 void StopProcess(QProcess &process);

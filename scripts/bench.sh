@@ -30,17 +30,18 @@ startup() {
         --launches="${HANOI_STARTUP_LAUNCHES:-200}")
     local timer
     timer=$(realpath build/release/bench/hanoi-startup-bench)
-    # X11: openbox on the Xvfb of xvfb-run; the timer waits until it has
-    # taken the screen.
+    # The desktops, started as the tests start them (hanoi-desktop-run).
+    scripts/build-release.sh hanoi-desktop-run
+    local run_on
+    run_on=$(realpath build/release/tests/realwindow/hanoi-desktop-run)
+    # X11: openbox on the Xvfb of xvfb-run, once it has taken the screen.
     for minimal in "" --minimal-size=game; do
         dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1200x24" \
-            sh -c 'openbox & manager=$!; "$@"; status=$?; kill $manager; exit $status' startup \
-            "$timer" --platform=x11 "${arguments[@]}" ${minimal:+"$minimal"}
+            "$run_on" openbox -- "$timer" --platform=x11 "${arguments[@]}" ${minimal:+"$minimal"}
     done
-    # Wayland: a headless weston at scale 1, started as the tests start it
-    # (hanoi-desktop-run: ready once its shell shows its panel).
-    scripts/build-release.sh hanoi-desktop-run
-    build/release/tests/realwindow/hanoi-desktop-run weston --width=1920 --height=1200 --socket=hanoi-startup -- \
+    # Wayland: a headless weston at scale 1, ready once its shell shows its
+    # panel.
+    "$run_on" weston --width=1920 --height=1200 --socket=hanoi-startup -- \
         sh -c 'status=0; for minimal in "" --minimal-size=game; do
                    dbus-run-session -- "$@" ${minimal:+"$minimal"} || status=$?; done; exit $status' startup \
         "$timer" --platform=wayland "${arguments[@]}"

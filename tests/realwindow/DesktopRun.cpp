@@ -3,9 +3,13 @@
 // (the benchmarks) that need a desktop and no test.
 // Usage: hanoi-desktop-run weston [--width=W] [--height=H] [--scale=N]
 //            [--socket=NAME] -- <command> [arguments]
-// The command runs in the desktop's client environment (WAYLAND_DISPLAY,
-// XDG_RUNTIME_DIR; no DISPLAY); its exit status is this program's, 125 if
-// the desktop did not start.
+//        hanoi-desktop-run openbox -- <command> [arguments]
+// weston: the command runs in the desktop's client environment
+// (WAYLAND_DISPLAY, XDG_RUNTIME_DIR; no DISPLAY). openbox: the window
+// manager on the X display $DISPLAY, once it has taken the screen; the
+// command in this program's environment. The command's exit status is
+// this program's, 125 if the desktop did not start.
+#include "Desktop.h"
 #include "WaylandDesktops.h"
 
 #include <QCoreApplication>
@@ -20,9 +24,30 @@ namespace {
 int Usage()
 {
     std::fputs("usage: hanoi-desktop-run weston [--width=W] [--height=H] [--scale=N] [--socket=NAME] -- "
-               "<command> [arguments]\n",
+               "<command> [arguments]\n"
+               "       hanoi-desktop-run openbox -- <command> [arguments]\n",
                stderr);
     return 125;
+}
+
+// Runs the command to its end in `env`; its exit status.
+int RunCommand(const QStringList &command, const QProcessEnvironment &env)
+{
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.setInputChannelMode(QProcess::ForwardedInputChannel);
+    run.start(command.front(), command.mid(1));
+    if (!run.waitForStarted(-1)) {
+        std::fprintf(stderr, "hanoi-desktop-run: cannot start %s\n", qPrintable(command.front()));
+        return 125;
+    }
+    run.waitForFinished(-1);
+    if (run.exitStatus() != QProcess::NormalExit) {
+        std::fprintf(stderr, "hanoi-desktop-run: %s crashed\n", qPrintable(command.front()));
+        return 1;
+    }
+    return run.exitCode();
 }
 
 } // namespace
@@ -32,9 +57,21 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const qsizetype split = arguments.indexOf(QStringLiteral("--"));
-    if (arguments.value(0) != QStringLiteral("weston") || split < 0 || split + 1 >= arguments.size())
+    if (split < 0 || split + 1 >= arguments.size())
         return Usage();
     const QStringList command = arguments.mid(split + 1);
+    if (arguments.value(0) == QStringLiteral("openbox") && split == 1) {
+        QProcess manager;
+        if (const testing::AssertionResult started = realwindow::StartWindowManager(manager); !started) {
+            std::fprintf(stderr, "hanoi-desktop-run: %s\n", started.message());
+            return 125;
+        }
+        const int status = RunCommand(command, QProcessEnvironment::systemEnvironment());
+        realwindow::StopProcess(manager);
+        return status;
+    }
+    if (arguments.value(0) != QStringLiteral("weston"))
+        return Usage();
     QSize output(1920, 1200);
     int scale = 1;
     QString socket = realwindow::kWestonSocket;
@@ -59,19 +96,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "hanoi-desktop-run: %s\n", started.message());
         return 125;
     }
-    QProcess run;
-    run.setProcessEnvironment(desktop.environment());
-    run.setProcessChannelMode(QProcess::ForwardedChannels);
-    run.setInputChannelMode(QProcess::ForwardedInputChannel);
-    run.start(command.front(), command.mid(1));
-    if (!run.waitForStarted(-1)) {
-        std::fprintf(stderr, "hanoi-desktop-run: cannot start %s\n", qPrintable(command.front()));
-        return 125;
-    }
-    run.waitForFinished(-1);
-    if (run.exitStatus() != QProcess::NormalExit) {
-        std::fprintf(stderr, "hanoi-desktop-run: %s crashed\n", qPrintable(command.front()));
-        return 1;
-    }
-    return run.exitCode();
+    return RunCommand(command, desktop.environment());
 }

@@ -174,9 +174,12 @@ bool WaitForProcessEnd(qint64 pid, int deadlineMs)
         return errno == ESRCH; // no such process: it has ended
     pollfd wait{process, POLLIN, 0};
     const QDeadlineTimer deadline(deadlineMs);
+    // Asked at least once, so that a deadline of zero tells whether it has
+    // ended already.
     bool ended = false;
-    while (!ended && !deadline.hasExpired())
+    do
         ended = ::poll(&wait, 1, static_cast<int>(deadline.remainingTime())) == 1;
+    while (!ended && !deadline.hasExpired());
     ::close(process);
     return ended;
 }

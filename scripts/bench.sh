@@ -30,27 +30,21 @@ startup() {
         --launches="${HANOI_STARTUP_LAUNCHES:-200}")
     local timer
     timer=$(realpath build/release/bench/hanoi-startup-bench)
-    # X11: openbox on the Xvfb of xvfb-run; the timer waits until it has
-    # taken the screen.
+    # The desktops, started as the tests start them (hanoi-desktop-run).
+    scripts/build-release.sh hanoi-desktop-run
+    local run_on
+    run_on=$(realpath build/release/tests/realwindow/hanoi-desktop-run)
+    # X11: openbox on the Xvfb of xvfb-run, once it has taken the screen.
     for minimal in "" --minimal-size=game; do
         dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1200x24" \
-            sh -c 'openbox & manager=$!; "$@"; status=$?; kill $manager; exit $status' startup \
-            "$timer" --platform=x11 "${arguments[@]}" ${minimal:+"$minimal"}
+            "$run_on" openbox -- "$timer" --platform=x11 "${arguments[@]}" ${minimal:+"$minimal"}
     done
-    # Wayland: a headless weston at scale 1; the timer waits for its socket.
-    local runtime
-    runtime=$(mktemp -d)
-    XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --width=1920 --height=1200 \
-        --socket=hanoi-startup --idle-time=0 >"$runtime/weston.log" 2>&1 &
-    local weston=$!
-    for minimal in "" --minimal-size=game; do
-        env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=hanoi-startup \
-            dbus-run-session -- "$timer" --platform=wayland "${arguments[@]}" ${minimal:+"$minimal"} || status=$?
-    done
-    kill "$weston"
-    wait "$weston" || true
-    rm -rf "$runtime"
-    return "${status:-0}"
+    # Wayland: a headless weston at scale 1, ready once its shell shows its
+    # panel.
+    "$run_on" weston --width=1920 --height=1200 --socket=hanoi-startup -- \
+        sh -c 'status=0; for minimal in "" --minimal-size=game; do
+                   dbus-run-session -- "$@" ${minimal:+"$minimal"} || status=$?; done; exit $status' startup \
+        "$timer" --platform=wayland "${arguments[@]}"
 }
 
 if [[ ${1:-} == --startup ]]; then
@@ -73,13 +67,7 @@ for scale in 1 2; do
 done
 # A flight's and a pause's cost on Wayland: a headless weston at output
 # scale 2, the way the Wayland tests run it.
-runtime=$(mktemp -d)
-XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --width=1920 --height=1200 \
-    --scale=2 --socket=hanoi-bench --idle-time=0 >"$runtime/weston.log" 2>&1 &
-weston=$!
-for _ in $(seq 50); do [[ -S $runtime/hanoi-bench ]] && break; sleep 0.1; done
-XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=hanoi-bench QT_QPA_PLATFORM=wayland \
-    "$bench" --benchmark_filter='MoveLoad|Idle' || true
-kill "$weston"
-rm -rf "$runtime"
+scripts/build-release.sh hanoi-desktop-run
+build/release/tests/realwindow/hanoi-desktop-run weston --width=1920 --height=1200 --scale=2 --socket=hanoi-bench -- \
+    env QT_QPA_PLATFORM=wayland "$bench" --benchmark_filter='MoveLoad|Idle' || true
 startup

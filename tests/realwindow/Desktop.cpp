@@ -140,6 +140,28 @@ void StopProcess(QProcess &process)
     }
 }
 
+testing::AssertionResult StartLoneXServer(QProcess &server, const QString &screen, const QStringList &options,
+                                          QString *display)
+{
+    // -displayfd 1: the server picks a free display and writes its number
+    // to standard output once it listens.
+    server.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                     QStringLiteral("-terminate")}
+                                             + options
+                                             + QStringList{QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                           QStringLiteral("-screen"), QStringLiteral("0"), screen});
+    if (!server.waitForStarted(kDeadlineMs))
+        return testing::AssertionFailure() << "cannot start Xvfb";
+    QByteArray number;
+    const QDeadlineTimer deadline(kDeadlineMs);
+    while (!number.endsWith('\n') && server.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+        number += server.readAllStandardOutput();
+    if (number.trimmed().isEmpty())
+        return testing::AssertionFailure() << "Xvfb named no display";
+    *display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    return testing::AssertionSuccess();
+}
+
 int OpenProcessFd(qint64 pid)
 {
     return pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)) : -1;
@@ -152,9 +174,12 @@ bool WaitForProcessEnd(qint64 pid, int deadlineMs)
         return errno == ESRCH; // no such process: it has ended
     pollfd wait{process, POLLIN, 0};
     const QDeadlineTimer deadline(deadlineMs);
+    // Asked at least once, so that a deadline of zero tells whether it has
+    // ended already.
     bool ended = false;
-    while (!ended && !deadline.hasExpired())
+    do
         ended = ::poll(&wait, 1, static_cast<int>(deadline.remainingTime())) == 1;
+    while (!ended && !deadline.hasExpired());
     ::close(process);
     return ended;
 }

@@ -107,8 +107,9 @@ QString SetXResource(const QByteArray &name, const QByteArray &value);
 // looks on a timer.
 class ChangeWatch {
 public:
-    // The screen of the X display `display`, or of $DISPLAY if null.
-    explicit ChangeWatch(const QString &display = {});
+    // The screen of the X display `display`, or of $DISPLAY if null; no
+    // screen with `watchScreen` false (a Wayland desktop's tests).
+    explicit ChangeWatch(const QString &display = {}, bool watchScreen = true);
     ~ChangeWatch();
     ChangeWatch(const ChangeWatch &) = delete;
     ChangeWatch &operator=(const ChangeWatch &) = delete;
@@ -163,6 +164,14 @@ void Pause(int ms);
 
 // Starts openbox on the test's screen and waits until it has taken it.
 testing::AssertionResult StartWindowManager(QProcess &manager);
+
+// Starts an X server of the test's own (Xvfb) with one screen of `screen`
+// ("1280x1024x24") on a display it picks itself, which ends when its last
+// client leaves (-terminate), with `options` besides; sleeps until it
+// listens (it writes the display's number to -displayfd then). The
+// display's name (":N") in *display.
+testing::AssertionResult StartLoneXServer(QProcess &server, const QString &screen, const QStringList &options,
+                                          QString *display);
 
 // Ends a process the test started, if it still runs: asked first, then
 // killed.

@@ -23,19 +23,8 @@ class AloneOnTheDisplay : public testing::Test {
 protected:
     void SetUp() override
     {
-        // -displayfd 1: the server picks a free display and writes its
-        // number to standard output once it listens.
-        server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-terminate"),
-                       QStringLiteral("-audit"), QStringLiteral("4"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                       QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
-        ASSERT_TRUE(server_.waitForStarted());
-        QByteArray number;
-        const QDeadlineTimer deadline(kDeadlineMs);
-        while (!number.endsWith('\n') && server_.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            number += server_.readAllStandardOutput();
-        ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb named no display";
-        display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        ASSERT_TRUE(StartLoneXServer(server_, QStringLiteral("1280x1024x24"),
+                                     {QStringLiteral("-audit"), QStringLiteral("4")}, &display_));
     }
     void TearDown() override { StopProcess(server_); }
 

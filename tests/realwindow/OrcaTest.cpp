@@ -6,20 +6,16 @@
 // "SPEECH OUTPUT: '...'". The keys come from xdotool, as from a keyboard:
 // a pick, a move, an illegal attempt, Escape, Tab off the board, a game won,
 // a solve to its end and one stopped by Escape.
-#include "AccessibilityBus.h"
 #include "BoardPicture.h"
 #include "GameWindow.h"
+#include "OrcaDesktop.h"
 
 #include "platform/QtVersions.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QMargins>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,42 +23,24 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace realwindow {
 namespace {
 
-// How Orca is set up and how it words what it speaks, where its releases
-// differ (Debian 12 has Orca 43, Debian 13 Orca 48, Debian testing Orca
-// 51), and how the program's news reaches it: an announcement where Qt has
-// them, else a notification shown.
+// How Orca words what it speaks, where its releases differ (Debian 12 has
+// Orca 43, Debian 13 Orca 48, Debian testing Orca 51; how it is set up is
+// OrcaDesktop.h's), and how the program's news reaches it: an announcement
+// where Qt has them, else a notification shown.
 struct OrcaWording {
     int major = 0; // Orca's version, as `orca --version` tells it
 
-    // Its settings: speech on, key echo off. Orca 43 and 48 take them as
-    // options, with a folder of preferences of the desktop's own (the
-    // place "{prefs}" stands for); Orca 51 has no such options and reads
-    // them from GSettings (each a schema with its path, a key, a value).
-    QStringList options;
-    std::vector<QStringList> settings;
-    // The line of its debug log once it listens.
-    QByteArray listening;
     // The name of a push button's role.
     QString pushButton;
     // What ends a sentence of its own (a control's name and role): a full
     // stop, or nothing (Orca 51).
     QString stop;
-    // The line of its debug log for an event of the program's put in its
-    // queue, and the start of the line for one presented (or dropped) in
-    // full (a pattern); empty where they are not told apart.
-    QByteArray eventQueued;
-    QRegularExpression eventFinished;
-    // The line the alarm of --replace writes to the debug log two seconds
-    // after the start; Orca 43 writes it elsewhere (not in the log).
-    QByteArray replaceAlarm;
 
     // The window's name, when it is activated.
     QString window() const { return QStringLiteral("Tower of Hanoi") + stop; }
@@ -178,232 +156,15 @@ const OrcaWording &wording()
 {
     static const OrcaWording installed = [] {
         OrcaWording w;
-        const ToolResult version = RunTool(QStringLiteral("orca"), {QStringLiteral("--version")});
-        static const QRegularExpression number(QStringLiteral("(\\d+)\\.\\d+"));
-        if (const QRegularExpressionMatch match = number.match(QString::fromUtf8(version.out)); match.hasMatch())
-            w.major = match.captured(1).toInt();
-        // Orca 48 renamed the start of its event loop and the role.
-        w.listening = w.major >= 48 ? "ORCA: Starting Atspi main event loop" : "ORCA: Starting registry";
+        w.major = InstalledOrca().major;
+        // Orca 48 renamed the role.
         w.pushButton = w.major >= 48 ? QStringLiteral("button") : QStringLiteral("push button");
-        w.stop = QStringLiteral(".");
-        if (w.major >= 48) {
-            w.eventQueued = "EVENT MANAGER: Queued ";
-            w.eventFinished = QRegularExpression(QStringLiteral("^\\^{5} FINISHED PRIORITY-"),
-                                                 QRegularExpression::MultilineOption);
-            w.replaceAlarm = "INFO: Timeout cleaning up";
-        }
-        if (w.major >= 51) {
-            // Orca 51 keeps its settings in GSettings, one schema per
-            // part of it, at the default profile's paths.
-            w.settings = {{QStringLiteral("org.gnome.Orca.Speech:/org/gnome/orca/default/speech/"),
-                           QStringLiteral("enable"), QStringLiteral("true")},
-                          {QStringLiteral("org.gnome.Orca.TypingEcho:/org/gnome/orca/default/typing-echo/"),
-                           QStringLiteral("key-echo"), QStringLiteral("false")}};
-            // It marks a finished event with its priority's name
-            // ("FINISHED LOW -PRIORITY OBJECT EVENT").
-            w.eventFinished = QRegularExpression(QStringLiteral("^\\^{5} FINISHED \\w+ -PRIORITY OBJECT EVENT "),
-                                                 QRegularExpression::MultilineOption);
-            // It ends its own sentences with no full stop.
-            w.stop.clear();
-        } else {
-            w.options = {QStringLiteral("--enable"), QStringLiteral("speech"), QStringLiteral("--disable"),
-                         QStringLiteral("key-echo"), QStringLiteral("--user-prefs"), QStringLiteral("{prefs}")};
-        }
+        // Orca 51 ends its own sentences with no full stop.
+        w.stop = w.major >= 51 ? QString() : QStringLiteral(".");
         return w;
     }();
     return installed;
 }
-
-// The desktop of a screen reader's user. Its settings, runtime files and
-// Orca's preferences and log live in a folder of its own, so that nothing
-// reaches the settings of the user who runs the tests: the variables that
-// name them are set for this process, its children and the programs the
-// D-Bus session starts on demand (dconf, the accessibility bus).
-class ScreenReaderDesktop {
-public:
-    ~ScreenReaderDesktop()
-    {
-        stop();
-        for (const auto &[variable, value] : replaced_)
-            if (value.isNull())
-                qunsetenv(variable);
-            else
-                qputenv(variable, value);
-    }
-
-    testing::AssertionResult start()
-    {
-        if (!folder_.isValid())
-            return testing::AssertionFailure() << "cannot make a temporary folder";
-        // Orca 51 keeps files of its own (its customizations, sounds,
-        // extensions) in the data folder.
-        const std::pair<const char *, const char *> places[] = {{"XDG_CONFIG_HOME", "config"},
-                                                                {"XDG_CACHE_HOME", "cache"},
-                                                                {"XDG_DATA_HOME", "data"},
-                                                                {"XDG_RUNTIME_DIR", "runtime"}};
-        QStringList activation;
-        for (const auto &[variable, folder] : places) {
-            const QString path = folder_.filePath(QString::fromLatin1(folder));
-            if (!QDir().mkpath(path)
-                || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-                return testing::AssertionFailure() << "cannot make " << path.toStdString();
-            replaced_.emplace_back(variable, qgetenv(variable));
-            qputenv(variable, QFile::encodeName(path));
-            activation << QStringLiteral("'%1': '%2'").arg(QString::fromLatin1(variable), path);
-        }
-        // Speech is on, for Orca 48 logs only the sentences it would send
-        // to a speech server (messages and announcements not at all with
-        // speech off); but no speech server runs: speech-dispatcher's
-        // client is sent to a socket where none listens and finds no
-        // program to start one, so Orca has no server and logs every
-        // sentence instead.
-        const std::pair<const char *, QString> speech[] = {
-            {"SPEECHD_ADDRESS", QStringLiteral("unix_socket:") + folder_.filePath(QStringLiteral("no-speech-dispatcher"))},
-            {"SPEECHD_CMD", folder_.filePath(QStringLiteral("no-speech-dispatcher-program"))}};
-        for (const auto &[variable, value] : speech) {
-            replaced_.emplace_back(variable, qgetenv(variable));
-            qputenv(variable, QFile::encodeName(value));
-        }
-        if (testing::AssertionResult done = run(QStringLiteral("gdbus"),
-                                                {QStringLiteral("call"), QStringLiteral("--session"),
-                                                 QStringLiteral("--dest"), QStringLiteral("org.freedesktop.DBus"),
-                                                 QStringLiteral("--object-path"), QStringLiteral("/org/freedesktop/DBus"),
-                                                 QStringLiteral("--method"),
-                                                 QStringLiteral("org.freedesktop.DBus.UpdateActivationEnvironment"),
-                                                 QLatin1Char('{') + activation.join(QStringLiteral(", ")) + QLatin1Char('}')});
-            !done)
-            return done;
-        // As the desktop's accessibility settings do when a screen reader is
-        // switched on.
-        if (testing::AssertionResult done = run(QStringLiteral("gsettings"),
-                                                {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.a11y.applications"),
-                                                 QStringLiteral("screen-reader-enabled"), QStringLiteral("true")});
-            !done)
-            return done;
-        if (wording().major == 0)
-            return testing::AssertionFailure() << "cannot read Orca's version from orca --version";
-        // Orca's own settings, where it reads them from GSettings.
-        for (const QStringList &setting : wording().settings)
-            if (testing::AssertionResult done = run(QStringLiteral("gsettings"), QStringList{QStringLiteral("set")} + setting);
-                !done)
-                return done;
-
-        if (testing::AssertionResult started = StartWindowManager(windowManager_); !started)
-            return started;
-
-        if (testing::AssertionResult started = StartAccessibilityBus(); !started)
-            return started;
-
-        // Orca writes its debug log through a buffer of its own, so that a
-        // file holds a sentence only once more has followed; to a terminal
-        // it writes line by line. So it runs in one (util-linux's script),
-        // its debug log being the terminal, whose transcript is the log.
-        // The command is a line for the shell; the folder's name is quoted.
-        QStringList orca{QStringLiteral("orca"), QStringLiteral("--replace")};
-        for (const QString &option : wording().options)
-            orca << (option == QStringLiteral("{prefs}")
-                         ? QLatin1Char('\'') + folder_.filePath(QStringLiteral("orca")) + QLatin1Char('\'')
-                         : option);
-        orca << QStringLiteral("--debug-file=/dev/tty");
-        orca_.setStandardInputFile(QProcess::nullDevice());
-        orca_.setStandardOutputFile(QProcess::nullDevice());
-        orca_.setStandardErrorFile(QProcess::nullDevice());
-        // Orca's log grows, or it ends.
-        ChangeWatch changes;
-        changes.watchFolder(folder_.path());
-        orca_.start(QStringLiteral("script"), {QStringLiteral("--quiet"), QStringLiteral("--flush"),
-                                               QStringLiteral("--command"), orca.join(QLatin1Char(' ')), logPath()});
-        if (!orca_.waitForStarted(kDeadlineMs))
-            return testing::AssertionFailure() << "cannot start orca under script";
-        changes.watchProcess(orca_.processId());
-        // Orca listens once it has started the accessibility registry's
-        // event loop. Its --replace also sets an alarm for two seconds
-        // after the start, whose handler writes to the debug log: fired
-        // while Orca writes the log itself, it raises ("reentrant call
-        // inside BufferedWriter") in the middle of the event in hand, which
-        // then goes unsaid (a focus change silent). So the steps begin once
-        // the alarm's line is in the log (where the alarm writes there).
-        const QByteArray &alarm = wording().replaceAlarm;
-        const QDeadlineTimer deadline(kDeadlineMs);
-        for (QByteArray log = ReadFile(logPath());
-             !log.contains(wording().listening) || (!alarm.isEmpty() && !log.contains(alarm));
-             log = ReadFile(logPath())) {
-            if (orca_.state() == QProcess::NotRunning || orca_.waitForFinished(0))
-                return testing::AssertionFailure() << "orca ended: " << ReadFile(logPath()).right(2000).toStdString();
-            if (deadline.hasExpired())
-                return testing::AssertionFailure() << "orca did not start its registry within " << kDeadlineMs << " ms";
-            changes.wait(deadline);
-        }
-        return testing::AssertionSuccess();
-    }
-
-    // Whether Orca has presented every event of the program's it has
-    // queued. Orca 48 takes keys apart from the program's events: a key
-    // pressed while it still works through the events of the step before
-    // reaches the program first, and Orca then reads the program as the
-    // key left it (the "Disks" field's selection already dropped when Orca
-    // comes to the event that made it, so that the key's own drop goes
-    // unsaid). Orca 43 takes keys into the same queue as the events, in
-    // order: nothing to wait for.
-    testing::AssertionResult presentedAll() const
-    {
-        const OrcaWording &say = wording();
-        if (say.eventQueued.isEmpty())
-            return testing::AssertionSuccess();
-        const QByteArray log = ReadFile(logPath());
-        const qsizetype queued = log.count(say.eventQueued);
-        qsizetype finished = 0;
-        for (auto matches = say.eventFinished.globalMatch(QString::fromUtf8(log)); matches.hasNext(); matches.next())
-            ++finished;
-        return queued == finished ? testing::AssertionSuccess()
-                                  : testing::AssertionFailure() << "Orca has presented " << finished << " of the "
-                                                                << queued << " events queued";
-    }
-
-    // Keeps a copy of Orca's debug log so far, to read why a step failed.
-    void keepLog(const QString &path) const
-    {
-        QFile::remove(path);
-        QFile::copy(logPath(), path);
-    }
-
-    void stop()
-    {
-        for (QProcess *process : {&orca_, &windowManager_})
-            StopProcess(*process);
-    }
-
-    // Every sentence Orca has spoken so far, in order.
-    QStringList spoken() const
-    {
-        static const QRegularExpression sentence(QStringLiteral("SPEECH OUTPUT: '(.*)' ?\\{'established'"));
-        QStringList sentences;
-        for (const QByteArray &line : ReadFile(logPath()).split('\n'))
-            if (const QRegularExpressionMatch match = sentence.match(QString::fromUtf8(line)); match.hasMatch())
-                sentences << match.captured(1);
-        return sentences;
-    }
-
-    // The folder of Orca's log, which grows as Orca speaks.
-    QString logFolder() const { return folder_.path(); }
-
-private:
-    QString logPath() const { return folder_.filePath(QStringLiteral("orca-debug.log")); }
-
-    static testing::AssertionResult run(const QString &program, const QStringList &arguments)
-    {
-        const ToolResult result = RunTool(program, arguments);
-        return result.ok() ? testing::AssertionSuccess()
-                           : testing::AssertionFailure() << result.describe(program, arguments).toStdString();
-    }
-
-    QTemporaryDir folder_;
-    // The variables set for this desktop, with their values before (null
-    // where unset).
-    std::vector<std::pair<const char *, QByteArray>> replaced_;
-    QProcess windowManager_;
-    QProcess orca_;
-};
 
 // A key pressed (as xdotool names it: "a", "Tab", "shift+Tab"; none for
 // a step that only waits), and every sentence Orca must speak after it, in

@@ -5,27 +5,23 @@
 // scale Qt takes as 2 and whose logical size comes from xdg-output. Each
 // case runs screen_measure_check on a compositor of its own.
 #include "../support/NamedCases.h"
+#include "Desktop.h"
+#include "WaylandDesktops.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/inotify.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kDeadlineMs = 20'000;
+using realwindow::kDeadlineMs;
 
 struct CompositorCase : hanoi::test::NamedCase {
     const char *compositor; // "weston" or "sway"
@@ -33,52 +29,7 @@ struct CompositorCase : hanoi::test::NamedCase {
     std::vector<std::pair<const char *, const char *>> environment;
 };
 
-// The name of a socket in `folder` (not a lock file), once one is there;
-// sleeps on inotify and on the end of `process` between looks. Empty at
-// the deadline or once `process` has ended.
-QString AwaitSocket(const QString &folder, const QProcess &process)
-{
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO) < 0)
-        return {};
-    const int ended = static_cast<int>(syscall(SYS_pidfd_open, process.processId(), 0));
-    const QDeadlineTimer deadline(kDeadlineMs);
-    QString socket;
-    for (;;) {
-        for (const QString &name : QDir(folder).entryList(QDir::System | QDir::Files))
-            if (!name.endsWith(QStringLiteral(".lock")))
-                socket = name;
-        if (!socket.isEmpty() || deadline.hasExpired())
-            break;
-        pollfd wake[2] = {{watch, POLLIN, 0}, {ended, POLLIN, 0}};
-        if (poll(wake, ended >= 0 ? 2 : 1, int(deadline.remainingTime())) <= 0 || (wake[1].revents & POLLIN))
-            break;
-        char events[4096];
-        if (read(watch, events, sizeof events) < 0)
-            break;
-    }
-    if (ended >= 0)
-        close(ended);
-    close(watch);
-    return socket;
-}
-
-class ScreenMeasureOnWayland : public testing::TestWithParam<CompositorCase> {
-protected:
-    void TearDown() override
-    {
-        if (compositor_.state() != QProcess::NotRunning) {
-            compositor_.terminate();
-            if (!compositor_.waitForFinished(5000))
-                compositor_.kill();
-            compositor_.waitForFinished(5000);
-        }
-    }
-
-    QTemporaryDir runtime_;
-    QTemporaryDir files_;
-    QProcess compositor_;
-};
+class ScreenMeasureOnWayland : public testing::TestWithParam<CompositorCase> {};
 
 TEST_P(ScreenMeasureOnWayland, EqualsWhatQtsScreenGives)
 {
@@ -86,48 +37,20 @@ TEST_P(ScreenMeasureOnWayland, EqualsWhatQtsScreenGives)
     const QString program = QString::fromLatin1(c.compositor);
     if (program == QLatin1String("sway") && QStringLiteral(HANOI_SWAY).isEmpty())
         GTEST_SKIP() << "no sway (scripts/setup.sh installs it)";
-    ASSERT_TRUE(runtime_.isValid() && files_.isValid());
-    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_FONT_DPI", "SWAYSOCK"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-    QStringList arguments;
-    QProcessEnvironment compositorEnv = env;
-    if (program == QLatin1String("weston")) {
-        arguments = {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-                     QStringLiteral("--width=1920"), QStringLiteral("--height=1200"),
-                     QStringLiteral("--scale=%1").arg(c.scale), QStringLiteral("--socket=hanoi-measure"),
-                     QStringLiteral("--idle-time=0")};
-    } else {
-        const QString config = files_.filePath(QStringLiteral("sway.conf"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("output HEADLESS-1 mode 1920x1080 scale %1 position 0 0\n").arg(c.scale).toUtf8());
-        file.close();
-        arguments = {QStringLiteral("--config"), config};
-        compositorEnv.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
-        compositorEnv.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-        compositorEnv.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-    }
-    const QString log = files_.filePath(QStringLiteral("compositor.log"));
-    compositor_.setProcessEnvironment(compositorEnv);
-    compositor_.setStandardOutputFile(log);
-    compositor_.setStandardErrorFile(log, QIODevice::Append);
-    compositor_.start(program == QLatin1String("sway") ? QStringLiteral(HANOI_SWAY) : QStringLiteral(HANOI_WESTON),
-                      arguments);
-    ASSERT_TRUE(compositor_.waitForStarted(kDeadlineMs));
-    const QString socket = AwaitSocket(runtime_.path(), compositor_);
-    auto compositorLog = [&] {
-        QFile file(log);
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-    };
+    std::unique_ptr<realwindow::WaylandDesktop> desktop;
+    if (program == QLatin1String("weston"))
+        desktop = std::make_unique<realwindow::WestonDesktop>(QSize(1920, 1200), static_cast<int>(c.scale),
+                                                              QStringLiteral("hanoi-measure"));
+    else
+        desktop = std::make_unique<realwindow::SwayDesktop>(QSize(1920, 1080), c.scale);
+    const testing::AssertionResult started = desktop->startCompositor();
     // Sway 1.7 (Debian 12) runs as no root: there the case cannot run.
-    if (socket.isEmpty() && compositorLog().find("Unable to drop root") != std::string::npos)
-        GTEST_SKIP() << "sway does not run as root here:\n" << compositorLog();
-    ASSERT_FALSE(socket.isEmpty()) << program.toStdString() << " made no socket:\n" << compositorLog();
+    if (!started && desktop->log().find("Unable to drop root") != std::string::npos)
+        GTEST_SKIP() << "sway does not run as root here:\n" << desktop->log();
+    ASSERT_TRUE(started);
 
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+    QProcessEnvironment env = desktop->environment();
+    env.remove(QStringLiteral("QT_FONT_DPI"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     for (const auto &[name, value] : c.environment)
         env.insert(QString::fromLatin1(name), QString::fromLatin1(value));

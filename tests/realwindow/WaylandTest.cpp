@@ -13,18 +13,15 @@
 #include "Desktop.h"
 #include "ProgramUnderTest.h"
 #include "ScreenFit.h"
+#include "WaylandDesktops.h"
 
 #include "platform/QtVersions.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QHash>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -40,214 +37,7 @@ namespace {
 // twice its size.
 constexpr int kOutputScale = 2;
 const QSize kOutput(1280, 800);
-const QString kSocket = QStringLiteral("hanoi-test");
-// The heading of the desktop shell's panel in weston's scene graph.
-const QString kPanelHeading = QStringLiteral("panel for output");
-
-// A Wayland compositor of the test's own, in a runtime directory of its
-// own, and the game program on it, both writing to logs in a folder of
-// the desktop's; each compositor's class starts its compositor.
-class WaylandDesktop {
-public:
-    WaylandDesktop(const WaylandDesktop &) = delete;
-    WaylandDesktop &operator=(const WaylandDesktop &) = delete;
-    virtual ~WaylandDesktop()
-    {
-        for (QProcess *process : {&game_, &compositor_})
-            StopProcess(*process);
-    }
-
-    // The whole output in device pixels; a null image on failure, with the
-    // reason in *error.
-    virtual QImage shot(QString *error) = 0;
-
-    bool gameRunning() const { return game_.state() != QProcess::NotRunning; }
-    // What the compositor and the game program have written.
-    std::string log() const
-    {
-        QString text;
-        for (const QString &name : {compositorName_ + QStringLiteral(".log"), QStringLiteral("game.log")}) {
-            QFile file(files_.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromLocal8Bit(file.readAll());
-        }
-        return text.toStdString();
-    }
-
-protected:
-    // `socket`: the name of the compositor's socket, where it is told it;
-    // empty where the compositor names it itself.
-    WaylandDesktop(const QString &compositorName, const QString &socket)
-        : compositorName_(compositorName)
-        , socket_(socket)
-    {
-    }
-
-    // Makes the desktop's folders and starts the compositor with
-    // `arguments` and `extraEnvironment` on top of the desktop's; then
-    // waits until `findSocket` names the socket it has made (empty while
-    // there is none).
-    testing::AssertionResult startCompositor(const QStringList &arguments,
-                                             const QHash<QString, QString> &extraEnvironment,
-                                             const std::function<QString()> &findSocket)
-    {
-        if (!runtime_.isValid() || !files_.isValid())
-            return testing::AssertionFailure() << "cannot make a temporary directory";
-        // Wayland wants its runtime directory private to the user.
-        QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment env = environment();
-        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
-            env.insert(it.key(), it.value());
-        const QString logPath = files_.filePath(compositorName_ + QStringLiteral(".log"));
-        compositor_.setProcessEnvironment(env);
-        compositor_.setStandardOutputFile(logPath);
-        compositor_.setStandardErrorFile(logPath, QIODevice::Append);
-        compositor_.start(compositorName_, arguments);
-        if (!compositor_.waitForStarted(kDeadlineMs))
-            return testing::AssertionFailure() << "cannot start " << compositorName_.toStdString() << ": "
-                                               << compositor_.errorString().toStdString();
-        QDeadlineTimer deadline(kDeadlineMs);
-        QString found;
-        for (found = findSocket(); found.isEmpty(); found = findSocket()) {
-            if (deadline.hasExpired() || !compositorRunning())
-                return testing::AssertionFailure() << compositorName_.toStdString() << " made no socket; its output:\n"
-                                                   << log();
-            Pause(50);
-        }
-        socket_ = found;
-        return testing::AssertionSuccess();
-    }
-
-    // Starts the game program on the compositor, in the desktop's folder.
-    testing::AssertionResult startGame()
-    {
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        game_.setProcessEnvironment(env);
-        game_.setWorkingDirectory(files_.path());
-        game_.setStandardOutputFile(files_.filePath(QStringLiteral("game.log")));
-        game_.setStandardErrorFile(files_.filePath(QStringLiteral("game.log")), QIODevice::Append);
-        game_.start(ProgramPath(), {});
-        if (!game_.waitForStarted(kDeadlineMs))
-            return testing::AssertionFailure() << "cannot start " << ProgramPath().toStdString();
-        return testing::AssertionSuccess();
-    }
-
-    // The tests' own environment, on this compositor and not on X nor on
-    // a compositor of the user's session.
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        if (!socket_.isEmpty())
-            env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
-        else
-            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        env.remove(QStringLiteral("SWAYSOCK"));
-        return env;
-    }
-
-    bool compositorRunning() const { return compositor_.state() != QProcess::NotRunning; }
-    QString runtimePath() const { return runtime_.path(); }
-    // The folder of the logs, the compositor's configuration and the
-    // screenshots, the game's working directory.
-    QString filePath(const QString &name) const { return files_.filePath(name); }
-    QString folderPath() const { return files_.path(); }
-
-private:
-    QString compositorName_; // its program, and its log's name
-    QString socket_;
-    QTemporaryDir runtime_;
-    QTemporaryDir files_;
-    QProcess compositor_;
-    QProcess game_;
-};
-
-// A weston compositor of its own with an output of `output` logical pixels
-// at `scale`, and the game program on it.
-class WestonDesktop : public WaylandDesktop {
-public:
-    explicit WestonDesktop(QSize output = kOutput, int scale = kOutputScale)
-        : WaylandDesktop(QStringLiteral("weston"), kSocket)
-        , output_(output)
-        , scale_(scale)
-    {
-    }
-
-    testing::AssertionResult start()
-    {
-        const QStringList arguments{QStringLiteral("--backend=headless-backend.so"),
-                                    QStringLiteral("--use-pixman"),
-                                    QStringLiteral("--width=%1").arg(output_.width()),
-                                    QStringLiteral("--height=%1").arg(output_.height()),
-                                    QStringLiteral("--scale=%1").arg(scale_),
-                                    QStringLiteral("--socket=") + kSocket,
-                                    QStringLiteral("--idle-time=0"),
-                                    QStringLiteral("--debug")};
-        const QString socketPath = QDir(runtimePath()).filePath(kSocket);
-        if (testing::AssertionResult started = startCompositor(
-                arguments, {}, [&] { return QFile::exists(socketPath) ? kSocket : QString(); });
-            !started)
-            return started;
-        // The desktop is ready once its shell shows the panel, as in a
-        // session the user starts programs from. Weston places a window
-        // that comes before the panel in the whole output, under the
-        // panel that follows (both weston 10 and 14 show the panel about
-        // 0.1 s after the socket).
-        QDeadlineTimer deadline(kDeadlineMs);
-        QString scene;
-        while (!scene.contains(kPanelHeading)) {
-            if (deadline.hasExpired() || !compositorRunning())
-                return testing::AssertionFailure() << "weston's shell shows no panel; its output:\n" << log();
-            Pause(50);
-            QString error;
-            scene = sceneGraph(&error);
-        }
-        return startGame();
-    }
-
-    // The whole output as weston-screenshooter writes it (into its working
-    // directory).
-    QImage shot(QString *error) override
-    {
-        QProcess shooter;
-        shooter.setProcessEnvironment(environment());
-        shooter.setWorkingDirectory(folderPath());
-        shooter.start(QStringLiteral("weston-screenshooter"), {});
-        const bool done = shooter.waitForFinished(kDeadlineMs);
-        const QDir dir(folderPath());
-        const QStringList files =
-            dir.entryList({QStringLiteral("wayland-screenshot-*.png")}, QDir::Files, QDir::Time);
-        if (!done || shooter.exitCode() != 0 || files.isEmpty()) {
-            *error = QStringLiteral("weston-screenshooter: ") + QString::fromLocal8Bit(shooter.readAllStandardError());
-            return {};
-        }
-        QImage image(dir.filePath(files.front()));
-        for (const QString &file : files)
-            QFile::remove(dir.filePath(file));
-        return image.convertToFormat(QImage::Format_RGB32);
-    }
-
-    // What weston-debug tells of the compositor's scene: its outputs and
-    // the views of every surface, with their places in logical pixels.
-    QString sceneGraph(QString *error)
-    {
-        QProcess debug;
-        debug.setProcessEnvironment(environment());
-        debug.start(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
-        if (!debug.waitForFinished(kDeadlineMs) || debug.exitCode() != 0) {
-            *error = QStringLiteral("weston-debug: ") + QString::fromLocal8Bit(debug.readAllStandardError());
-            return {};
-        }
-        return QString::fromLocal8Bit(debug.readAllStandardOutput());
-    }
-
-private:
-    QSize output_;
-    int scale_;
-};
+const QString &kPanelHeading = kWestonPanelHeading;
 
 // Takes screenshots of the desktop's whole output, `deviceSize` pixels,
 // until `shows` accepts one or the deadline passes; *output is the last.
@@ -330,7 +120,7 @@ testing::AssertionResult ShowsWindowAtTwice(const QImage &output)
 
 TEST(Wayland, WindowAtOutputScaleTwoIsTwiceTheSizeAndSharp)
 {
-    WestonDesktop desktop;
+    WestonDesktop desktop(kOutput, kOutputScale);
     ASSERT_TRUE(desktop.start());
     QImage output;
     EXPECT_TRUE(OutputShows(desktop, kOutput * kOutputScale, ShowsWindowAtTwice, &output));
@@ -413,71 +203,6 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WaylandSmallOutput,
                          testing::Values(SmallOutput{"Laptop960x540AtTwice", {960, 540}, 2},
                                          SmallOutput{"Netbook1024x600AtOne", {1024, 600}, 1}),
                          hanoi::test::CaseName);
-
-// A sway compositor of its own, headless, with one output of
-// `deviceSize` pixels at `scale`, and the game program on it. Sway floats
-// the window (its size is fixed) and puts a title bar of its own above it.
-class SwayDesktop : public WaylandDesktop {
-public:
-    SwayDesktop(QSize deviceSize, double scale)
-        : WaylandDesktop(QStringLiteral("sway"), QString())
-        , deviceSize_(deviceSize)
-        , scale_(scale)
-    {
-    }
-
-    testing::AssertionResult start()
-    {
-        const QString config = filePath(QStringLiteral("sway.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return testing::AssertionFailure() << "cannot write " << config.toStdString();
-        file.write(QStringLiteral("output HEADLESS-1 mode %1x%2 scale %3 position 0 0\n")
-                       .arg(deviceSize_.width())
-                       .arg(deviceSize_.height())
-                       .arg(scale_)
-                       .toUtf8());
-        file.close();
-
-        const QHash<QString, QString> headless{{QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless")},
-                                               {QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman")},
-                                               {QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1")}};
-        // Sway names its socket itself, the first free wayland-N.
-        const auto madeSocket = [this] {
-            const QStringList sockets =
-                QDir(runtimePath()).entryList({QStringLiteral("wayland-*")}, QDir::System | QDir::Files);
-            QString socket;
-            for (const QString &name : sockets)
-                if (!name.endsWith(QStringLiteral(".lock")))
-                    socket = name;
-            return socket;
-        };
-        if (testing::AssertionResult started =
-                startCompositor({QStringLiteral("--config"), config}, headless, madeSocket);
-            !started)
-            return started;
-        return startGame();
-    }
-
-    // The whole output in device pixels, as grim reads it.
-    QImage shot(QString *error) override
-    {
-        const QString path = filePath(QStringLiteral("shot.png"));
-        QFile::remove(path);
-        QProcess grim;
-        grim.setProcessEnvironment(environment());
-        grim.start(QStringLiteral("grim"), {path});
-        if (!grim.waitForFinished(kDeadlineMs) || grim.exitCode() != 0) {
-            *error = QStringLiteral("grim: ") + QString::fromLocal8Bit(grim.readAllStandardError());
-            return {};
-        }
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
-    }
-
-private:
-    QSize deviceSize_;
-    double scale_;
-};
 
 // At an output scale of 1.5 the window is drawn at device resolution: the
 // board 1222 x 1026 device pixels (815 x 684 at 1.5), only its own

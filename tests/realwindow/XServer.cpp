@@ -169,11 +169,12 @@ struct ChangeWatch::Sources {
     std::vector<int> processes; // pidfds of processes yet to end
 };
 
-ChangeWatch::ChangeWatch(const QString &display)
+ChangeWatch::ChangeWatch(const QString &display, bool watchScreen)
     : sources_(std::make_unique<Sources>())
 {
     Sources &s = *sources_;
-    s.display = OpenDisplay(display);
+    if (watchScreen)
+        s.display = OpenDisplay(display);
     s.folders = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     Display *const x = s.display.get();
     if (!x)

@@ -118,7 +118,7 @@ std::optional<int> XSettingsDpi(xcb_connection_t *c, xcb_atom_t selection, xcb_a
         return std::nullopt;
     const QByteArray data =
         PropertyBytes(c, owner->owner, settingsAtom, settingsAtom, AskProperty(c, owner->owner, settingsAtom, settingsAtom));
-    // The format of the XSETTINGS specification 0.5: a byte order, a serial,
+    // The layout of XSETTINGS data (version 0.5): a byte order, a serial,
     // the number of settings, then each setting: its type, its name, the
     // serial of its last change and its value, padded to 4 bytes.
     if (data.size() < 12 || (data[0] != XCB_IMAGE_ORDER_LSB_FIRST && data[0] != XCB_IMAGE_ORDER_MSB_FIRST))

@@ -32,7 +32,7 @@ void AppendPadded(std::vector<unsigned char> &data, const std::string &text)
     data.resize((data.size() + 3) / 4 * 4, 0);
 }
 
-// The settings of the XSETTINGS specification (0.5), in this machine's
+// XSETTINGS data (the layout of version 0.5), in this machine's
 // byte order: one integer setting.
 std::vector<unsigned char> XSettingsData(const std::string &name, int32_t value)
 {
